@@ -1,0 +1,21 @@
+#include "velkora9.h"
+
+#include "rasterImageJob.h"
+#include "textLineEncoding.h"
+
+int VELKORA9_CALL Init()
+{
+    return 1;
+}
+
+int VELKORA9_CALL printTextData(const QStringList &lines, QVector<QByteArray> &sendList)
+{
+    velkora::appendTextLines(lines, sendList);
+    return 1;
+}
+
+int VELKORA9_CALL GetSendBuffer(QImage &image, QVector<QByteArray> &sendList, int rows, int width)
+{
+    velkora::replaceWithRasterJob(image, sendList, rows, width);
+    return 1;
+}

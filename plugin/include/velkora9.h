@@ -1,0 +1,56 @@
+#ifndef VELKORA9_H
+#define VELKORA9_H
+
+// The velkora-9 printer plug-in, as a host sees it. Load the module (velkora-9.dll on
+// Windows, velkora-9.so elsewhere), resolve the entries by these plain names and call
+// them through the pointer types below. Host and plug-in must share one instance of
+// the toolkit's core library in the process.
+
+#include <QtCore/QByteArray>
+#include <QtCore/QStringList>
+#include <QtCore/QVector>
+#include <QtGui/QImage>
+
+#if defined(_WIN32)
+#  if defined(VELKORA9_BUILDING)
+#    define VELKORA9_API __declspec(dllexport)
+#  else
+#    define VELKORA9_API __declspec(dllimport)
+#  endif
+// The caller removes the arguments, as for any plain C function of the platform.
+#  define VELKORA9_CALL __cdecl
+#else
+#  define VELKORA9_API __attribute__((visibility("default")))
+#  define VELKORA9_CALL
+#endif
+
+extern "C" {
+
+// Does nothing; returns 1. No other entry needs it.
+VELKORA9_API int VELKORA9_CALL Init();
+
+// Appends, for every line, its GBK bytes as one chunk and then a CR LF chunk. Returns 1.
+VELKORA9_API int VELKORA9_CALL printTextData(const QStringList &lines, QVector<QByteArray> &sendList);
+
+// Replaces the send list with one 76-byte raster row command for each of the image's
+// first rows scan lines (width / 8 bytes of each, the picture turned by 180 degrees),
+// then eight CR LF chunks. Returns 1.
+VELKORA9_API int VELKORA9_CALL GetSendBuffer(QImage &image, QVector<QByteArray> &sendList,
+                                             int rows, int width);
+
+} // extern "C"
+
+typedef int (VELKORA9_CALL *Velkora9InitFunction)();
+typedef int (VELKORA9_CALL *Velkora9PrintTextDataFunction)(const QStringList &lines,
+                                                          QVector<QByteArray> &sendList);
+typedef int (VELKORA9_CALL *Velkora9GetSendBufferFunction)(QImage &image,
+                                                          QVector<QByteArray> &sendList,
+                                                          int rows, int width);
+
+class VELKORA9_API Velkora9
+{
+public:
+    Velkora9();
+};
+
+#endif

@@ -1,0 +1,64 @@
+// The raster job through the built module against the pixel-by-pixel model, over
+// random pictures, widths and row counts.
+
+#include "pluginModule.h"
+#include "qtPrinters.h"
+#include "rasterModel.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+QImage randomImage(std::mt19937 &random, int width, int height, QImage::Format format)
+{
+    QImage image(width, height, format);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < image.bytesPerLine(); ++x)
+            image.scanLine(y)[x] = uchar(random());
+    return image;
+}
+
+TEST(RasterJobModel, RandomPicturesWidthsAndRows)
+{
+    PluginModule module;
+    ASSERT_TRUE(module.isLoaded()) << module.error();
+    std::mt19937 random(576);
+    const QImage::Format formats[] = {QImage::Format_Mono, QImage::Format_MonoLSB,
+                                      QImage::Format_Grayscale8, QImage::Format_RGB32};
+    std::uniform_int_distribution<int> pictureWidth(1, 700), pictureHeight(1, 30);
+    std::uniform_int_distribution<int> widthSlack(-40, 40), rowSlack(-5, 5);
+    for (int trial = 0; trial < 400; ++trial) {
+        QImage image = randomImage(random, pictureWidth(random), pictureHeight(random),
+                                   formats[trial % 4]);
+        int width = image.width() + widthSlack(random);
+        int rows = image.height() + rowSlack(random);
+        if (trial % 10 == 0)
+            width = -width;
+        if (trial % 17 == 0)
+            image = QImage();
+        const QImage before = image.copy();
+        QVector<QByteArray> sendList = {QByteArray("earlier")};
+        ASSERT_EQ(module.getSendBuffer(image, sendList, rows, width), 1);
+        ASSERT_EQ(sendList, model::rasterJob(before, rows, width))
+            << "picture " << before.width() << " x " << before.height() << ", rows " << rows
+            << ", width " << width;
+        ASSERT_EQ(image, before);
+    }
+}
+
+TEST(RasterJobModel, WidestPrinterLineAndBeyond)
+{
+    PluginModule module;
+    ASSERT_TRUE(module.isLoaded()) << module.error();
+    std::mt19937 random(72);
+    for (int width : {568, 575, 576, 577, 583, 584, 600, 1000, 4096}) {
+        QImage image = randomImage(random, 4096, 3, QImage::Format_Mono);
+        QVector<QByteArray> sendList;
+        module.getSendBuffer(image, sendList, 3, width);
+        ASSERT_EQ(sendList, model::rasterJob(image, 3, width)) << "width " << width;
+    }
+}
+
+} // namespace
