@@ -1,0 +1,103 @@
+#include "destination.h"
+
+#include "deviceTransport.h"
+#include "fileTransport.h"
+#include "serialTransport.h"
+#include "tcpTransport.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
+
+#include <algorithm>
+#include <iterator>
+
+namespace velkora {
+
+namespace {
+
+const QString serialScheme = QStringLiteral("serial:");
+const QString tcpScheme = QStringLiteral("tcp://");
+
+Failure badDestination(const QString &destination, const QString &why)
+{
+    return Failure(ExitStatus::usage, QStringLiteral("bad destination %1: %2").arg(destination, why));
+}
+
+struct FlowName
+{
+    const char *name;
+    QSerialPort::FlowControl flowControl;
+};
+
+const FlowName flowNames[] = {
+    {"none", QSerialPort::NoFlowControl},
+    {"rtscts", QSerialPort::HardwareControl},
+    {"xonxoff", QSerialPort::SoftwareControl},
+};
+
+Outcome<std::shared_ptr<Transport>> serialTransport(const DeliveryOptions &options)
+{
+    const QString &destination = options.destination;
+    const QString rest = destination.mid(serialScheme.size());
+    SerialSettings settings;
+    settings.port = rest.section(QLatin1Char('?'), 0, 0);
+    if (settings.port.isEmpty())
+        return badDestination(destination, QStringLiteral("no serial port named"));
+
+    const QUrlQuery query(rest.section(QLatin1Char('?'), 1));
+    for (const QPair<QString, QString> &item : query.queryItems(QUrl::FullyDecoded)) {
+        if (item.first == QLatin1String("baud")) {
+            bool isNumber = false;
+            settings.baudRate = item.second.toInt(&isNumber);
+            if (!isNumber || settings.baudRate <= 0)
+                return badDestination(destination, QStringLiteral("baud must be a positive number"));
+        } else if (item.first == QLatin1String("flow")) {
+            const auto flow = std::find_if(std::begin(flowNames), std::end(flowNames),
+                                           [&](const FlowName &f) { return item.second == QLatin1String(f.name); });
+            if (flow == std::end(flowNames))
+                return badDestination(destination, QStringLiteral("flow must be rtscts, xonxoff or none"));
+            settings.flowControl = flow->flowControl;
+        } else {
+            return badDestination(destination, QStringLiteral("unknown setting %1").arg(item.first));
+        }
+    }
+    return std::shared_ptr<Transport>(std::make_shared<SerialTransport>(settings, options.writeTimeoutMs));
+}
+
+Outcome<std::shared_ptr<Transport>> tcpTransport(const DeliveryOptions &options)
+{
+    const QUrl url(options.destination, QUrl::StrictMode);
+    TcpSettings settings;
+    settings.host = url.host();
+    if (!url.isValid() || settings.host.isEmpty() || !(url.path().isEmpty() || url.path() == QLatin1String("/"))
+        || url.hasQuery() || !url.userInfo().isEmpty())
+        return badDestination(options.destination, QStringLiteral("write it as tcp://HOST or tcp://HOST:PORT"));
+    settings.port = quint16(url.port(settings.port));
+    settings.connectTimeoutMs = options.connectTimeoutMs;
+    settings.writeTimeoutMs = options.writeTimeoutMs;
+    settings.retries = options.retries;
+    return std::shared_ptr<Transport>(std::make_shared<TcpTransport>(settings));
+}
+
+} // namespace
+
+Outcome<std::shared_ptr<Transport>> transportFor(const DeliveryOptions &options)
+{
+    const QString &destination = options.destination;
+    if (destination.startsWith(tcpScheme))
+        return tcpTransport(options);
+    if (destination.startsWith(serialScheme))
+        return serialTransport(options);
+    if (destination.isEmpty())
+        return badDestination(destination, QStringLiteral("empty"));
+
+    // An existing file that is not a regular one is a device, a pipe or a socket:
+    // written to in place, never replaced.
+    const QFileInfo info(destination);
+    if (destination == DeviceTransport::standardOutput || (info.exists() && !info.isFile() && !info.isDir()))
+        return std::shared_ptr<Transport>(std::make_shared<DeviceTransport>(destination));
+    return std::shared_ptr<Transport>(std::make_shared<FileTransport>(destination));
+}
+
+} // namespace velkora

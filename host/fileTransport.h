@@ -1,0 +1,31 @@
+#ifndef VELKORA_HOST_FILETRANSPORT_H
+#define VELKORA_HOST_FILETRANSPORT_H
+
+// A job file, written beside its place and renamed into it when complete, so a job
+// that fails leaves no file behind, nor a truncated one in place of an older job.
+
+#include "transport.h"
+
+#include <QtCore/QSaveFile>
+
+namespace velkora {
+
+class FileTransport : public Transport
+{
+public:
+    explicit FileTransport(const QString &path);
+
+    Failure open() override;
+    Failure write(const QByteArray &chunk) override;
+    Failure finish() override;
+    bool printsAsItGoes() const override { return false; }
+
+private:
+    Failure failure() const;
+
+    QSaveFile file;
+};
+
+} // namespace velkora
+
+#endif

@@ -1,0 +1,80 @@
+#include "lightness.h"
+
+#include <algorithm>
+
+namespace velkora {
+
+namespace {
+
+// ITU-R BT.601 weights in 1/256: how bright the eye sees each primary.
+inline int luma(int red, int green, int blue)
+{
+    return (red * 77 + green * 150 + blue * 29 + 128) / 256;
+}
+
+inline uchar onWhite(QRgb pixel)
+{
+    const int alpha = qAlpha(pixel);
+    const int lightness = luma(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    return uchar(alpha == 255 ? lightness : (lightness * alpha + 255 * (255 - alpha) + 127) / 255);
+}
+
+// The formats read directly; any other is converted once on the way in.
+QImage readable(const QImage &picture)
+{
+    switch (picture.format()) {
+    case QImage::Format_Grayscale8:
+    case QImage::Format_Indexed8:
+    case QImage::Format_RGB32:
+    case QImage::Format_ARGB32:
+    case QImage::Format_ARGB32_Premultiplied:
+        return picture;
+    case QImage::Format_Mono:
+    case QImage::Format_MonoLSB:
+        return picture.convertToFormat(QImage::Format_Indexed8);
+    default:
+        return picture.convertToFormat(picture.hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    }
+}
+
+} // namespace
+
+LightnessReader::LightnessReader(const QImage &picture)
+    : image(readable(picture))
+{
+    const QVector<QRgb> colors = image.colorTable();
+    for (int i = 0; i < colors.size() && i < int(paletteLightness.size()); ++i)
+        paletteLightness[size_t(i)] = onWhite(colors.at(i));
+}
+
+void LightnessReader::read(int y, uchar *row) const
+{
+    const int width = image.width();
+    const uchar *line = image.constScanLine(y);
+    const QRgb *pixels = reinterpret_cast<const QRgb *>(line);
+    switch (image.format()) {
+    case QImage::Format_Grayscale8:
+        std::copy(line, line + width, row);
+        break;
+    case QImage::Format_Indexed8:
+        for (int x = 0; x < width; ++x)
+            row[x] = paletteLightness[line[x]];
+        break;
+    case QImage::Format_RGB32:
+        for (int x = 0; x < width; ++x)
+            row[x] = uchar(luma(qRed(pixels[x]), qGreen(pixels[x]), qBlue(pixels[x])));
+        break;
+    case QImage::Format_ARGB32:
+        for (int x = 0; x < width; ++x)
+            row[x] = onWhite(pixels[x]);
+        break;
+    default:
+        // Premultiplied: the colour is already scaled by alpha, so white shows
+        // through by what alpha leaves.
+        for (int x = 0; x < width; ++x)
+            row[x] = uchar(luma(qRed(pixels[x]), qGreen(pixels[x]), qBlue(pixels[x])) + 255 - qAlpha(pixels[x]));
+        break;
+    }
+}
+
+} // namespace velkora

@@ -1,0 +1,101 @@
+// velkora-print: prints text and pictures through the velkora-9 plug-in.
+
+#include "commandLine.h"
+#include "imageCommand.h"
+#include "listEntries.h"
+#include "textCommand.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+
+using namespace velkora;
+
+namespace {
+
+// A new command is one more line here.
+const Subcommand subcommands[] = {
+    {"text", "Prints lines of text, one printed line per input line.", describeTextCommand, runTextCommand},
+    {"image", "Prints a picture, dithered to the printer's dots.", describeImageCommand, runImageCommand},
+};
+
+Failure usageFailure(const QString &message, const QString &command)
+{
+    QString sentence = message;
+    if (sentence.endsWith(QLatin1Char('.')))
+        sentence.chop(1);
+    return Failure(ExitStatus::usage, QStringLiteral("%1; see velkora-print %2--help").arg(sentence, command));
+}
+
+Failure runSubcommand(const Subcommand &command, const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QString::fromUtf8(command.summary));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QString::fromLatin1(command.name), QString());
+    command.describe(parser);
+    const QString name = QString::fromLatin1(command.name) + QLatin1Char(' ');
+    if (!parser.parse(arguments))
+        return usageFailure(parser.errorText(), name);
+    if (parser.isSet(QStringLiteral("help"))) {
+        QTextStream(stdout) << parser.helpText();
+        return Failure();
+    }
+    return command.run(parser);
+}
+
+Failure runWithoutCommand(const QStringList &arguments)
+{
+    QCommandLineParser parser;
+    QString commands;
+    for (const Subcommand &command : subcommands)
+        commands += QStringLiteral("\n  %1  %2").arg(QString::fromLatin1(command.name), -6).arg(QString::fromUtf8(command.summary));
+    parser.setApplicationDescription(QStringLiteral("Prints through the velkora-9 plug-in.\n\nCommands:%1\n\n"
+                                                    "Each command has its own --help.")
+                                         .arg(commands));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("text or image"),
+                                 QStringLiteral("COMMAND [options]"));
+    parser.addOption({QStringLiteral("list-entries"), QStringLiteral("List the entries the plug-in exports.")});
+    addPluginOption(parser);
+    if (!parser.parse(arguments))
+        return usageFailure(parser.errorText(), QString());
+    if (parser.isSet(QStringLiteral("help"))) {
+        QTextStream(stdout) << parser.helpText();
+        return Failure();
+    }
+    if (parser.isSet(QStringLiteral("version"))) {
+        QTextStream(stdout) << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
+        return Failure();
+    }
+    if (parser.isSet(QStringLiteral("list-entries"))) {
+        QTextStream out(stdout);
+        return listEntries(pluginPath(parser), out);
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return usageFailure(QStringLiteral("unknown command %1").arg(parser.positionalArguments().first()), QString());
+    return usageFailure(QStringLiteral("no command given"), QString());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication application(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velkora-print"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELKORA_VERSION));
+
+    const QStringList arguments = QCoreApplication::arguments();
+    const QString first = arguments.value(1);
+    const auto command = std::find_if(std::begin(subcommands), std::end(subcommands),
+                                      [&](const Subcommand &c) { return first == QLatin1String(c.name); });
+    const Failure failure = command == std::end(subcommands) ? runWithoutCommand(arguments)
+                                                             : runSubcommand(*command, arguments);
+    if (failure)
+        std::fprintf(stderr, "velkora-print: %s\n", failure.message().toLocal8Bit().constData());
+    return int(failure.status());
+}

@@ -1,0 +1,65 @@
+#include "progress.h"
+
+#include <QtCore/QLocale>
+#include <QtCore/QString>
+
+#include <unistd.h>
+
+namespace velkora {
+
+namespace {
+
+// Short jobs go by without a line; a shown line changes a few times a second.
+const qint64 quietStartMs = 1000;
+const qint64 refreshMs = 200;
+
+QString amount(qint64 bytes)
+{
+    return QLocale::c().formattedDataSize(bytes, 1, QLocale::DataSizeSIFormat);
+}
+
+} // namespace
+
+Progress::Progress(int chunks, qint64 bytes, bool on)
+    : totalChunks(chunks)
+    , totalBytes(bytes)
+    , enabled(on)
+{
+    clock.start();
+}
+
+Progress::~Progress()
+{
+    if (shown)
+        std::fputs("\n", stderr);
+}
+
+bool Progress::wanted(bool quiet)
+{
+    return !quiet && isatty(fileno(stderr));
+}
+
+void Progress::sent(int chunks, qint64 bytes)
+{
+    if (!enabled)
+        return;
+    const qint64 now = clock.elapsed();
+    if (now < quietStartMs || (now - shownAtMs < refreshMs && chunks < totalChunks))
+        return;
+    shownAtMs = now;
+    show(chunks, bytes);
+}
+
+void Progress::show(int chunks, qint64 bytes)
+{
+    const qint64 elapsedMs = qMax<qint64>(1, clock.elapsed());
+    const QString line = QStringLiteral("\rsent %1 of %2 chunks, %3 of %4, %5/s\033[K")
+                             .arg(chunks)
+                             .arg(totalChunks)
+                             .arg(amount(bytes), amount(totalBytes), amount(bytes * 1000 / elapsedMs));
+    std::fputs(line.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+    shown = true;
+}
+
+} // namespace velkora
