@@ -3,6 +3,9 @@
 #include "commandLine.h"
 #include "imageCommand.h"
 #include "listEntries.h"
+#include "paperApplication.h"
+#include "previewCommand.h"
+#include "serveCommand.h"
 #include "textCommand.h"
 
 #include <QtCore/QCoreApplication>
@@ -20,6 +23,8 @@ namespace {
 const Subcommand subcommands[] = {
     {"text", "Prints lines of text, one printed line per input line.", describeTextCommand, runTextCommand},
     {"image", "Prints a picture, dithered to the printer's dots.", describeImageCommand, runImageCommand},
+    {"preview", "Draws the paper a job gives, or prints its text.", describePreviewCommand, runPreviewCommand},
+    {"serve", "Stands in for the printer on the network: saves and draws every job.", describeServeCommand, runServeCommand},
 };
 
 Failure usageFailure(const QString &message, const QString &command)
@@ -85,7 +90,7 @@ Failure runWithoutCommand(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
-    QCoreApplication application(argc, argv);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velkora-print"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELKORA_VERSION));
 

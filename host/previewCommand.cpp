@@ -6,6 +6,7 @@
 #include <paperRenderer.h>
 #include <paperText.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTextStream>
@@ -20,9 +21,9 @@ const int largestScale = 8;
 
 Outcome<QByteArray> readJob(const QString &path)
 {
-    QFile file;
-    const bool opened = path == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly)
-                                                   : (file.setFileName(path), file.open(QIODevice::ReadOnly));
+    const bool standardInput = path == QLatin1String("-");
+    QFile file(standardInput ? QString() : path);
+    const bool opened = standardInput ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
     if (!opened)
         return Failure(ExitStatus::input, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
     QByteArray job = file.readAll();
