@@ -18,14 +18,14 @@ inline QByteArray toEightBit(const QString &text)
 #endif
 }
 
-// The first n bytes of bytes, decoded to a string and encoded back.
-inline QByteArray eightBitRoundTrip(const QByteArray &bytes, int n)
+// The bytes decoded to a string and encoded back.
+inline QByteArray eightBitRoundTrip(QByteArray bytes)
 {
 #if QT_VERSION < 0x050000
-    return QString::fromAscii(bytes.constData(), n).toAscii();
+    return QString::fromAscii(bytes.constData(), bytes.size()).toAscii();
 #else
     // Latin-1 maps every byte to itself and back.
-    return bytes.left(n);
+    return bytes;
 #endif
 }
 

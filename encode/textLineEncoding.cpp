@@ -5,6 +5,9 @@
 
 #include <QtCore/QTextCodec>
 
+#include <cstring>
+#include <utility>
+
 namespace velkora {
 
 QByteArray lineChunk(const QString &line)
@@ -12,9 +15,11 @@ QByteArray lineChunk(const QString &line)
     // Looked up for every line: the host may register or replace codecs between lines.
     const QTextCodec *gbk = QTextCodec::codecForName("GBK");
     // Without a GBK codec in the process, ASCII text still prints.
-    const QByteArray encoded = gbk ? gbk->fromUnicode(line) : toEightBit(line);
-    const int zero = encoded.indexOf('\0');
-    return eightBitRoundTrip(encoded, zero < 0 ? encoded.size() : zero);
+    QByteArray encoded = gbk ? gbk->fromUnicode(line) : toEightBit(line);
+    const char *bytes = encoded.constData();
+    if (const void *zero = std::memchr(bytes, 0, size_t(encoded.size())))
+        encoded.truncate(int(static_cast<const char *>(zero) - bytes));
+    return eightBitRoundTrip(std::move(encoded));
 }
 
 void appendTextLines(const QStringList &lines, QVector<QByteArray> &sendList)
