@@ -1,0 +1,16 @@
+# Cross-builds for 32-bit Windows with Debian's MinGW-w64 (its default win32 thread model)
+# against the Qt that windows/build-toolkit.sh installs.
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86)
+
+set(VELKORA_MINGW i686-w64-mingw32)
+set(CMAKE_C_COMPILER ${VELKORA_MINGW}-gcc)
+set(CMAKE_CXX_COMPILER ${VELKORA_MINGW}-g++)
+set(CMAKE_RC_COMPILER ${VELKORA_MINGW}-windres)
+
+set(VELKORA_QT_WINDOWS /var/cache/velkora-9/qt-5.15-i686 CACHE PATH "Qt built for 32-bit Windows")
+set(CMAKE_FIND_ROOT_PATH /usr/${VELKORA_MINGW} ${VELKORA_QT_WINDOWS})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
