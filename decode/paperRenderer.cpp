@@ -22,20 +22,28 @@ int cellsOf(uint codePoint)
     return codePoint < 0x80 ? 1 : 2;
 }
 
-// The printer starts a new line when a character does not fit on this one.
-int textRowsOf(const QString &text)
+// Places each character in its cells, left to right; the printer starts a new line when
+// a character does not fit on this one. Returns the number of lines.
+template <typename Place>
+int layOutText(const QString &text, Place place)
 {
-    int rows = 1;
+    int row = 0;
     int column = 0;
     for (uint codePoint : text.toUcs4()) {
         const int cells = cellsOf(codePoint);
         if (column + cells > printer::cellsPerLine) {
-            ++rows;
+            ++row;
             column = 0;
         }
+        place(codePoint, row, column, cells);
         column += cells;
     }
-    return rows;
+    return row + 1;
+}
+
+int textRowsOf(const QString &text)
+{
+    return layOutText(text, [](uint, int, int, int) {});
 }
 
 qint64 heightInDots(const PaperItems &items)
@@ -76,18 +84,11 @@ public:
         QPainter &painter = textPainter();
         const int cellWidth = printer::cellWidth * scale;
         const int cellHeight = printer::cellHeight * scale;
-        int column = 0;
-        for (uint codePoint : text.toUcs4()) {
-            const int cells = cellsOf(codePoint);
-            if (column + cells > printer::cellsPerLine) {
-                top += cellHeight;
-                column = 0;
-            }
-            painter.drawText(QRect(column * cellWidth, top, cells * cellWidth, cellHeight),
+        const int rows = layOutText(text, [&](uint codePoint, int row, int column, int cells) {
+            painter.drawText(QRect(column * cellWidth, top + row * cellHeight, cells * cellWidth, cellHeight),
                              Qt::AlignCenter, QString::fromUcs4(&codePoint, 1));
-            column += cells;
-        }
-        return top + cellHeight;
+        });
+        return top + rows * cellHeight;
     }
 
     int gap(const PaperItem &item, int top)

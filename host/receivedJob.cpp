@@ -50,6 +50,9 @@ bool ReceivedJob::start()
             finish(Broken, QStringLiteral("the connection failed: %1").arg(socket->errorString()));
     });
     QObject::connect(&idleTimer, &QTimer::timeout, [this]() {
+        // The loop may have been busy drawing another job: bytes waiting unread are no idleness.
+        if (socket->waitForReadyRead(0) || ended)
+            return;
         finish(Idle, QStringLiteral("nothing arrived for %1 s").arg(idleTimer.interval() / 1000.0));
     });
     idleTimer.start();
