@@ -61,7 +61,7 @@ private:
         const bool hasCommand = remaining() > 1 && bytes[at + 1] >= 0x20 && bytes[at + 1] < 0x7F;
         QString reason = QStringLiteral("unknown escape ESC");
         if (hasCommand)
-            reason += QStringLiteral(" %1 (%2)").arg(QLatin1Char(char(bytes[at + 1]))).arg(hexByte(bytes[at + 1]));
+            reason += QStringLiteral(" %1 (%2)").arg(QString(QLatin1Char(char(bytes[at + 1]))), hexByte(bytes[at + 1]));
         markGap(at, hasCommand ? 2 : 1, reason);
     }
 
@@ -133,9 +133,10 @@ private:
     QString gbkText(int offset, int length)
     {
         const char *text = job.constData() + offset;
-        const QTextCodec *gbk = QTextCodec::codecForName("GBK");
         if (!gbk) {
-            warn(offset, QStringLiteral("the toolkit has no GBK codec, so the text is shown as Latin-1"));
+            if (!toldNoGbk)
+                warn(offset, QStringLiteral("the toolkit has no GBK codec, so the text is shown as Latin-1"));
+            toldNoGbk = true;
             return QString::fromLatin1(text, length);
         }
         const QByteArray bytes = QByteArray::fromRawData(text, length);
@@ -188,9 +189,8 @@ private:
             return;
         const PaperItem &gap = result.items.at(gapIndex);
         warn(gap.offset, QStringLiteral("%1; %2 %3 shown as a gap")
-                             .arg(gap.text)
-                             .arg(gap.size)
-                             .arg(gap.size == 1 ? QStringLiteral("byte") : QStringLiteral("bytes")));
+                             .arg(gap.text, QString::number(gap.size),
+                                  gap.size == 1 ? QStringLiteral("byte") : QStringLiteral("bytes")));
         gapIndex = -1;
     }
 
@@ -211,6 +211,8 @@ private:
     const QByteArray &job;
     const unsigned char *bytes;
     const int size;
+    const QTextCodec *const gbk = QTextCodec::codecForName("GBK");
+    bool toldNoGbk = false;
     int at = 0;
     int textStart = -1;
     int gapIndex = -1;

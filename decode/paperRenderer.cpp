@@ -100,7 +100,7 @@ public:
         label.setPixelSize(gapLabelPixels * scale);
         painter.save();
         painter.setFont(label);
-        const QString caption = QStringLiteral(" offset %1: %2 ").arg(item.offset).arg(item.text);
+        const QString caption = QStringLiteral(" offset %1: %2 ").arg(QString::number(item.offset), item.text);
         QRect box = painter.boundingRect(band, Qt::AlignLeft | Qt::AlignVCenter, caption);
         box.moveLeft(printer::cellWidth * scale);
         painter.fillRect(box, Qt::white);
@@ -137,8 +137,7 @@ PaperPicture drawPaper(const PaperItems &items, const PaperLook &look)
     const qint64 height = heightInDots(items) * scale;
     // The toolkit keeps an image in one block that an int can count.
     if (height > 0 && (height > INT_MAX / width)) {
-        picture.error = QStringLiteral("the paper, %1 x %2 pixels, is too long to draw; a smaller --scale or a shorter job would fit")
-                            .arg(width).arg(height);
+        picture.error = QStringLiteral("the paper, %1 x %2 pixels, is too long for one picture").arg(width).arg(height);
         return picture;
     }
     QImage image(int(width), int(qMax<qint64>(height, 1)), QImage::Format_Grayscale8);

@@ -115,17 +115,17 @@ TEST(JobReader, WarningsNameWhatWasNotUnderstood)
               "raster row command cut short by the end of the job after 6 of its 72 data bytes; 10 bytes shown as a gap");
 }
 
-// Random bytes, rich in the bytes the reader treats specially, and every cut of a
+// Random bytes, rich in the bytes that mean something to the printer, and every cut of a
 // mixed job: the reader accounts for each byte and never fails.
 TEST(JobReader, AnyBytesAreAccountedFor)
 {
     std::mt19937 random(9);
-    const char special[] = {'\x1B', '\x56', '\x00', '\x48', '\r', '\n', '\xD6', '\xD0', 'A', '\xFF'};
+    const char meaningful[] = {'\x1B', '\x56', '\x00', '\x48', '\r', '\n', '\xD6', '\xD0', 'A', '\xFF'};
     for (int round = 0; round < 2000; ++round) {
         QByteArray bytes;
         const int length = int(random() % 300);
         for (int i = 0; i < length; ++i)
-            bytes.append(random() % 2 ? special[random() % sizeof special] : char(random()));
+            bytes.append(random() % 2 ? meaningful[random() % sizeof meaningful] : char(random()));
         const DecodedJob job = decodeJob(bytes);
         expectItemsCoverTheJob(bytes, job);
         if (testing::Test::HasFailure())

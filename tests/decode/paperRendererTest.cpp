@@ -116,5 +116,5 @@ TEST(PaperRenderer, PaperTooLongForOnePictureIsAnError)
     look.scale = 16;
     const velkora::PaperPicture picture = drawPaper(PaperItems(700, ofKind(PaperItem::Feed)), look);
     EXPECT_TRUE(picture.image.isNull());
-    EXPECT_NE(picture.error.indexOf(QStringLiteral("too long to draw")), -1) << picture.error.toStdString();
+    EXPECT_NE(picture.error.indexOf(QStringLiteral("too long for one picture")), -1) << picture.error.toStdString();
 }
