@@ -76,6 +76,9 @@ Failure runPreviewCommand(const QCommandLineParser &parser)
         return Failure(ExitStatus::usage, QStringLiteral("--text prints the text instead of a drawing: give --text or --png, not both"));
     if (!asText && !parser.isSet(QStringLiteral("png")) && job == QLatin1String("-"))
         return Failure(ExitStatus::usage, QStringLiteral("a job from standard input needs --png to say where the drawing goes"));
+    const QString out = parser.isSet(QStringLiteral("png")) ? parser.value(QStringLiteral("png")) : pngBeside(job);
+    if (!asText && job != QLatin1String("-") && QFileInfo(out).absoluteFilePath() == QFileInfo(job).absoluteFilePath())
+        return Failure(ExitStatus::usage, QStringLiteral("the drawing would replace the job %1; name another file with --png").arg(job));
     const Outcome<int> scale = integerOption(parser, QStringLiteral("scale"), 1, largestScale);
     if (scale.failed())
         return scale.failure();
@@ -84,13 +87,14 @@ Failure runPreviewCommand(const QCommandLineParser &parser)
     if (bytes.failed())
         return bytes.failure();
     const DecodedJob decoded = decodeJob(bytes.value());
-    reportWarnings(job, decoded.warnings);
+    reportWarnings(job == QLatin1String("-") ? QStringLiteral("standard input") : job, decoded.warnings);
 
     if (asText) {
-        QFile out;
+        QFile standardOutput;
         const QByteArray text = paperText(decoded.items).toUtf8();
-        if (!out.open(stdout, QIODevice::WriteOnly) || out.write(text) != text.size())
-            return Failure(ExitStatus::transport, QStringLiteral("cannot write standard output: %1").arg(out.errorString()));
+        if (!standardOutput.open(stdout, QIODevice::WriteOnly) || standardOutput.write(text) != text.size())
+            return Failure(ExitStatus::transport,
+                           QStringLiteral("cannot write standard output: %1").arg(standardOutput.errorString()));
         return Failure();
     }
 
@@ -100,7 +104,7 @@ Failure runPreviewCommand(const QCommandLineParser &parser)
     const PaperPicture picture = drawPaper(decoded.items, look);
     if (!picture.error.isEmpty())
         return Failure(ExitStatus::input, QStringLiteral("%1: %2").arg(job, picture.error));
-    return writePaperPng(picture.image, parser.isSet(QStringLiteral("png")) ? parser.value(QStringLiteral("png")) : pngBeside(job));
+    return writePaperPng(picture.image, out);
 }
 
 } // namespace velkora

@@ -146,6 +146,7 @@ TEST_F(Preview, BadUseIsAnErrorWithItsStatus)
         {{QStringLiteral("preview"), path(QStringLiteral("missing.bin"))}, 3, "cannot read"},
         {{QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--text"), QStringLiteral("--scale"), QStringLiteral("0")}, 2, "--scale 0"},
         {{QStringLiteral("preview"), QStringLiteral("-")}, 2, "needs --png to say where"},
+        {{QStringLiteral("preview"), path(QStringLiteral("job.png"))}, 2, "would replace the job"},
         {{QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--png"), path(QStringLiteral("none/x.png"))}, 5, "cannot write"},
     };
     for (const auto &c : cases) {
