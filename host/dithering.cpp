@@ -2,96 +2,195 @@
 
 #include "lightness.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace velkora {
 
 namespace {
 
-// The mask that clears dot d of a byte, by d % 8: a dark dot.
-const uchar darkDot[8] = {0x7F, 0xBF, 0xDF, 0xEF, 0xF7, 0xFB, 0xFD, 0xFE};
+// Dots are decided one picture row at a time into a line of flags, 1 for blank
+// paper, and then packed eight to a byte, the leftmost in the top bit.
+const uchar dotWeight[8] = {0x80, 0x40, 0x20, 0x10, 0x08, 0x04, 0x02, 0x01};
 
-inline void markDark(uchar *line, int dot)
+void pack(const uchar *blank, uchar *line, int bytes)
 {
-    line[dot / 8] &= darkDot[dot % 8];
+    for (int i = 0; i < bytes; ++i, blank += 8) {
+        uchar byte = 0;
+        for (int k = 0; k < 8; ++k)
+            byte |= uchar(blank[k] * dotWeight[k]);
+        line[i] = byte;
+    }
 }
 
 // Mid grey splits dark from blank; the error of each decision is passed on to the
 // neighbours that are still to come, so that areas keep their average lightness.
 const int middle = 128;
 
-void thresholdRows(const LightnessReader &lightness, QImage &dots, int width, int left, int level)
+class RowDithering
 {
-    std::vector<uchar> row(static_cast<size_t>(width));
-    for (int y = 0; y < dots.height(); ++y) {
-        lightness.read(y, row.data());
-        uchar *line = dots.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            if (row[size_t(x)] < level)
-                markDark(line, left + x);
+public:
+    RowDithering(const QImage &picture, QImage &dots, int left)
+        : lightness(picture)
+        , dots(dots)
+        , width(picture.width())
+        , left(left)
+    {
+        for (int i = 0; i < 2; ++i) {
+            rows[i].assign(static_cast<size_t>(width), 0);
+            blanks[i].assign(static_cast<size_t>(dots.width()), 1);
         }
     }
+
+    // For each picture row, decide(lightness, flags) sets flags[0] to
+    // flags[width - 1].
+    template <typename Decide>
+    void run(Decide decide)
+    {
+        for (int y = 0; y < dots.height(); ++y) {
+            decide(load(y, 0), blanks[0].data() + left);
+            store(y, 0);
+        }
+    }
+
+    // The same for two rows at a time, for a method whose rows can be worked on
+    // side by side; the second is null after a last, odd row.
+    template <typename Decide>
+    void runInPairs(Decide decide)
+    {
+        for (int y = 0; y < dots.height(); y += 2) {
+            const bool pair = y + 1 < dots.height();
+            decide(load(y, 0), blanks[0].data() + left, pair ? load(y + 1, 1) : nullptr, blanks[1].data() + left);
+            store(y, 0);
+            if (pair)
+                store(y + 1, 1);
+        }
+    }
+
+    int pictureWidth() const { return width; }
+
+private:
+    const uchar *load(int y, int slot)
+    {
+        lightness.read(y, rows[slot].data());
+        return rows[slot].data();
+    }
+    void store(int y, int slot) { pack(blanks[slot].data(), dots.scanLine(y), dots.width() / 8); }
+
+    const LightnessReader lightness;
+    QImage &dots;
+    const int width;
+    const int left;
+    std::vector<uchar> rows[2];
+    std::vector<uchar> blanks[2];
+};
+
+void thresholdRows(RowDithering &rows, int level)
+{
+    const int width = rows.pictureWidth();
+    rows.run([width, level](const uchar *lightness, uchar *blank) {
+        for (int x = 0; x < width; ++x)
+            blank[x] = lightness[x] >= level;
+    });
 }
 
 // Error in sixteenths: 7 to the right, 3, 5 and 1 below left, below and below right.
-void floydSteinbergRows(const LightnessReader &lightness, QImage &dots, int width, int left)
+// What goes to the right and below is kept until it is complete, so each slot of
+// the row below is written once.
+class FloydSteinbergRow
 {
-    std::vector<uchar> row(static_cast<size_t>(width));
-    // One spare slot each side, so the edges need no test.
-    std::vector<int> current(size_t(width) + 2), below(size_t(width) + 2);
-    for (int y = 0; y < dots.height(); ++y) {
-        lightness.read(y, row.data());
-        uchar *line = dots.scanLine(y);
-        int *here = current.data() + 1;
-        int *next = below.data() + 1;
-        for (int x = 0; x < width; ++x) {
-            const int value = row[size_t(x)] + here[x] / 16;
-            int error = value;
-            if (value < middle)
-                markDark(line, left + x);
-            else
-                error = value - 255;
-            here[x + 1] += error * 7;
-            next[x - 1] += error * 3;
-            next[x] += error * 5;
-            next[x + 1] += error;
-        }
-        current.swap(below);
-        std::fill(below.begin(), below.end(), 0);
+public:
+    FloydSteinbergRow(const uchar *lightness, const int *here, int *below, uchar *blank)
+        : lightness(lightness)
+        , here(here)
+        , below(below)
+        , blank(blank)
+    {
     }
+
+    void step(int x)
+    {
+        const int value = (lightness[x] * 16 + here[x] + right) / 16;
+        const bool isBlank = value >= middle;
+        blank[x] = isBlank;
+        const int error = value - (isBlank ? 255 : 0);
+        right = error * 7;
+        if (x > 0)
+            below[x - 1] = belowLeft + error * 3;
+        belowLeft = belowHere + error * 5;
+        belowHere = error;
+    }
+
+    void finish(int width) { below[width - 1] = belowLeft; }
+
+private:
+    const uchar *lightness;
+    const int *here;
+    int *below;
+    uchar *blank;
+    int right = 0;
+    int belowLeft = 0;
+    int belowHere = 0;
+};
+
+// Each decision waits on the one to its left; two rows side by side, the lower
+// two dots behind, keep the processor busy while it waits.
+void floydSteinbergRows(RowDithering &rows)
+{
+    const int width = rows.pictureWidth();
+    const size_t length = static_cast<size_t>(width);
+    std::vector<int> above(length), between(length), below(length);
+    rows.runInPairs([&](const uchar *upperLightness, uchar *upperBlank, const uchar *lowerLightness, uchar *lowerBlank) {
+        FloydSteinbergRow upper(upperLightness, above.data(), between.data(), upperBlank);
+        if (!lowerLightness) {
+            for (int x = 0; x < width; ++x)
+                upper.step(x);
+            return;
+        }
+        FloydSteinbergRow lower(lowerLightness, between.data(), below.data(), lowerBlank);
+        for (int x = 0; x < width; ++x) {
+            upper.step(x);
+            if (x >= 2)
+                lower.step(x - 2);
+        }
+        upper.finish(width);
+        for (int x = qMax(0, width - 2); x < width; ++x)
+            lower.step(x);
+        lower.finish(width);
+        above.swap(below);
+    });
 }
 
 // Error in eighths, six of them passed on: two to the right, three below, one two
 // rows down. The two eighths dropped keep highlights and shadows clean.
-void atkinsonRows(const LightnessReader &lightness, QImage &dots, int width, int left)
+void atkinsonRows(RowDithering &rows)
 {
-    std::vector<uchar> row(static_cast<size_t>(width));
+    const int width = rows.pictureWidth();
     // Two spare slots each side.
-    std::vector<int> current(size_t(width) + 4), below(size_t(width) + 4), twoBelow(size_t(width) + 4);
-    for (int y = 0; y < dots.height(); ++y) {
-        lightness.read(y, row.data());
-        uchar *line = dots.scanLine(y);
-        int *here = current.data() + 2;
+    const size_t length = static_cast<size_t>(width) + 4;
+    std::vector<int> current(length), below(length), twoBelow(length);
+    rows.run([&](const uchar *lightness, uchar *blank) {
+        const int *here = current.data() + 2;
         int *next = below.data() + 2;
         int *after = twoBelow.data() + 2;
+        int right = 0;
+        int rightTwo = 0;
         for (int x = 0; x < width; ++x) {
-            const int value = row[size_t(x)] + here[x] / 8;
-            int error = value;
-            if (value < middle)
-                markDark(line, left + x);
-            else
-                error = value - 255;
-            here[x + 1] += error;
-            here[x + 2] += error;
+            const int value = (lightness[x] * 8 + here[x] + right) / 8;
+            const bool isBlank = value >= middle;
+            blank[x] = isBlank;
+            const int error = value - (isBlank ? 255 : 0);
+            right = rightTwo + error;
+            rightTwo = error;
             next[x - 1] += error;
             next[x] += error;
             next[x + 1] += error;
-            after[x] += error;
+            after[x] = error;
         }
         current.swap(below);
         below.swap(twoBelow);
         std::fill(twoBelow.begin(), twoBelow.end(), 0);
-    }
+    });
 }
 
 } // namespace
@@ -124,18 +223,17 @@ QImage dither(const QImage &picture, const Dithering &dithering, int lineWidth, 
 {
     QImage dots(lineWidth, picture.height(), QImage::Format_Mono);
     dots.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    dots.fill(1);
 
-    const LightnessReader lightness(picture);
+    RowDithering rows(picture, dots, left);
     switch (dithering.method) {
     case Dithering::floydSteinberg:
-        floydSteinbergRows(lightness, dots, picture.width(), left);
+        floydSteinbergRows(rows);
         break;
     case Dithering::atkinson:
-        atkinsonRows(lightness, dots, picture.width(), left);
+        atkinsonRows(rows);
         break;
     case Dithering::threshold:
-        thresholdRows(lightness, dots, picture.width(), left, dithering.level);
+        thresholdRows(rows, dithering.level);
         break;
     }
     return dots;

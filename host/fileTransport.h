@@ -21,9 +21,12 @@ public:
     bool printsAsItGoes() const override { return false; }
 
 private:
-    Failure failure() const;
+    Failure failure(const QString &reason) const;
+    Failure writePending();
 
     QSaveFile file;
+    // Chunks are small (76 bytes for a dot line): they go to the disk in blocks.
+    QByteArray pending;
 };
 
 } // namespace velkora

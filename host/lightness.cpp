@@ -7,7 +7,7 @@ namespace velkora {
 namespace {
 
 // ITU-R BT.601 weights in 1/256: how bright the eye sees each primary.
-inline int luma(int red, int green, int blue)
+inline uint luma(uint red, uint green, uint blue)
 {
     return (red * 77 + green * 150 + blue * 29 + 128) / 256;
 }
@@ -15,7 +15,7 @@ inline int luma(int red, int green, int blue)
 inline uchar onWhite(QRgb pixel)
 {
     const int alpha = qAlpha(pixel);
-    const int lightness = luma(qRed(pixel), qGreen(pixel), qBlue(pixel));
+    const int lightness = int(luma(uint(qRed(pixel)), uint(qGreen(pixel)), uint(qBlue(pixel))));
     return uchar(alpha == 255 ? lightness : (lightness * alpha + 255 * (255 - alpha) + 127) / 255);
 }
 
@@ -62,7 +62,7 @@ void LightnessReader::read(int y, uchar *row) const
         break;
     case QImage::Format_RGB32:
         for (int x = 0; x < width; ++x)
-            row[x] = uchar(luma(qRed(pixels[x]), qGreen(pixels[x]), qBlue(pixels[x])));
+            row[x] = uchar(luma(uint(qRed(pixels[x])), uint(qGreen(pixels[x])), uint(qBlue(pixels[x]))));
         break;
     case QImage::Format_ARGB32:
         for (int x = 0; x < width; ++x)
@@ -72,7 +72,8 @@ void LightnessReader::read(int y, uchar *row) const
         // Premultiplied: the colour is already scaled by alpha, so white shows
         // through by what alpha leaves.
         for (int x = 0; x < width; ++x)
-            row[x] = uchar(luma(qRed(pixels[x]), qGreen(pixels[x]), qBlue(pixels[x])) + 255 - qAlpha(pixels[x]));
+            row[x] = uchar(luma(uint(qRed(pixels[x])), uint(qGreen(pixels[x])), uint(qBlue(pixels[x]))) + 255u
+                           - uint(qAlpha(pixels[x])));
         break;
     }
 }

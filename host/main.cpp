@@ -12,12 +12,21 @@
 #include <QtCore/QTextStream>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <iterator>
 
 using namespace velkora;
 
 namespace {
+
+// The toolkit's own warnings (libpng's, for one) would stand beside the one line
+// that says what failed; only its critical messages get through.
+void toolkitMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        std::fprintf(stderr, "velkora-print: %s\n", message.toLocal8Bit().constData());
+}
 
 // A new command is one more line here.
 const Subcommand subcommands[] = {
@@ -90,6 +99,10 @@ Failure runWithoutCommand(const QStringList &arguments)
 
 int main(int argc, char *argv[])
 {
+    // A job file that outgrows the file-size limit is a failed write, reported as
+    // such and its temporary file removed, not a process killed on the spot.
+    std::signal(SIGXFSZ, SIG_IGN);
+    qInstallMessageHandler(toolkitMessage);
     const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velkora-print"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELKORA_VERSION));
