@@ -4,7 +4,7 @@
 # long, keeping what it finds in the build directory for the next long run.
 # Any crash, sanitizer report, leak, timeout or failed check ends the run non-zero.
 #
-#   fuzz/run.sh [--long SECONDS] [TARGET...]      TARGET: getSendBuffer printTextData
+#   fuzz/run.sh [--long SECONDS] [TARGET...]   TARGET: getSendBuffer printTextData decodeJob
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -19,9 +19,10 @@ fi
 declare -A executions=(
   [getSendBuffer]=80000
   [printTextData]=200000
+  [decodeJob]=150000
 )
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(getSendBuffer printTextData)
+[ ${#targets[@]} -gt 0 ] || targets=(getSendBuffer printTextData decodeJob)
 for target in "${targets[@]}"; do
   [ -n "${executions[$target]:-}" ] || { echo "unknown fuzz target: $target" >&2; exit 2; }
 done
