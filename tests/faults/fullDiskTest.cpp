@@ -1,0 +1,108 @@
+// A job file that runs out of room, under a file-size limit as after `ulimit -f`:
+// the host says what failed, exits with the transport status, and leaves no part of
+// the job as a file, nor a cut one in place of an earlier job.
+
+#include "hostProcess.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QProcess>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <ostream>
+
+namespace {
+
+const int transportStatus = 5;
+// A job of 2,000 lines of 1,000 characters does not fit under the limit.
+const rlim_t fileSizeLimit = 64 * 1024;
+const int jobLines = 2000;
+
+// velkora-print as a shell starts it after `ulimit -f`.
+class FileSizeLimitedProcess : public QProcess
+{
+protected:
+    void setupChildProcess() override
+    {
+        const rlimit limit = {fileSizeLimit, fileSizeLimit};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+};
+
+HostRun runWithFileSizeLimit(const QStringList &arguments)
+{
+    FileSizeLimitedProcess process;
+    process.start(QStringLiteral(VELKORA_PRINT_PATH), arguments);
+    process.closeWriteChannel();
+    // Only a guard against a hung run, so the suite ends; no test waits on it.
+    if (!process.waitForFinished(120000))
+        process.kill();
+    process.waitForFinished();
+    HostRun run;
+    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+    run.standardOutput = process.readAllStandardOutput();
+    run.standardError = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+QString writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    return path;
+}
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+struct FullFileCase {
+    const char *name;
+    QByteArray earlierJob; // what the job file holds before; none when empty
+};
+
+void PrintTo(const FullFileCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class FullFile : public testing::TestWithParam<FullFileCase>
+{
+protected:
+    QTemporaryDir inputDir;
+    QTemporaryDir outputDir;
+};
+
+TEST_P(FullFile, SaysWhatFailedAndLeavesNoPartOfTheJob)
+{
+    const QString text = writeFile(inputDir.filePath(QStringLiteral("long.txt")),
+                                   (QByteArray(1000, 'x') + '\n').repeated(jobLines));
+    const QString job = outputDir.filePath(QStringLiteral("job.bin"));
+    const QByteArray earlier = GetParam().earlierJob;
+    if (!earlier.isEmpty())
+        writeFile(job, earlier);
+
+    const HostRun run = runWithFileSizeLimit({QStringLiteral("text"), text, QStringLiteral("--to"), job});
+
+    const QString message = QStringLiteral("velkora-print: cannot write %1: File too large\n").arg(job);
+    EXPECT_EQ(run.exitCode, transportStatus) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError.toStdString(), message.toStdString());
+    const QStringList left = QDir(outputDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, earlier.isEmpty() ? QStringList() : QStringList{QStringLiteral("job.bin")});
+    EXPECT_EQ(readFile(job), earlier);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, FullFile,
+    testing::Values(FullFileCase{"NewJobFile", QByteArray()},
+                    FullFileCase{"ReplacingAnEarlierJob", QByteArray("earlier job\r\n")}),
+    [](const testing::TestParamInfo<FullFileCase> &info) { return std::string(info.param.name); });
+
+} // namespace

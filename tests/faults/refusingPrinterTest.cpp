@@ -1,0 +1,77 @@
+// A network printer on 127.0.0.1 that refuses the host's first two connection
+// attempts and takes the third: the job arrives whole, once.
+
+#include "pauseGate.h"
+#include "hostProcess.h"
+
+#include <QtCore/QCoreApplication>
+#include <QtCore/QDeadlineTimer>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Keeps every byte of every connection it takes, once it listens.
+class RecordingPrinter : public QTcpServer
+{
+public:
+    RecordingPrinter()
+    {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = nextPendingConnection()) {
+                ++connections;
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { received += socket->readAll(); });
+                connect(socket, &QTcpSocket::disconnected, this, [this] { ++hangUps; });
+            }
+        });
+    }
+    // The host may be gone before its connection has been taken and read here.
+    void readToTheEnd()
+    {
+        QDeadlineTimer guard(60000);
+        while ((connections == 0 || hangUps < connections) && !guard.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    }
+
+    int connections = 0;
+    int hangUps = 0;
+    QByteArray received;
+};
+
+// A port that nothing listens on: a connection attempt to it is refused.
+quint16 closedPort()
+{
+    QTcpServer probe;
+    return probe.listen(QHostAddress::LocalHost) ? probe.serverPort() : 0;
+}
+
+TEST(RefusingPrinter, TakesTheThirdAttemptAndGetsTheJobOnce)
+{
+    const quint16 port = closedPort();
+    ASSERT_NE(port, 0);
+    RecordingPrinter printer;
+    // Refused twice, the host pauses twice; the printer is up before the third attempt.
+    bool listening = false;
+    PauseGate gate([&](int pause) {
+        if (pause == 2)
+            listening = printer.listen(QHostAddress::LocalHost, port);
+    });
+    ASSERT_TRUE(gate.isOpen());
+
+    const HostRun run = runHost({QStringLiteral("text"), QStringLiteral("--retries"), QStringLiteral("2"),
+                                 QStringLiteral("--to"), QStringLiteral("tcp://127.0.0.1:%1").arg(port)},
+                                "Total 12.50\n\xE5\x90\x88\xE8\xAE\xA1\n");
+    printer.readToTheEnd();
+
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError, QString());
+    EXPECT_EQ(gate.pauses(), 2);
+    EXPECT_TRUE(listening);
+    EXPECT_EQ(printer.connections, 1);
+    EXPECT_EQ(printer.received.toHex(' ').toStdString(),
+              QByteArray("Total 12.50\r\n\xBA\xCF\xBC\xC6\r\n").toHex(' ').toStdString());
+}
+
+} // namespace
