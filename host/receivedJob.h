@@ -23,7 +23,7 @@ public:
         Stopped     // the printer stopped while the job was under way
     };
 
-    // The job owns socket from now on; file is open for writing.
+    // The job owns socket from now on; onEnd is called once, when the job ends.
     ReceivedJob(QTcpSocket *socket, const QString &temporaryPath, qint64 maxBytes, int idleTimeoutMs,
                 std::function<void(ReceivedJob *)> onEnd);
     ~ReceivedJob();

@@ -28,7 +28,7 @@ struct ListenAddress
     quint16 port = 0;
 };
 
-// HOST:PORT, [IPv6]:PORT or PORT alone, on loopback.
+// HOST:PORT, [IPv6]:PORT, or PORT alone for loopback.
 Outcome<ListenAddress> listenAddress(const QString &value)
 {
     const Failure bad = badValue(QStringLiteral("listen"), value,
