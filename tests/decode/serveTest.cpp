@@ -4,6 +4,7 @@
 #include "velkoraPrintRun.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -179,4 +180,30 @@ TEST_F(Serve, StopsAfterTheJobUnderWay)
     EXPECT_EQ(server.process->exitCode(), 0) << server.log.toStdString();
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000001.bin"))), QByteArray("OK\r\nAB\r\n"));
     EXPECT_EQ(filesIn(jobs()), (QStringList{QStringLiteral("000001.bin"), QStringLiteral("000001.png")}));
+}
+
+// Jobs already in the folder, and links in it that point elsewhere, are left as they are:
+// numbering goes on after them, and nothing is written outside the folder.
+TEST_F(Serve, NumbersOnAfterWhatIsInItsFolderAndWritesNowhereElse)
+{
+    ASSERT_TRUE(QDir().mkpath(jobs()));
+    ASSERT_TRUE(writeFile(QDir(jobs()).filePath(QStringLiteral("000007.bin")), "earlier\r\n"));
+    ASSERT_TRUE(writeFile(path(QStringLiteral("outside")), "untouched"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), QDir(jobs()).filePath(QStringLiteral("000008.receiving"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("elsewhere")), QDir(jobs()).filePath(QStringLiteral("000009.png"))));
+
+    Server server({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--dir"), jobs()});
+    const quint16 port = server.port();
+    ASSERT_NE(port, 0) << server.log.toStdString();
+    const VelkoraPrintRun sent = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("-"), QStringLiteral("--to"),
+                                                  QStringLiteral("tcp://127.0.0.1:%1").arg(port)},
+                                                 "OK\n");
+    ASSERT_EQ(sent.exitCode, 0) << sent.err.constData();
+    ASSERT_TRUE(server.waitFor(QStringLiteral(", drawn as "))) << server.log.toStdString();
+
+    EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000010.bin"))), QByteArray("OK\r\n"));
+    EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000007.bin"))), QByteArray("earlier\r\n"));
+    EXPECT_EQ(readFile(path(QStringLiteral("outside"))), QByteArray("untouched"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("elsewhere"))));
+    EXPECT_EQ(filesIn(folder.path()), (QStringList{QStringLiteral("outside")}));
 }
