@@ -1,6 +1,6 @@
 #include "dithering.h"
 
-#include "lightness.h"
+#include "lightnessBands.h"
 
 #include <algorithm>
 #include <vector>
@@ -36,10 +36,8 @@ public:
         , width(picture.width())
         , left(left)
     {
-        for (int i = 0; i < 2; ++i) {
-            rows[i].assign(static_cast<size_t>(width), 0);
+        for (int i = 0; i < 2; ++i)
             blanks[i].assign(static_cast<size_t>(dots.width()), 1);
-        }
     }
 
     // For each picture row, decide(lightness, flags) sets flags[0] to
@@ -48,7 +46,7 @@ public:
     void run(Decide decide)
     {
         for (int y = 0; y < dots.height(); ++y) {
-            decide(load(y, 0), blanks[0].data() + left);
+            decide(lightness.row(y), blanks[0].data() + left);
             store(y, 0);
         }
     }
@@ -60,7 +58,8 @@ public:
     {
         for (int y = 0; y < dots.height(); y += 2) {
             const bool pair = y + 1 < dots.height();
-            decide(load(y, 0), blanks[0].data() + left, pair ? load(y + 1, 1) : nullptr, blanks[1].data() + left);
+            decide(lightness.row(y), blanks[0].data() + left, pair ? lightness.row(y + 1) : nullptr,
+                   blanks[1].data() + left);
             store(y, 0);
             if (pair)
                 store(y + 1, 1);
@@ -70,18 +69,12 @@ public:
     int pictureWidth() const { return width; }
 
 private:
-    const uchar *load(int y, int slot)
-    {
-        lightness.read(y, rows[slot].data());
-        return rows[slot].data();
-    }
     void store(int y, int slot) { pack(blanks[slot].data(), dots.scanLine(y), dots.width() / 8); }
 
-    const LightnessReader lightness;
+    LightnessBands lightness;
     QImage &dots;
     const int width;
     const int left;
-    std::vector<uchar> rows[2];
     std::vector<uchar> blanks[2];
 };
 

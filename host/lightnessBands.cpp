@@ -1,0 +1,61 @@
+#include "lightnessBands.h"
+
+namespace velkora {
+
+namespace {
+
+// An even number, so the two rows of a pair share a band.
+const int bandRows = 64;
+const int bandsInFlight = 4;
+
+} // namespace
+
+LightnessBands::LightnessBands(const QImage &picture)
+    : lightness(picture)
+    , width(picture.width())
+    , height(picture.height())
+    , bandCount((picture.height() + bandRows - 1) / bandRows)
+    , buffer(static_cast<size_t>(bandsInFlight) * bandRows * static_cast<size_t>(picture.width()))
+    , emptyBands(bandsInFlight)
+{
+    filler.reset(QThread::create([this] { fill(); }));
+    filler->start();
+}
+
+LightnessBands::~LightnessBands()
+{
+    // Frees the bands still held, so the filler can finish them.
+    emptyBands.release(bandsInFlight);
+    filler->wait();
+}
+
+uchar *LightnessBands::bandStart(int band)
+{
+    return buffer.data() + static_cast<size_t>(band % bandsInFlight) * bandRows * static_cast<size_t>(width);
+}
+
+void LightnessBands::fill()
+{
+    for (int band = 0; band < bandCount; ++band) {
+        emptyBands.acquire();
+        uchar *row = bandStart(band);
+        const int end = qMin(height, (band + 1) * bandRows);
+        for (int y = band * bandRows; y < end; ++y, row += width)
+            lightness.read(y, row);
+        readyBands.release();
+    }
+}
+
+const uchar *LightnessBands::row(int y)
+{
+    const int band = y / bandRows;
+    while (currentBand < band) {
+        if (currentBand >= 0)
+            emptyBands.release();
+        readyBands.acquire();
+        ++currentBand;
+    }
+    return bandStart(band) + static_cast<size_t>(y % bandRows) * static_cast<size_t>(width);
+}
+
+} // namespace velkora
