@@ -7,6 +7,7 @@ packages=(
   qtbase5-dev libqt5serialport5-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
+  time
   clang libclang-rt-14-dev llvm valgrind
 )
 

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 enum Status { usage = 2, input = 3, plugin = 4, transport = 5 };
@@ -23,6 +25,12 @@ struct BadCase
     // In the message; %d stands for the test's directory.
     QString message;
 };
+
+// Names the case where GoogleTest and CTest list it.
+void PrintTo(const BadCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class BadInput : public testing::TestWithParam<BadCase>
 {

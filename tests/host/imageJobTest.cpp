@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 
 namespace {
@@ -101,6 +103,12 @@ struct PlacementCase
     int height;
 };
 
+// Names the case where GoogleTest and CTest list it.
+void PrintTo(const PlacementCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class PicturePlacement : public PictureJob, public testing::WithParamInterface<PlacementCase>
 {
 };
@@ -165,6 +173,12 @@ struct GradientCase
     const char *dithering;
     double tolerance;
 };
+
+// Names the case where GoogleTest and CTest list it.
+void PrintTo(const GradientCase &c, std::ostream *out)
+{
+    *out << c.dithering;
+}
 
 class GradientDithering : public PictureJob, public testing::WithParamInterface<GradientCase>
 {

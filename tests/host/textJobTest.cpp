@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct TextCase
@@ -17,6 +19,12 @@ struct TextCase
     QStringList options;
     QByteArray job;
 };
+
+// Names the case where GoogleTest and CTest list it.
+void PrintTo(const TextCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 QByteArray fileBytes(const QString &path)
 {
