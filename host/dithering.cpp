@@ -2,8 +2,7 @@
 
 #include "lightnessBands.h"
 
-#include <algorithm>
-#include <vector>
+#include <QtCore/QVector>
 
 namespace velkora {
 
@@ -37,7 +36,7 @@ public:
         , left(left)
     {
         for (int i = 0; i < 2; ++i)
-            blanks[i].assign(static_cast<size_t>(dots.width()), 1);
+            blanks[i].fill(1, dots.width());
     }
 
     // For each picture row, decide(lightness, flags) sets flags[0] to
@@ -75,7 +74,7 @@ private:
     QImage &dots;
     const int width;
     const int left;
-    std::vector<uchar> blanks[2];
+    QVector<uchar> blanks[2];
 };
 
 void thresholdRows(RowDithering &rows, int level)
@@ -131,8 +130,7 @@ private:
 void floydSteinbergRows(RowDithering &rows)
 {
     const int width = rows.pictureWidth();
-    const size_t length = static_cast<size_t>(width);
-    std::vector<int> above(length), between(length), below(length);
+    QVector<int> above(width), between(width), below(width);
     rows.runInPairs([&](const uchar *upperLightness, uchar *upperBlank, const uchar *lowerLightness, uchar *lowerBlank) {
         FloydSteinbergRow upper(upperLightness, above.data(), between.data(), upperBlank);
         if (!lowerLightness) {
@@ -160,8 +158,8 @@ void atkinsonRows(RowDithering &rows)
 {
     const int width = rows.pictureWidth();
     // Two spare slots each side.
-    const size_t length = static_cast<size_t>(width) + 4;
-    std::vector<int> current(length), below(length), twoBelow(length);
+    const int length = width + 4;
+    QVector<int> current(length), below(length), twoBelow(length);
     rows.run([&](const uchar *lightness, uchar *blank) {
         const int *here = current.data() + 2;
         int *next = below.data() + 2;
@@ -182,7 +180,7 @@ void atkinsonRows(RowDithering &rows)
         }
         current.swap(below);
         below.swap(twoBelow);
-        std::fill(twoBelow.begin(), twoBelow.end(), 0);
+        twoBelow.fill(0);
     });
 }
 

@@ -15,7 +15,8 @@ LightnessBands::LightnessBands(const QImage &picture)
     , width(picture.width())
     , height(picture.height())
     , bandCount((picture.height() + bandRows - 1) / bandRows)
-    , buffer(static_cast<size_t>(bandsInFlight) * bandRows * static_cast<size_t>(picture.width()))
+    , buffer(bandsInFlight * bandRows * picture.width())
+    , bands(buffer.data())
     , emptyBands(bandsInFlight)
 {
     filler.reset(QThread::create([this] { fill(); }));
@@ -31,7 +32,7 @@ LightnessBands::~LightnessBands()
 
 uchar *LightnessBands::bandStart(int band)
 {
-    return buffer.data() + static_cast<size_t>(band % bandsInFlight) * bandRows * static_cast<size_t>(width);
+    return bands + (band % bandsInFlight) * bandRows * width;
 }
 
 void LightnessBands::fill()
@@ -55,7 +56,7 @@ const uchar *LightnessBands::row(int y)
         readyBands.acquire();
         ++currentBand;
     }
-    return bandStart(band) + static_cast<size_t>(y % bandRows) * static_cast<size_t>(width);
+    return bandStart(band) + (y % bandRows) * width;
 }
 
 } // namespace velkora

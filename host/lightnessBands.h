@@ -9,9 +9,9 @@
 
 #include <QtCore/QSemaphore>
 #include <QtCore/QThread>
+#include <QtCore/QVector>
 
 #include <memory>
-#include <vector>
 
 namespace velkora {
 
@@ -35,7 +35,9 @@ private:
     const int width;
     const int height;
     const int bandCount;
-    std::vector<uchar> buffer;
+    QVector<uchar> buffer;
+    // Taken once: both threads work in it, on bands of their own.
+    uchar *const bands;
     QSemaphore emptyBands;
     QSemaphore readyBands;
     int currentBand = -1;
