@@ -66,13 +66,14 @@ Failure runWithoutCommand(const QStringList &arguments)
     QCommandLineParser parser;
     QString commands;
     for (const Subcommand &command : subcommands)
-        commands += QStringLiteral("\n  %1  %2").arg(QString::fromLatin1(command.name), -6).arg(QString::fromUtf8(command.summary));
+        commands += QStringLiteral("\n  %1  %2").arg(QString::fromLatin1(command.name), -8).arg(QString::fromUtf8(command.summary));
     parser.setApplicationDescription(QStringLiteral("Prints through the velkora-9 plug-in.\n\nCommands:%1\n\n"
-                                                    "Each command has its own --help.")
+                                                    "Each command has its own --help.\n\nExit status: 0 done, 2 wrong usage, 3 unreadable input, "
+                                                    "4 plug-in missing or incomplete, 5 job not delivered.")
                                          .arg(commands));
     parser.addHelpOption();
     parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("text or image"),
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
                                  QStringLiteral("COMMAND [options]"));
     parser.addOption({QStringLiteral("list-entries"), QStringLiteral("List the entries the plug-in exports.")});
     addPluginOption(parser);
