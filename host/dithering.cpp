@@ -86,17 +86,38 @@ void thresholdRows(RowDithering &rows, int level)
     });
 }
 
+// Rows of error, in turn: row y reads slot y % Count and passes error on to the
+// slots of the rows after it.
+template <int Count>
+class ErrorRows
+{
+public:
+    explicit ErrorRows(int width)
+    {
+        for (QVector<int> &row : rows)
+            row.resize(width);
+    }
+    int *row(int y) { return rows[y % Count].data(); }
+
+private:
+    QVector<int> rows[Count];
+};
+
 // Error in sixteenths: 7 to the right, 3, 5 and 1 below left, below and below right.
 // What goes to the right and below is kept until it is complete, so each slot of
 // the row below is written once.
 class FloydSteinbergRow
 {
 public:
-    FloydSteinbergRow(const uchar *lightness, const int *here, int *below, uchar *blank)
+    // The rows that one pair of rows reads and writes.
+    using Errors = ErrorRows<3>;
+
+    FloydSteinbergRow(const uchar *lightness, Errors &errors, int y, int width, uchar *blank)
         : lightness(lightness)
-        , here(here)
-        , below(below)
+        , here(errors.row(y))
+        , below(errors.row(y + 1))
         , blank(blank)
+        , width(width)
     {
     }
 
@@ -113,74 +134,92 @@ public:
         belowHere = error;
     }
 
-    void finish(int width) { below[width - 1] = belowLeft; }
+    void finish() { below[width - 1] = belowLeft; }
 
 private:
     const uchar *lightness;
     const int *here;
     int *below;
     uchar *blank;
+    const int width;
     int right = 0;
     int belowLeft = 0;
     int belowHere = 0;
 };
 
+// Error in eighths, six of them passed on: two to the right, three below, one two
+// rows down. The two eighths dropped keep highlights and shadows clean. Two rows
+// down is written first and added to by the row in between.
+class AtkinsonRow
+{
+public:
+    using Errors = ErrorRows<4>;
+
+    AtkinsonRow(const uchar *lightness, Errors &errors, int y, int width, uchar *blank)
+        : lightness(lightness)
+        , here(errors.row(y))
+        , below(errors.row(y + 1))
+        , twoBelow(errors.row(y + 2))
+        , blank(blank)
+        , width(width)
+    {
+    }
+
+    void step(int x)
+    {
+        const int value = (lightness[x] * 8 + here[x] + right) / 8;
+        const bool isBlank = value >= middle;
+        blank[x] = isBlank;
+        const int error = value - (isBlank ? 255 : 0);
+        right = rightTwo + error;
+        rightTwo = error;
+        if (x > 0)
+            below[x - 1] += error;
+        below[x] += error;
+        if (x + 1 < width)
+            below[x + 1] += error;
+        twoBelow[x] = error;
+    }
+
+    void finish() {}
+
+private:
+    const uchar *lightness;
+    const int *here;
+    int *below;
+    int *twoBelow;
+    uchar *blank;
+    const int width;
+    int right = 0;
+    int rightTwo = 0;
+};
+
 // Each decision waits on the one to its left; two rows side by side, the lower
-// two dots behind, keep the processor busy while it waits.
-void floydSteinbergRows(RowDithering &rows)
+// two dots behind the upper, keep the processor busy while it waits.
+template <typename Row>
+void diffuseInPairs(RowDithering &rows)
 {
     const int width = rows.pictureWidth();
-    QVector<int> above(width), between(width), below(width);
+    typename Row::Errors errors(width);
+    int y = 0;
     rows.runInPairs([&](const uchar *upperLightness, uchar *upperBlank, const uchar *lowerLightness, uchar *lowerBlank) {
-        FloydSteinbergRow upper(upperLightness, above.data(), between.data(), upperBlank);
+        Row upper(upperLightness, errors, y, width, upperBlank);
         if (!lowerLightness) {
             for (int x = 0; x < width; ++x)
                 upper.step(x);
             return;
         }
-        FloydSteinbergRow lower(lowerLightness, between.data(), below.data(), lowerBlank);
+        Row lower(lowerLightness, errors, y + 1, width, lowerBlank);
         for (int x = 0; x < width; ++x) {
             upper.step(x);
             if (x >= 2)
                 lower.step(x - 2);
         }
-        upper.finish(width);
+        upper.finish();
         for (int x = qMax(0, width - 2); x < width; ++x)
             lower.step(x);
-        lower.finish(width);
-        above.swap(below);
-    });
-}
-
-// Error in eighths, six of them passed on: two to the right, three below, one two
-// rows down. The two eighths dropped keep highlights and shadows clean.
-void atkinsonRows(RowDithering &rows)
-{
-    const int width = rows.pictureWidth();
-    // Two spare slots each side.
-    const int length = width + 4;
-    QVector<int> current(length), below(length), twoBelow(length);
-    rows.run([&](const uchar *lightness, uchar *blank) {
-        const int *here = current.data() + 2;
-        int *next = below.data() + 2;
-        int *after = twoBelow.data() + 2;
-        int right = 0;
-        int rightTwo = 0;
-        for (int x = 0; x < width; ++x) {
-            const int value = (lightness[x] * 8 + here[x] + right) / 8;
-            const bool isBlank = value >= middle;
-            blank[x] = isBlank;
-            const int error = value - (isBlank ? 255 : 0);
-            right = rightTwo + error;
-            rightTwo = error;
-            next[x - 1] += error;
-            next[x] += error;
-            next[x + 1] += error;
-            after[x] = error;
-        }
-        current.swap(below);
-        below.swap(twoBelow);
-        twoBelow.fill(0);
+        lower.finish();
+        y += 2;
     });
 }
 
@@ -218,10 +257,10 @@ QImage dither(const QImage &picture, const Dithering &dithering, int lineWidth, 
     RowDithering rows(picture, dots, left);
     switch (dithering.method) {
     case Dithering::floydSteinberg:
-        floydSteinbergRows(rows);
+        diffuseInPairs<FloydSteinbergRow>(rows);
         break;
     case Dithering::atkinson:
-        atkinsonRows(rows);
+        diffuseInPairs<AtkinsonRow>(rows);
         break;
     case Dithering::threshold:
         thresholdRows(rows, dithering.level);
