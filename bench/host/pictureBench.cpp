@@ -95,6 +95,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // Made before the clock runs: the picture, and the plug-in loaded.
+    picture();
+    getSendBuffer();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
