@@ -38,11 +38,11 @@ public:
         listen(QHostAddress::LocalHost);
     }
     QString address() const { return QStringLiteral("tcp://127.0.0.1:%1").arg(serverPort()); }
-    // The host may be gone before the last bytes have been read here.
+    // The host may be gone before its connection, or its last bytes, are taken here.
     void readToTheEnd()
     {
         QDeadlineTimer guard(60000);
-        while (hangUps < connections && !guard.hasExpired())
+        while ((connections == 0 || hangUps < connections) && !guard.hasExpired())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
     }
 
@@ -62,6 +62,7 @@ public:
             ::close(int(descriptor));
     }
     QString address() const { return QStringLiteral("tcp://127.0.0.1:%1").arg(serverPort()); }
+    int connections() const { return accepted.size(); }
 
 protected:
     void incomingConnection(qintptr descriptor) override { accepted.append(descriptor); }
@@ -165,6 +166,7 @@ TEST_F(NetworkPrinter, PrinterThatStopsReadingTimesTheWriteOut)
     EXPECT_EQ(run.exitCode, 5);
     EXPECT_TRUE(run.standardError.contains(QStringLiteral("took no data for 500 ms; delivered ")))
         << run.standardError.toStdString();
+    EXPECT_EQ(printer.connections(), 1);
 }
 
 } // namespace
