@@ -1,7 +1,7 @@
 // velkora-print preview, on jobs that velkora-print itself printed through the plug-in.
 
 #include "testFiles.h"
-#include "velkoraPrintRun.h"
+#include "withoutDisplay.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -50,16 +50,16 @@ TEST_P(PictureRoundTrip, GivesTheOneBitPictureBack)
     const QSize size = GetParam();
     const QImage picture = blackAndWhitePicture(size.width(), size.height(), unsigned(size.width()));
     ASSERT_TRUE(picture.save(path(QStringLiteral("picture.png"))));
-    const VelkoraPrintRun printed = runVelkoraPrint({QStringLiteral("image"), path(QStringLiteral("picture.png")),
-                                                     QStringLiteral("--dither"), QStringLiteral("threshold"),
-                                                     QStringLiteral("--to"), path(QStringLiteral("job.bin"))});
-    ASSERT_EQ(printed.exitCode, 0) << printed.err.constData();
+    const VelkoraPrintRun printed = runWithoutDisplay({QStringLiteral("image"), path(QStringLiteral("picture.png")),
+                                                       QStringLiteral("--dither"), QStringLiteral("threshold"),
+                                                       QStringLiteral("--to"), path(QStringLiteral("job.bin"))});
+    ASSERT_EQ(printed.exitCode, 0) << printed.standardError.toStdString();
 
-    const VelkoraPrintRun preview = runVelkoraPrint({QStringLiteral("preview"), path(QStringLiteral("job.bin")),
-                                                     QStringLiteral("--turn"), QStringLiteral("--png"),
-                                                     path(QStringLiteral("paper.png"))});
-    ASSERT_EQ(preview.exitCode, 0) << preview.err.constData();
-    EXPECT_EQ(preview.err, QByteArray());
+    const VelkoraPrintRun preview = runWithoutDisplay({QStringLiteral("preview"), path(QStringLiteral("job.bin")),
+                                                       QStringLiteral("--turn"), QStringLiteral("--png"),
+                                                       path(QStringLiteral("paper.png"))});
+    ASSERT_EQ(preview.exitCode, 0) << preview.standardError.toStdString();
+    EXPECT_EQ(preview.standardError, QString());
     const QImage paper(path(QStringLiteral("paper.png")));
     ASSERT_EQ(paper.size(), QSize(576, size.height() + feedTailDots));
     int wrong = 0;
@@ -86,14 +86,14 @@ TEST_F(Preview, TextComesBackUnchanged)
                              "绿茶 Green tea   2 x 12.00   24.00\n"
                              "合计 Total: 80.50 (找零 19.50)\n";
     ASSERT_TRUE(writeFile(path(QStringLiteral("receipt.txt")), lines));
-    const VelkoraPrintRun printed = runVelkoraPrint({QStringLiteral("text"), path(QStringLiteral("receipt.txt")),
-                                                     QStringLiteral("--to"), path(QStringLiteral("job.bin"))});
-    ASSERT_EQ(printed.exitCode, 0) << printed.err.constData();
+    const VelkoraPrintRun printed = runWithoutDisplay({QStringLiteral("text"), path(QStringLiteral("receipt.txt")),
+                                                       QStringLiteral("--to"), path(QStringLiteral("job.bin"))});
+    ASSERT_EQ(printed.exitCode, 0) << printed.standardError.toStdString();
 
-    const VelkoraPrintRun preview = runVelkoraPrint({QStringLiteral("preview"), path(QStringLiteral("job.bin")), QStringLiteral("--text")});
-    EXPECT_EQ(preview.exitCode, 0) << preview.err.constData();
-    EXPECT_EQ(preview.err, QByteArray());
-    EXPECT_EQ(preview.out, lines);
+    const VelkoraPrintRun preview = runWithoutDisplay({QStringLiteral("preview"), path(QStringLiteral("job.bin")), QStringLiteral("--text")});
+    EXPECT_EQ(preview.exitCode, 0) << preview.standardError.toStdString();
+    EXPECT_EQ(preview.standardError, QString());
+    EXPECT_EQ(preview.standardOutput, lines);
 }
 
 // OK, an unknown escape, one dot line, AB, and a raster row command cut short.
@@ -105,10 +105,10 @@ TEST_F(Preview, DamagedJobWarnsWithOffsetsAndDrawsTheRest)
                            QByteArray("\x1B\x56\x00\x48", 4) + QByteArray(10, '\xFF');
     ASSERT_TRUE(writeFile(path(QStringLiteral("damaged.bin")), job));
 
-    const VelkoraPrintRun preview = runVelkoraPrint({QStringLiteral("preview"), path(QStringLiteral("damaged.bin"))});
-    ASSERT_EQ(preview.exitCode, 0) << preview.err.constData();
+    const VelkoraPrintRun preview = runWithoutDisplay({QStringLiteral("preview"), path(QStringLiteral("damaged.bin"))});
+    ASSERT_EQ(preview.exitCode, 0) << preview.standardError.toStdString();
     const QString name = path(QStringLiteral("damaged.bin"));
-    EXPECT_EQ(QString::fromUtf8(preview.err).toStdString(),
+    EXPECT_EQ(preview.standardError.toStdString(),
               (name + QStringLiteral(": offset 4: unknown escape ESC @ (0x40); 2 bytes shown as a gap\n") +
                name + QStringLiteral(": offset 86: raster row command cut short by the end of the job after 10 of its 72 data bytes; 14 bytes shown as a gap\n"))
                   .toStdString());
@@ -130,9 +130,9 @@ TEST_F(Preview, DamagedJobWarnsWithOffsetsAndDrawsTheRest)
     EXPECT_GT(darkIn(49), 0);
     EXPECT_GT(darkIn(73), 0);
 
-    const VelkoraPrintRun text = runVelkoraPrint({QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--text")}, job);
+    const VelkoraPrintRun text = runWithoutDisplay({QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--text")}, job);
     EXPECT_EQ(text.exitCode, 0);
-    EXPECT_EQ(text.out, QByteArray("OK\nAB\n"));
+    EXPECT_EQ(text.standardOutput, QByteArray("OK\nAB\n"));
 }
 
 TEST_F(Preview, BadUseIsAnErrorWithItsStatus)
@@ -150,8 +150,8 @@ TEST_F(Preview, BadUseIsAnErrorWithItsStatus)
         {{QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--png"), path(QStringLiteral("none/x.png"))}, 5, "cannot write"},
     };
     for (const auto &c : cases) {
-        const VelkoraPrintRun run = runVelkoraPrint(c.arguments, "OK\r\n");
+        const VelkoraPrintRun run = runWithoutDisplay(c.arguments, "OK\r\n");
         EXPECT_EQ(run.exitCode, c.status) << c.message;
-        EXPECT_NE(run.err.indexOf(c.message), -1) << run.err.constData();
+        EXPECT_NE(run.standardError.indexOf(QLatin1String(c.message)), -1) << run.standardError.toStdString();
     }
 }

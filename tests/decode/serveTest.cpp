@@ -1,7 +1,7 @@
 // velkora-print serve on 127.0.0.1, fed by velkora-print itself over tcp://.
 
 #include "testFiles.h"
-#include "velkoraPrintRun.h"
+#include "withoutDisplay.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -24,7 +24,7 @@ class Server
 {
 public:
     explicit Server(const QStringList &arguments)
-        : process(startVelkoraPrint(QStringList{QStringLiteral("serve")} + arguments))
+        : process(startWithoutDisplay(QStringList{QStringLiteral("serve")} + arguments))
     {
         process->setReadChannel(QProcess::StandardError);
     }
@@ -69,8 +69,8 @@ protected:
     // A job printed to a file, for the bytes the server must receive.
     QByteArray printToFile(const QStringList &command, const QString &name)
     {
-        const VelkoraPrintRun run = runVelkoraPrint(command + QStringList{QStringLiteral("--to"), path(name)});
-        EXPECT_EQ(run.exitCode, 0) << run.err.constData();
+        const VelkoraPrintRun run = runWithoutDisplay(command + QStringList{QStringLiteral("--to"), path(name)});
+        EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
         return readFile(path(name));
     }
 
@@ -121,7 +121,7 @@ TEST_F(Serve, SavesAndDrawsJobsSentAtOnceAndCutsOffOneTooLarge)
 
     std::vector<std::unique_ptr<QProcess>> clients;
     for (const QStringList &command : commands)
-        clients.push_back(startVelkoraPrint(command + QStringList{QStringLiteral("--to"), printer}));
+        clients.push_back(startWithoutDisplay(command + QStringList{QStringLiteral("--to"), printer}));
     for (const std::unique_ptr<QProcess> &client : clients) {
         ASSERT_TRUE(client->waitForFinished(hungMs));
         EXPECT_EQ(client->exitCode(), 0) << client->readAllStandardError().constData();
@@ -142,14 +142,14 @@ TEST_F(Serve, SavesAndDrawsJobsSentAtOnceAndCutsOffOneTooLarge)
     EXPECT_EQ(received, expected);
 
     // Too large: cut off at --max-bytes and kept; the server goes on serving.
-    const VelkoraPrintRun tooLarge = runVelkoraPrint({QStringLiteral("image"), path(QStringLiteral("large.png")),
-                                                      QStringLiteral("--to"), printer});
+    const VelkoraPrintRun tooLarge = runWithoutDisplay({QStringLiteral("image"), path(QStringLiteral("large.png")),
+                                                        QStringLiteral("--to"), printer});
     ASSERT_TRUE(server.waitFor(QStringLiteral("cut off after %1 bytes").arg(maxBytes))) << server.log.toStdString();
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000004.partial.bin"))), large.left(maxBytes));
     EXPECT_FALSE(QImage(QDir(jobs()).filePath(QStringLiteral("000004.partial.png"))).isNull());
 
-    const VelkoraPrintRun after = runVelkoraPrint(commands.first() + QStringList{QStringLiteral("--to"), printer});
-    EXPECT_EQ(after.exitCode, 0) << after.err.constData();
+    const VelkoraPrintRun after = runWithoutDisplay(commands.first() + QStringList{QStringLiteral("--to"), printer});
+    EXPECT_EQ(after.exitCode, 0) << after.standardError.toStdString();
     ASSERT_TRUE(server.waitFor(QStringLiteral(", drawn as "), 5)) << server.log.toStdString();
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000005.bin"))), readFile(path(QStringLiteral("expected0.bin"))));
     EXPECT_EQ(filesIn(jobs()).size(), 10) << filesIn(jobs()).join(QLatin1Char(' ')).toStdString();
@@ -195,10 +195,10 @@ TEST_F(Serve, NumbersOnAfterWhatIsInItsFolderAndWritesNowhereElse)
     Server server({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--dir"), jobs()});
     const quint16 port = server.port();
     ASSERT_NE(port, 0) << server.log.toStdString();
-    const VelkoraPrintRun sent = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("-"), QStringLiteral("--to"),
-                                                  QStringLiteral("tcp://127.0.0.1:%1").arg(port)},
-                                                 "OK\n");
-    ASSERT_EQ(sent.exitCode, 0) << sent.err.constData();
+    const VelkoraPrintRun sent = runWithoutDisplay({QStringLiteral("text"), QStringLiteral("-"), QStringLiteral("--to"),
+                                                    QStringLiteral("tcp://127.0.0.1:%1").arg(port)},
+                                                   "OK\n");
+    ASSERT_EQ(sent.exitCode, 0) << sent.standardError.toStdString();
     ASSERT_TRUE(server.waitFor(QStringLiteral(", drawn as "))) << server.log.toStdString();
 
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000010.bin"))), QByteArray("OK\r\n"));

@@ -2,11 +2,10 @@
 // the host says what failed, exits with the transport status, and leaves no part of
 // the job as a file, nor a cut one in place of an earlier job.
 
-#include "hostProcess.h"
+#include "velkoraPrintProcess.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
-#include <QtCore/QProcess>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -23,8 +22,11 @@ const rlim_t fileSizeLimit = 64 * 1024;
 const int jobLines = 2000;
 
 // velkora-print as a shell starts it after `ulimit -f`.
-class FileSizeLimitedProcess : public QProcess
+class FileSizeLimitedProcess : public VelkoraPrintProcess
 {
+public:
+    using VelkoraPrintProcess::VelkoraPrintProcess;
+
 protected:
     void setupChildProcess() override
     {
@@ -32,22 +34,6 @@ protected:
         setrlimit(RLIMIT_FSIZE, &limit);
     }
 };
-
-HostRun runWithFileSizeLimit(const QStringList &arguments)
-{
-    FileSizeLimitedProcess process;
-    process.start(QStringLiteral(VELKORA_PRINT_PATH), arguments);
-    process.closeWriteChannel();
-    // Only a guard against a hung run, so the suite ends; no test waits on it.
-    if (!process.waitForFinished(120000))
-        process.kill();
-    process.waitForFinished();
-    HostRun run;
-    run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-    run.standardOutput = process.readAllStandardOutput();
-    run.standardError = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
-}
 
 QString writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -89,7 +75,7 @@ TEST_P(FullFile, SaysWhatFailedAndLeavesNoPartOfTheJob)
     if (!earlier.isEmpty())
         writeFile(job, earlier);
 
-    const HostRun run = runWithFileSizeLimit({QStringLiteral("text"), text, QStringLiteral("--to"), job});
+    const VelkoraPrintRun run = FileSizeLimitedProcess({QStringLiteral("text"), text, QStringLiteral("--to"), job}).run();
 
     const QString message = QStringLiteral("velkora-print: cannot write %1: File too large\n").arg(job);
     EXPECT_EQ(run.exitCode, transportStatus) << run.standardError.toStdString();

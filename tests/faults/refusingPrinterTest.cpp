@@ -2,7 +2,7 @@
 // attempts and takes the third: the job arrives whole, once.
 
 #include "pauseGate.h"
-#include "hostProcess.h"
+#include "velkoraPrintProcess.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
@@ -60,9 +60,9 @@ TEST(RefusingPrinter, TakesTheThirdAttemptAndGetsTheJobOnce)
     });
     ASSERT_TRUE(gate.isOpen());
 
-    const HostRun run = runHost({QStringLiteral("text"), QStringLiteral("--retries"), QStringLiteral("2"),
-                                 QStringLiteral("--to"), QStringLiteral("tcp://127.0.0.1:%1").arg(port)},
-                                "Total 12.50\n\xE5\x90\x88\xE8\xAE\xA1\n");
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("--retries"), QStringLiteral("2"),
+                                                 QStringLiteral("--to"), QStringLiteral("tcp://127.0.0.1:%1").arg(port)},
+                                                "Total 12.50\n\xE5\x90\x88\xE8\xAE\xA1\n");
     printer.readToTheEnd();
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();

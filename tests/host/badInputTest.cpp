@@ -1,7 +1,7 @@
 // Each way a job can go wrong: its exit status, one line naming what failed, and
 // no job file left behind.
 
-#include "hostProcess.h"
+#include "velkoraPrintProcess.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -67,7 +67,7 @@ TEST_P(BadInput, SaysWhatFailedAndLeavesNoFile)
     for (const QString &argument : c.arguments)
         arguments.append(resolved(argument));
 
-    const HostRun run = runHost(arguments, c.input);
+    const VelkoraPrintRun run = runVelkoraPrint(arguments, c.input);
 
     EXPECT_EQ(run.exitCode, c.status);
     EXPECT_TRUE(run.standardError.startsWith(QStringLiteral("velkora-print: "))) << run.standardError.toStdString();
@@ -125,7 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ListEntries, NamesTheEntriesOfTheBuiltPlugin)
 {
-    const HostRun run = runHost({QStringLiteral("--list-entries"), QStringLiteral("--plugin"), pluginPath()});
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("--list-entries"), QStringLiteral("--plugin"),
+                                                 QStringLiteral(VELKORA9_MODULE_PATH)});
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_EQ(run.standardOutput, QByteArray("GetSendBuffer\nInit\nprintTextData\n_ZN8Velkora9C1Ev\n_ZN8Velkora9C2Ev\n"));
@@ -133,8 +134,8 @@ TEST(ListEntries, NamesTheEntriesOfTheBuiltPlugin)
 
 TEST(ListEntries, NamesWhatAPartialBuildLacks)
 {
-    const HostRun run = runHost({QStringLiteral("--list-entries"), QStringLiteral("--plugin"),
-                                 QStringLiteral(VELKORA_PARTIAL_PLUGIN_PATH)});
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("--list-entries"), QStringLiteral("--plugin"),
+                                                 QStringLiteral(VELKORA_PARTIAL_PLUGIN_PATH)});
 
     EXPECT_EQ(run.exitCode, plugin);
     EXPECT_EQ(run.standardOutput, QByteArray("Init\nprintTextData\n"));

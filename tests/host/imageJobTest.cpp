@@ -1,7 +1,7 @@
 // Pictures printed to a job file through the plug-in: exact bytes for pictures
 // whose dots are plain, the share of dark dots for a dithered gradient.
 
-#include "hostProcess.h"
+#include "velkoraPrintProcess.h"
 #include "jobReading.h"
 
 #include <QtCore/QFile>
@@ -42,11 +42,11 @@ QString blank(int dots)
 class PictureJob : public testing::Test
 {
 protected:
-    HostRun print(const QImage &picture, const char *format, const QStringList &options)
+    VelkoraPrintRun print(const QImage &picture, const char *format, const QStringList &options)
     {
         const QString file = dir.filePath(QStringLiteral("picture.") + QLatin1String(format));
         EXPECT_TRUE(picture.save(file, format, 100));
-        return runHost(QStringList{QStringLiteral("image"), file, QStringLiteral("--to"), job()} + options);
+        return runVelkoraPrint(QStringList{QStringLiteral("image"), file, QStringLiteral("--to"), job()} + options);
     }
     QString job() const { return dir.filePath(QStringLiteral("job.bin")); }
     QByteArray jobBytes() const { return fileBytes(job()); }
@@ -67,7 +67,7 @@ TEST_F(PictureJob, SmallPictureGivesTheExpectedBytes)
     const QImage picture = drawn({QStringLiteral("########........"), QStringLiteral("...............#")});
 
     for (const char *dithering : {"floyd-steinberg", "atkinson", "threshold"}) {
-        const HostRun run = print(picture, "png", {QStringLiteral("--dither"), QLatin1String(dithering)});
+        const VelkoraPrintRun run = print(picture, "png", {QStringLiteral("--dither"), QLatin1String(dithering)});
         EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
         EXPECT_EQ(jobBytes().toHex(' '), expected.toHex(' ')) << dithering;
     }
@@ -81,7 +81,7 @@ TEST_P(PictureFormat, PrintsTheSameDots)
 {
     const QStringList rows = {QStringLiteral("##..##..##..##..##..##.."), QStringLiteral("........########........"),
                               QStringLiteral("#......................#")};
-    const HostRun run = print(drawn(rows), GetParam(), {QStringLiteral("--dither"), QStringLiteral("threshold")});
+    const VelkoraPrintRun run = print(drawn(rows), GetParam(), {QStringLiteral("--dither"), QStringLiteral("threshold")});
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     QStringList expected;
@@ -119,7 +119,7 @@ TEST_P(PicturePlacement, LandsWhereAsked)
     QImage picture(c.size, QImage::Format_RGB32);
     picture.fill(Qt::black);
 
-    const HostRun run = print(picture, "png", c.options);
+    const VelkoraPrintRun run = print(picture, "png", c.options);
 
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     const QString line = blank(c.left) + QString(c.width, QLatin1Char('#')) + blank(576 - c.left - c.width);
@@ -149,7 +149,7 @@ TEST_F(PictureJob, ReadsGif)
                          35));
     gif.close();
 
-    const HostRun run = runHost({QStringLiteral("image"), file, QStringLiteral("--to"), job()});
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("image"), file, QStringLiteral("--to"), job()});
 
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_EQ(printedLines(jobBytes()), QStringList(QStringLiteral("#") + blank(575)));
@@ -161,7 +161,7 @@ TEST_F(PictureJob, TransparentPixelsPrintAsPaper)
     picture.fill(Qt::transparent);
     QPainter(&picture).fillRect(0, 0, 8, 4, Qt::black);
 
-    const HostRun run = print(picture, "png", {});
+    const VelkoraPrintRun run = print(picture, "png", {});
 
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     const QString line = QString(8, QLatin1Char('#')) + blank(568);
@@ -194,7 +194,7 @@ TEST_P(GradientDithering, KeepsTheAverageLightness)
             picture.scanLine(y)[x] = uchar(x * 255 / 575);
     }
 
-    const HostRun run = print(picture, "png", {QStringLiteral("--dither"), QLatin1String(GetParam().dithering)});
+    const VelkoraPrintRun run = print(picture, "png", {QStringLiteral("--dither"), QLatin1String(GetParam().dithering)});
 
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     const QStringList lines = printedLines(jobBytes());
@@ -224,7 +224,7 @@ TEST_F(PictureJob, ThresholdLevelDecidesWhichGreyIsDark)
     picture.fill(100);
 
     for (const auto &level : {std::make_pair("threshold=100", '.'), std::make_pair("threshold=101", '#')}) {
-        const HostRun run = print(picture, "png", {QStringLiteral("--dither"), QLatin1String(level.first)});
+        const VelkoraPrintRun run = print(picture, "png", {QStringLiteral("--dither"), QLatin1String(level.first)});
         ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
         EXPECT_EQ(printedLines(jobBytes()), QStringList(QString(16, QLatin1Char(level.second)) + blank(560)))
             << level.first;

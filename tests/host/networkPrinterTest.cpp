@@ -1,7 +1,7 @@
 // A network printer on 127.0.0.1, served by the test: what it receives, and what
 // the host says when the printer refuses, hangs up or stops reading.
 
-#include "hostProcess.h"
+#include "velkoraPrintProcess.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
@@ -106,12 +106,12 @@ TEST_F(NetworkPrinter, ReceivesTheWholeJobInOrder)
 
     for (const QStringList &job : {QStringList{QStringLiteral("image"), pictureFile}, QStringList{QStringLiteral("text"), textFile}}) {
         const QString jobFile = dir.filePath(QStringLiteral("job.bin"));
-        ASSERT_EQ(runHost(job + QStringList{QStringLiteral("--to"), jobFile}).exitCode, 0);
+        ASSERT_EQ(runVelkoraPrint(job + QStringList{QStringLiteral("--to"), jobFile}).exitCode, 0);
         QFile expected(jobFile);
         ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
 
         RecordingPrinter printer;
-        const HostRun run = runHost(job + QStringList{QStringLiteral("--to"), printer.address()});
+        const VelkoraPrintRun run = runVelkoraPrint(job + QStringList{QStringLiteral("--to"), printer.address()});
         printer.readToTheEnd();
 
         EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
@@ -128,9 +128,9 @@ TEST_F(NetworkPrinter, RefusedConnectionIsRetriedThenReported)
         ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
         closedPort = gone.serverPort();
     }
-    const HostRun run = runHost({QStringLiteral("text"), QStringLiteral("--retries"), QStringLiteral("2"),
-                                 QStringLiteral("--to"), QStringLiteral("tcp://127.0.0.1:%1").arg(closedPort)},
-                                "OK\n");
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("--retries"), QStringLiteral("2"),
+                                                 QStringLiteral("--to"), QStringLiteral("tcp://127.0.0.1:%1").arg(closedPort)},
+                                                "OK\n");
 
     EXPECT_EQ(run.exitCode, 5);
     EXPECT_EQ(run.standardError,
@@ -142,7 +142,7 @@ TEST_F(NetworkPrinter, HangingUpHalfwayIsReportedAndNotSentAgain)
 {
     RecordingPrinter printer(1 << 20);
 
-    const HostRun run = runHost({QStringLiteral("text"), longText(), QStringLiteral("--to"), printer.address()});
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), longText(), QStringLiteral("--to"), printer.address()});
 
     EXPECT_EQ(run.exitCode, 5);
     const QRegularExpressionMatch delivered =
@@ -160,8 +160,8 @@ TEST_F(NetworkPrinter, PrinterThatStopsReadingTimesTheWriteOut)
 {
     StalledPrinter printer;
 
-    const HostRun run = runHost({QStringLiteral("text"), longText(), QStringLiteral("--write-timeout"),
-                                 QStringLiteral("0.5"), QStringLiteral("--to"), printer.address()});
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), longText(), QStringLiteral("--write-timeout"),
+                                                 QStringLiteral("0.5"), QStringLiteral("--to"), printer.address()});
 
     EXPECT_EQ(run.exitCode, 5);
     EXPECT_TRUE(run.standardError.contains(QStringLiteral("took no data for 500 ms; delivered ")))

@@ -1,7 +1,7 @@
 // A pseudo-terminal pair standing in for a printer on a serial line, and for a
 // printer device written to directly.
 
-#include "hostProcess.h"
+#include "velkoraPrintProcess.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QSocketNotifier>
@@ -65,7 +65,7 @@ private:
 QByteArray jobFor(const QString &textFile, const QTemporaryDir &dir)
 {
     const QString jobFile = dir.filePath(QStringLiteral("job.bin"));
-    EXPECT_EQ(runHost({QStringLiteral("text"), textFile, QStringLiteral("--to"), jobFile}).exitCode, 0);
+    EXPECT_EQ(runVelkoraPrint({QStringLiteral("text"), textFile, QStringLiteral("--to"), jobFile}).exitCode, 0);
     QFile job(jobFile);
     return job.open(QIODevice::ReadOnly) ? job.readAll() : QByteArray();
 }
@@ -89,8 +89,8 @@ TEST_P(SerialPrinter, ReceivesTheWholeJobInOrder)
     PseudoTerminal line;
     ASSERT_FALSE(line.slaveName.isEmpty());
 
-    const HostRun run = runHost({QStringLiteral("text"), textFile, QStringLiteral("--to"),
-                                 QStringLiteral("serial:%1?%2").arg(line.slaveName, QLatin1String(GetParam()))});
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), textFile, QStringLiteral("--to"),
+                                                 QStringLiteral("serial:%1?%2").arg(line.slaveName, QLatin1String(GetParam()))});
     line.drain();
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
@@ -120,7 +120,7 @@ TEST(DevicePrinter, ReceivesTheWholeJobInOrder)
     PseudoTerminal device;
     ASSERT_FALSE(device.slaveName.isEmpty());
 
-    const HostRun run = runHost({QStringLiteral("text"), textFile, QStringLiteral("--to"), device.slaveName});
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), textFile, QStringLiteral("--to"), device.slaveName});
     device.drain();
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();

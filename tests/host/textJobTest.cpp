@@ -1,6 +1,6 @@
 // Text files printed to a job file through the plug-in, byte for byte.
 
-#include "hostProcess.h"
+#include "velkoraPrintProcess.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -51,7 +51,7 @@ TEST_P(TextJob, PrintsEachLineAsGbkFollowedByALineBreak)
     const QString job = dir.filePath(QStringLiteral("job.bin"));
     writeFile(input, c.input);
 
-    const HostRun run = runHost(QStringList{QStringLiteral("text"), input, QStringLiteral("--to"), job} + c.options);
+    const VelkoraPrintRun run = runVelkoraPrint(QStringList{QStringLiteral("text"), input, QStringLiteral("--to"), job} + c.options);
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_EQ(run.standardError, QString());
@@ -78,8 +78,8 @@ TEST(TextJob, ReadsStandardInputAndFilesInTheirOrder)
     const QString first = dir.filePath(QStringLiteral("first.txt"));
     writeFile(first, "one\n");
 
-    const HostRun run = runHost({QStringLiteral("text"), first, QStringLiteral("-"), QStringLiteral("--quiet")},
-                                QByteArray("two\nthree\n"));
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), first, QStringLiteral("-"), QStringLiteral("--quiet")},
+                                                QByteArray("two\nthree\n"));
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_EQ(run.standardOutput, QByteArray("one\r\ntwo\r\nthree\r\n"));
@@ -91,7 +91,7 @@ TEST(TextJob, ReplacesAnEarlierJobFileWhole)
     const QString job = dir.filePath(QStringLiteral("job.bin"));
     writeFile(job, QByteArray(1000, 'x'));
 
-    const HostRun run = runHost({QStringLiteral("text"), QStringLiteral("--to"), job}, QByteArray("OK\n"));
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("--to"), job}, QByteArray("OK\n"));
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_EQ(fileBytes(job), QByteArray("OK\r\n"));
