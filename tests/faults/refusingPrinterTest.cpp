@@ -2,43 +2,14 @@
 // attempts and takes the third: the job arrives whole, once.
 
 #include "pauseGate.h"
+#include "recordingPrinter.h"
 #include "velkoraPrintProcess.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
 #include <QtNetwork/QTcpServer>
-#include <QtNetwork/QTcpSocket>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-// Keeps every byte of every connection it takes, once it listens.
-class RecordingPrinter : public QTcpServer
-{
-public:
-    RecordingPrinter()
-    {
-        connect(this, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                ++connections;
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] { received += socket->readAll(); });
-                connect(socket, &QTcpSocket::disconnected, this, [this] { ++hangUps; });
-            }
-        });
-    }
-    // The host may be gone before its connection has been taken and read here.
-    void readToTheEnd()
-    {
-        QDeadlineTimer guard(60000);
-        while ((connections == 0 || hangUps < connections) && !guard.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    }
-
-    int connections = 0;
-    int hangUps = 0;
-    QByteArray received;
-};
 
 // A port that nothing listens on: a connection attempt to it is refused.
 quint16 closedPort()

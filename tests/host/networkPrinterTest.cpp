@@ -1,55 +1,20 @@
 // A network printer on 127.0.0.1, served by the test: what it receives, and what
 // the host says when the printer refuses, hangs up or stops reading.
 
+#include "recordingPrinter.h"
 #include "velkoraPrintProcess.h"
 
-#include <QtCore/QCoreApplication>
-#include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtNetwork/QTcpServer>
-#include <QtNetwork/QTcpSocket>
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 namespace {
-
-// Records every byte of every connection; hangs up once it has hangUpAfter bytes.
-class RecordingPrinter : public QTcpServer
-{
-public:
-    explicit RecordingPrinter(qint64 hangUpAfter = -1)
-    {
-        connect(this, &QTcpServer::newConnection, this, [this, hangUpAfter] {
-            while (QTcpSocket *socket = nextPendingConnection()) {
-                ++connections;
-                connect(socket, &QTcpSocket::disconnected, this, [this] { ++hangUps; });
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket, hangUpAfter] {
-                    received += socket->readAll();
-                    if (hangUpAfter >= 0 && received.size() >= hangUpAfter)
-                        socket->abort();
-                });
-            }
-        });
-        listen(QHostAddress::LocalHost);
-    }
-    QString address() const { return QStringLiteral("tcp://127.0.0.1:%1").arg(serverPort()); }
-    // The host may be gone before its connection, or its last bytes, are taken here.
-    void readToTheEnd()
-    {
-        QDeadlineTimer guard(60000);
-        while ((connections == 0 || hangUps < connections) && !guard.hasExpired())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-    }
-
-    int connections = 0;
-    int hangUps = 0;
-    QByteArray received;
-};
 
 // Takes the connection and never reads from it, like a printer out of paper.
 class StalledPrinter : public QTcpServer
@@ -111,6 +76,7 @@ TEST_F(NetworkPrinter, ReceivesTheWholeJobInOrder)
         ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
 
         RecordingPrinter printer;
+        ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
         const VelkoraPrintRun run = runVelkoraPrint(job + QStringList{QStringLiteral("--to"), printer.address()});
         printer.readToTheEnd();
 
@@ -141,6 +107,7 @@ TEST_F(NetworkPrinter, RefusedConnectionIsRetriedThenReported)
 TEST_F(NetworkPrinter, HangingUpHalfwayIsReportedAndNotSentAgain)
 {
     RecordingPrinter printer(1 << 20);
+    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
 
     const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), longText(), QStringLiteral("--to"), printer.address()});
 
