@@ -1,9 +1,8 @@
 #include "imageCommand.h"
 
-#include "delivery.h"
 #include "dithering.h"
 #include "pictureInput.h"
-#include "pluginLoader.h"
+#include "printThroughPlugin.h"
 
 namespace velkora {
 
@@ -42,23 +41,12 @@ Failure runImageCommand(const QCommandLineParser &parser)
     const Outcome<Dithering> dithering = ditheringFromName(parser.value(QStringLiteral("dither")));
     if (dithering.failed())
         return dithering.failure();
-    const Outcome<DeliveryOptions> delivery = deliveryOptions(parser);
-    if (delivery.failed())
-        return delivery.failure();
-    const Outcome<std::shared_ptr<Transport>> transport = transportFor(delivery.value());
-    if (transport.failed())
-        return transport.failure();
 
-    PluginLoader plugin;
-    if (const Failure failure = plugin.load(pluginPath(parser)))
-        return failure;
-    const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
-    if (getSendBuffer.failed())
-        return getSendBuffer.failure();
+    return printThroughPlugin(parser, [&](PluginLoader &plugin, QVector<QByteArray> &sendList) -> Failure {
+        const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
+        if (getSendBuffer.failed())
+            return getSendBuffer.failure();
 
-    QVector<QByteArray> sendList;
-    {
-        // Scoped so the picture and its dots are gone before the job goes out.
         Outcome<QImage> picture = readPicture(files.first(), width.value(), parser.isSet(QStringLiteral("fit")));
         if (picture.failed())
             return picture.failure();
@@ -70,8 +58,8 @@ Failure runImageCommand(const QCommandLineParser &parser)
         QImage dots = dither(picture.value(), dithering.value(), lineWidth, left);
         picture.value() = QImage();
         getSendBuffer.value()(dots, sendList, dots.height(), dots.width());
-    }
-    return deliver(sendList, *transport.value(), showProgress(parser));
+        return Failure();
+    });
 }
 
 } // namespace velkora

@@ -1,7 +1,6 @@
 #include "textCommand.h"
 
-#include "delivery.h"
-#include "pluginLoader.h"
+#include "printThroughPlugin.h"
 #include "textInput.h"
 
 namespace velkora {
@@ -19,28 +18,19 @@ void describeTextCommand(QCommandLineParser &parser)
 
 Failure runTextCommand(const QCommandLineParser &parser)
 {
-    const Outcome<DeliveryOptions> delivery = deliveryOptions(parser);
-    if (delivery.failed())
-        return delivery.failure();
-    const Outcome<std::shared_ptr<Transport>> transport = transportFor(delivery.value());
-    if (transport.failed())
-        return transport.failure();
+    return printThroughPlugin(parser, [&parser](PluginLoader &plugin, QVector<QByteArray> &sendList) -> Failure {
+        const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
+        if (printTextData.failed())
+            return printTextData.failure();
 
-    PluginLoader plugin;
-    if (const Failure failure = plugin.load(pluginPath(parser)))
-        return failure;
-    const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
-    if (printTextData.failed())
-        return printTextData.failure();
+        const Outcome<QStringList> lines =
+            readTextLines(commandArguments(parser), parser.value(QStringLiteral("encoding")).toLatin1());
+        if (lines.failed())
+            return lines.failure();
 
-    const Outcome<QStringList> lines =
-        readTextLines(commandArguments(parser), parser.value(QStringLiteral("encoding")).toLatin1());
-    if (lines.failed())
-        return lines.failure();
-
-    QVector<QByteArray> sendList;
-    printTextData.value()(lines.value(), sendList);
-    return deliver(sendList, *transport.value(), showProgress(parser));
+        printTextData.value()(lines.value(), sendList);
+        return Failure();
+    });
 }
 
 } // namespace velkora

@@ -1,0 +1,25 @@
+#ifndef VELKORA_HOST_PRINTTHROUGHPLUGIN_H
+#define VELKORA_HOST_PRINTTHROUGHPLUGIN_H
+
+// A job the plug-in makes, sent where the command line says.
+
+#include "failure.h"
+#include "pluginLoader.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QCommandLineParser>
+#include <QtCore/QVector>
+
+#include <functional>
+
+namespace velkora {
+
+// The destination is opened and the plug-in loaded before makeJob reads any input,
+// so a wrong --to or --plugin costs no work. What makeJob holds is gone before the
+// job goes out.
+Failure printThroughPlugin(const QCommandLineParser &parser,
+                           const std::function<Failure(PluginLoader &plugin, QVector<QByteArray> &sendList)> &makeJob);
+
+} // namespace velkora
+
+#endif
