@@ -74,7 +74,7 @@ void ReceivedJob::readAvailable()
         const QByteArray chunk = socket->read(qMin(readBufferBytes, maxBytes - bytes + 1));
         const qint64 kept = qMin<qint64>(chunk.size(), maxBytes - bytes);
         if (jobFile.write(chunk.constData(), kept) != kept) {
-            finish(Broken, QStringLiteral("cannot write %1: %2").arg(jobFile.fileName(), jobFile.errorString()));
+            finish(Broken, writeFailure());
             return;
         }
         bytes += kept;
@@ -85,6 +85,11 @@ void ReceivedJob::readAvailable()
     }
 }
 
+QString ReceivedJob::writeFailure() const
+{
+    return QStringLiteral("cannot write %1: %2").arg(jobFile.fileName(), jobFile.errorString());
+}
+
 void ReceivedJob::finish(Ending ending, const QString &reason)
 {
     if (ended)
@@ -92,9 +97,15 @@ void ReceivedJob::finish(Ending ending, const QString &reason)
     ended = true;
     end = ending;
     why = reason;
+    // The file's last bytes leave its buffer only now: a job the disk did not take
+    // whole is no complete job.
+    if (!jobFile.flush() && end != Broken) {
+        end = Broken;
+        why = writeFailure();
+    }
     idleTimer.stop();
     socket->disconnect();
-    if (ending != Complete)
+    if (end != Complete)
         socket->abort();
     jobFile.close();
     onEnd(this);

@@ -44,6 +44,7 @@ public:
 private:
     void readAvailable();
     void finish(Ending ending, const QString &reason);
+    QString writeFailure() const;
 
     QTcpSocket *socket;
     QFile jobFile;

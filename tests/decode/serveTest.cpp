@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+#include <sys/resource.h>
+
 namespace {
 
 // A bound for a server that hangs, not a measure of speed.
@@ -24,7 +26,11 @@ class Server
 {
 public:
     explicit Server(const QStringList &arguments)
-        : process(startWithoutDisplay(QStringList{QStringLiteral("serve")} + arguments))
+        : Server(startWithoutDisplay(QStringList{QStringLiteral("serve")} + arguments))
+    {
+    }
+    explicit Server(std::unique_ptr<QProcess> started)
+        : process(std::move(started))
     {
         process->setReadChannel(QProcess::StandardError);
     }
@@ -80,6 +86,27 @@ protected:
     }
 
     QTemporaryDir folder;
+};
+
+// velkora-print as a shell starts it after `ulimit -f`.
+class FileSizeLimitedProcess : public VelkoraPrintProcess
+{
+public:
+    FileSizeLimitedProcess(const QStringList &arguments, rlim_t bytes)
+        : VelkoraPrintProcess(arguments, environmentWithoutDisplay())
+        , limit(bytes)
+    {
+    }
+
+protected:
+    void setupChildProcess() override
+    {
+        const rlimit fileSize = {limit, limit};
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+    }
+
+private:
+    const rlim_t limit;
 };
 
 QImage stripes(int width, int height)
@@ -206,4 +233,37 @@ TEST_F(Serve, NumbersOnAfterWhatIsInItsFolderAndWritesNowhereElse)
     EXPECT_EQ(readFile(path(QStringLiteral("outside"))), QByteArray("untouched"));
     EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("elsewhere"))));
     EXPECT_EQ(filesIn(folder.path()), (QStringList{QStringLiteral("outside")}));
+}
+
+// A job the disk takes only part of is kept as cut off, not passed off as complete.
+TEST_F(Serve, KeepsAJobTheDiskCannotHoldWholeAsCutOff)
+{
+    const rlim_t fileSizeLimit = 4096;
+    auto process = std::make_unique<FileSizeLimitedProcess>(
+        QStringList{QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                    QStringLiteral("--dir"), jobs()},
+        fileSizeLimit);
+    process->start();
+    ASSERT_TRUE(process->waitForStarted(hungMs));
+    Server server(std::move(process));
+    const quint16 port = server.port();
+    ASSERT_NE(port, 0) << server.log.toStdString();
+
+    // A hundred dot lines: past the limit, yet few enough for the file to hold them
+    // back until the job ends.
+    const QByteArray dotLine = QByteArray("\x1B\x56\x00\x48", 4) + QByteArray(72, '\x55');
+    const QByteArray bytes = dotLine.repeated(100);
+    ASSERT_GT(bytes.size(), int(fileSizeLimit));
+    QTcpSocket job;
+    job.connectToHost(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(job.waitForConnected(hungMs));
+    job.write(bytes);
+    ASSERT_TRUE(job.waitForBytesWritten(hungMs));
+    job.disconnectFromHost();
+
+    ASSERT_TRUE(server.waitFor(QStringLiteral("saved as"))) << server.log.toStdString();
+    EXPECT_TRUE(server.log.contains(QStringLiteral("cut off after %1 bytes: cannot write").arg(bytes.size())))
+        << server.log.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(jobs()).filePath(QStringLiteral("000001.bin")))) << server.log.toStdString();
+    EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000001.partial.bin"))), bytes.left(int(fileSizeLimit)));
 }

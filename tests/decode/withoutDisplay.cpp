@@ -1,8 +1,6 @@
 #include "withoutDisplay.h"
 
-namespace {
-
-QProcessEnvironment environment()
+QProcessEnvironment environmentWithoutDisplay()
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // No display: the program must find its own way to draw.
@@ -18,14 +16,12 @@ QProcessEnvironment environment()
     return environment;
 }
 
-} // namespace
-
 VelkoraPrintRun runWithoutDisplay(const QStringList &arguments, const QByteArray &input)
 {
-    return runVelkoraPrint(arguments, input, environment());
+    return runVelkoraPrint(arguments, input, environmentWithoutDisplay());
 }
 
 std::unique_ptr<QProcess> startWithoutDisplay(const QStringList &arguments)
 {
-    return startVelkoraPrint(arguments, environment());
+    return startVelkoraPrint(arguments, environmentWithoutDisplay());
 }

@@ -5,6 +5,8 @@
 
 #include "velkoraPrintProcess.h"
 
+QProcessEnvironment environmentWithoutDisplay();
+
 VelkoraPrintRun runWithoutDisplay(const QStringList &arguments, const QByteArray &input = QByteArray());
 
 std::unique_ptr<QProcess> startWithoutDisplay(const QStringList &arguments);
