@@ -7,25 +7,6 @@
 
 namespace velkora {
 
-namespace {
-
-Failure badValue(const QString &name, const QString &value, const QString &why)
-{
-    return Failure(ExitStatus::usage, QStringLiteral("--%1 %2: %3").arg(name, value, why));
-}
-
-Outcome<int> millisecondsOption(const QCommandLineParser &parser, const QString &name)
-{
-    bool isNumber = false;
-    const QString value = parser.value(name);
-    const double seconds = value.toDouble(&isNumber);
-    if (!isNumber || !(seconds > 0) || seconds > 86400)
-        return badValue(name, value, QStringLiteral("give a number of seconds above 0, up to 86400"));
-    return qMax(1, int(std::lround(seconds * 1000)));
-}
-
-} // namespace
-
 void addPluginOption(QCommandLineParser &parser)
 {
     parser.addOption({QStringLiteral("plugin"), QStringLiteral("The velkora-9 plug-in to load (default: %1).")
@@ -91,6 +72,21 @@ Outcome<int> integerOption(const QCommandLineParser &parser, const QString &name
     if (!isNumber || number < lowest || number > highest)
         return badValue(name, value, QStringLiteral("give a whole number from %1 to %2").arg(lowest).arg(highest));
     return number;
+}
+
+Failure badValue(const QString &name, const QString &value, const QString &why)
+{
+    return Failure(ExitStatus::usage, QStringLiteral("--%1 %2: %3").arg(name, value, why));
+}
+
+Outcome<int> millisecondsOption(const QCommandLineParser &parser, const QString &name)
+{
+    bool isNumber = false;
+    const QString value = parser.value(name);
+    const double seconds = value.toDouble(&isNumber);
+    if (!isNumber || !(seconds > 0) || seconds > 86400)
+        return badValue(name, value, QStringLiteral("give a number of seconds above 0, up to 86400"));
+    return qMax(1, int(std::lround(seconds * 1000)));
 }
 
 QStringList commandArguments(const QCommandLineParser &parser)

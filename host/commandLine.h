@@ -29,6 +29,10 @@ Outcome<DeliveryOptions> deliveryOptions(const QCommandLineParser &parser);
 bool showProgress(const QCommandLineParser &parser);
 
 Outcome<int> integerOption(const QCommandLineParser &parser, const QString &name, int lowest, int highest);
+// An option given in seconds, above 0 and up to a day, as milliseconds.
+Outcome<int> millisecondsOption(const QCommandLineParser &parser, const QString &name);
+// The usage failure for an option's value: --name value: why.
+Failure badValue(const QString &name, const QString &value, const QString &why);
 
 // The command's own arguments: the positional ones after its name.
 QStringList commandArguments(const QCommandLineParser &parser);

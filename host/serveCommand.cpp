@@ -6,7 +6,6 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextStream>
 
-#include <cmath>
 #include <cstdio>
 
 namespace velkora {
@@ -16,11 +15,6 @@ namespace {
 const qint64 defaultMaxBytes = 64 * 1024 * 1024;
 // A job is read back whole to be drawn.
 const qint64 largestMaxBytes = 1024 * 1024 * 1024;
-
-Failure badValue(const QString &name, const QString &value, const QString &why)
-{
-    return Failure(ExitStatus::usage, QStringLiteral("--%1 %2: %3").arg(name, value, why));
-}
 
 struct ListenAddress
 {
@@ -57,16 +51,6 @@ Outcome<qint64> maxBytesOption(const QCommandLineParser &parser)
         return badValue(QStringLiteral("max-bytes"), value,
                         QStringLiteral("give a number of bytes from 1 to %1").arg(largestMaxBytes));
     return bytes;
-}
-
-Outcome<int> idleTimeoutOption(const QCommandLineParser &parser)
-{
-    bool isNumber = false;
-    const QString value = parser.value(QStringLiteral("idle-timeout"));
-    const double seconds = value.toDouble(&isNumber);
-    if (!isNumber || !(seconds > 0) || seconds > 86400)
-        return badValue(QStringLiteral("idle-timeout"), value, QStringLiteral("give a number of seconds above 0, up to 86400"));
-    return qMax(1, int(std::lround(seconds * 1000)));
 }
 
 void logLine(const QString &line)
@@ -106,7 +90,7 @@ Failure runServeCommand(const QCommandLineParser &parser)
     const Outcome<qint64> maxBytes = maxBytesOption(parser);
     if (maxBytes.failed())
         return maxBytes.failure();
-    const Outcome<int> idleTimeout = idleTimeoutOption(parser);
+    const Outcome<int> idleTimeout = millisecondsOption(parser, QStringLiteral("idle-timeout"));
     if (idleTimeout.failed())
         return idleTimeout.failure();
 
