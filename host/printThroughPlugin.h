@@ -14,9 +14,9 @@
 
 namespace velkora {
 
-// The destination is opened and the plug-in loaded before makeJob reads any input,
-// so a wrong --to or --plugin costs no work. What makeJob holds is gone before the
-// job goes out.
+// --to is read and the plug-in loaded before makeJob reads any input, so a malformed
+// --to or a wrong --plugin costs no work; the destination is opened only once the job
+// is made. What makeJob holds is gone before the job goes out.
 Failure printThroughPlugin(const QCommandLineParser &parser,
                            const std::function<Failure(PluginLoader &plugin, QVector<QByteArray> &sendList)> &makeJob);
 
