@@ -15,17 +15,24 @@ Failure cannotWrite(const QString &path, const QString &why)
     return Failure(ExitStatus::transport, QStringLiteral("cannot write %1: %2").arg(path, why));
 }
 
+// A write the device refused says why there; the writer only knows that it failed.
+QString whyNotWritten(const QImageWriter &writer, const QFileDevice &device)
+{
+    return device.error() != QFileDevice::NoError ? device.errorString() : writer.errorString();
+}
+
 } // namespace
 
 Failure writePaperPng(const QImage &picture, const QString &path)
 {
     if (path == QLatin1String("-")) {
         QFile out;
-        if (!out.open(stdout, QIODevice::WriteOnly))
+        // Unbuffered, on the descriptor: a failed write shows here, not unseen at exit.
+        if (!out.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered))
             return cannotWrite(QStringLiteral("standard output"), out.errorString());
         QImageWriter writer(&out, "png");
         if (!writer.write(picture))
-            return cannotWrite(QStringLiteral("standard output"), writer.errorString());
+            return cannotWrite(QStringLiteral("standard output"), whyNotWritten(writer, out));
         return Failure();
     }
     QSaveFile file(path);
@@ -33,7 +40,7 @@ Failure writePaperPng(const QImage &picture, const QString &path)
         return cannotWrite(path, file.errorString());
     QImageWriter writer(&file, "png");
     if (!writer.write(picture))
-        return cannotWrite(path, writer.errorString());
+        return cannotWrite(path, whyNotWritten(writer, file));
     if (!file.commit())
         return cannotWrite(path, file.errorString());
     return Failure();

@@ -92,7 +92,9 @@ Failure runPreviewCommand(const QCommandLineParser &parser)
     if (asText) {
         QFile standardOutput;
         const QByteArray text = paperText(decoded.items).toUtf8();
-        if (!standardOutput.open(stdout, QIODevice::WriteOnly) || standardOutput.write(text) != text.size())
+        // Unbuffered, on the descriptor: a failed write shows here, not unseen at exit.
+        if (!standardOutput.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered)
+            || standardOutput.write(text) != text.size())
             return Failure(ExitStatus::transport,
                            QStringLiteral("cannot write standard output: %1").arg(standardOutput.errorString()));
         return Failure();

@@ -155,3 +155,20 @@ TEST_F(Preview, BadUseIsAnErrorWithItsStatus)
         EXPECT_NE(run.standardError.indexOf(QLatin1String(c.message)), -1) << run.standardError.toStdString();
     }
 }
+
+// Standard output on a full disk: the text or the drawing did not get out, and the
+// preview says so.
+TEST_F(Preview, StandardOutputThatTakesNothingIsAFailure)
+{
+    const QList<QStringList> outputs = {{QStringLiteral("--text")}, {QStringLiteral("--png"), QStringLiteral("-")}};
+    for (const QStringList &output : outputs) {
+        VelkoraPrintProcess preview(QStringList{QStringLiteral("preview"), QStringLiteral("-")} + output,
+                                    environmentWithoutDisplay());
+        preview.setStandardOutputFile(QStringLiteral("/dev/full"));
+        const VelkoraPrintRun run = preview.run("OK\r\n");
+        EXPECT_EQ(run.exitCode, 5) << output.join(QLatin1Char(' ')).toStdString();
+        EXPECT_TRUE(run.standardError.endsWith(
+            QStringLiteral("velkora-print: cannot write standard output: No space left on device\n")))
+            << run.standardError.toStdString();
+    }
+}
