@@ -1,5 +1,7 @@
 #include "paperPng.h"
 
+#include "silencedStandardError.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
 #include <QtGui/QImageWriter>
@@ -21,6 +23,13 @@ QString whyNotWritten(const QImageWriter &writer, const QFileDevice &device)
     return device.error() != QFileDevice::NoError ? device.errorString() : writer.errorString();
 }
 
+// Written with libpng's own complaints kept off standard error.
+bool writePng(QImageWriter &writer, const QImage &picture)
+{
+    const SilencedStandardError quiet;
+    return writer.write(picture);
+}
+
 } // namespace
 
 Failure writePaperPng(const QImage &picture, const QString &path)
@@ -31,7 +40,7 @@ Failure writePaperPng(const QImage &picture, const QString &path)
         if (!out.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered))
             return cannotWrite(QStringLiteral("standard output"), out.errorString());
         QImageWriter writer(&out, "png");
-        if (!writer.write(picture))
+        if (!writePng(writer, picture))
             return cannotWrite(QStringLiteral("standard output"), whyNotWritten(writer, out));
         return Failure();
     }
@@ -39,7 +48,7 @@ Failure writePaperPng(const QImage &picture, const QString &path)
     if (!file.open(QIODevice::WriteOnly))
         return cannotWrite(path, file.errorString());
     QImageWriter writer(&file, "png");
-    if (!writer.write(picture))
+    if (!writePng(writer, picture))
         return cannotWrite(path, whyNotWritten(writer, file));
     if (!file.commit())
         return cannotWrite(path, file.errorString());

@@ -157,7 +157,7 @@ TEST_F(Preview, BadUseIsAnErrorWithItsStatus)
 }
 
 // Standard output on a full disk: the text or the drawing did not get out, and the
-// preview says so.
+// preview says so in one line.
 TEST_F(Preview, StandardOutputThatTakesNothingIsAFailure)
 {
     const QList<QStringList> outputs = {{QStringLiteral("--text")}, {QStringLiteral("--png"), QStringLiteral("-")}};
@@ -167,8 +167,6 @@ TEST_F(Preview, StandardOutputThatTakesNothingIsAFailure)
         preview.setStandardOutputFile(QStringLiteral("/dev/full"));
         const VelkoraPrintRun run = preview.run("OK\r\n");
         EXPECT_EQ(run.exitCode, 5) << output.join(QLatin1Char(' ')).toStdString();
-        EXPECT_TRUE(run.standardError.endsWith(
-            QStringLiteral("velkora-print: cannot write standard output: No space left on device\n")))
-            << run.standardError.toStdString();
+        EXPECT_EQ(run.standardError.toStdString(), "velkora-print: cannot write standard output: No space left on device\n");
     }
 }
