@@ -1,5 +1,6 @@
 // velkora-print serve on 127.0.0.1, fed by velkora-print itself over tcp://.
 
+#include "fileSizeLimitedProcess.h"
 #include "testFiles.h"
 #include "withoutDisplay.h"
 
@@ -13,8 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include <sys/resource.h>
 
 namespace {
 
@@ -86,27 +85,6 @@ protected:
     }
 
     QTemporaryDir folder;
-};
-
-// velkora-print as a shell starts it after `ulimit -f`.
-class FileSizeLimitedProcess : public VelkoraPrintProcess
-{
-public:
-    FileSizeLimitedProcess(const QStringList &arguments, rlim_t bytes)
-        : VelkoraPrintProcess(arguments, environmentWithoutDisplay())
-        , limit(bytes)
-    {
-    }
-
-protected:
-    void setupChildProcess() override
-    {
-        const rlimit fileSize = {limit, limit};
-        setrlimit(RLIMIT_FSIZE, &fileSize);
-    }
-
-private:
-    const rlim_t limit;
 };
 
 QImage stripes(int width, int height)
@@ -242,7 +220,7 @@ TEST_F(Serve, KeepsAJobTheDiskCannotHoldWholeAsCutOff)
     auto process = std::make_unique<FileSizeLimitedProcess>(
         QStringList{QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
                     QStringLiteral("--dir"), jobs()},
-        fileSizeLimit);
+        fileSizeLimit, environmentWithoutDisplay());
     process->start();
     ASSERT_TRUE(process->waitForStarted(hungMs));
     Server server(std::move(process));

@@ -2,15 +2,13 @@
 // the host says what failed, exits with the transport status, and leaves no part of
 // the job as a file, nor a cut one in place of an earlier job.
 
-#include "velkoraPrintProcess.h"
+#include "fileSizeLimitedProcess.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
-
-#include <sys/resource.h>
 
 #include <ostream>
 
@@ -20,20 +18,6 @@ const int transportStatus = 5;
 // A job of 2,000 lines of 1,000 characters does not fit under the limit.
 const rlim_t fileSizeLimit = 64 * 1024;
 const int jobLines = 2000;
-
-// velkora-print as a shell starts it after `ulimit -f`.
-class FileSizeLimitedProcess : public VelkoraPrintProcess
-{
-public:
-    using VelkoraPrintProcess::VelkoraPrintProcess;
-
-protected:
-    void setupChildProcess() override
-    {
-        const rlimit limit = {fileSizeLimit, fileSizeLimit};
-        setrlimit(RLIMIT_FSIZE, &limit);
-    }
-};
 
 QString writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -75,7 +59,8 @@ TEST_P(FullFile, SaysWhatFailedAndLeavesNoPartOfTheJob)
     if (!earlier.isEmpty())
         writeFile(job, earlier);
 
-    const VelkoraPrintRun run = FileSizeLimitedProcess({QStringLiteral("text"), text, QStringLiteral("--to"), job}).run();
+    const VelkoraPrintRun run =
+        FileSizeLimitedProcess({QStringLiteral("text"), text, QStringLiteral("--to"), job}, fileSizeLimit).run();
 
     const QString message = QStringLiteral("velkora-print: cannot write %1: File too large\n").arg(job);
     EXPECT_EQ(run.exitCode, transportStatus) << run.standardError.toStdString();
