@@ -29,8 +29,19 @@ Failure DeviceTransport::open()
 
 Failure DeviceTransport::write(const QByteArray &chunk)
 {
-    if (device.write(chunk) != chunk.size())
-        return failure();
+    // A device that stops part way through a chunk reports the cause only on the
+    // next write, so the rest is offered again until it fails outright.
+    qint64 written = 0;
+    while (written < chunk.size()) {
+        const qint64 taken = device.write(chunk.constData() + written, chunk.size() - written);
+        if (taken <= 0)
+            return written == 0 ? failure()
+                                : Failure(ExitStatus::transport, QStringLiteral("%1 after %2 of the chunk's %3 bytes")
+                                                                     .arg(failure().message())
+                                                                     .arg(written)
+                                                                     .arg(chunk.size()));
+        written += taken;
+    }
     return Failure();
 }
 

@@ -1,6 +1,7 @@
-// A job file that runs out of room, under a file-size limit as after `ulimit -f`:
-// the host says what failed, exits with the transport status, and leaves no part of
-// the job as a file, nor a cut one in place of an earlier job.
+// Output that runs out of room, under a file-size limit as after `ulimit -f`: the
+// host says what failed and exits with the transport status. A job file leaves no part
+// of the job behind, nor a cut one in place of an earlier job; a device, written in
+// place, holds what went out and the message says how far the job got.
 
 #include "fileSizeLimitedProcess.h"
 
@@ -75,5 +76,26 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(FullFileCase{"NewJobFile", QByteArray()},
                     FullFileCase{"ReplacingAnEarlierJob", QByteArray("earlier job\r\n")}),
     [](const testing::TestParamInfo<FullFileCase> &info) { return std::string(info.param.name); });
+
+// Standard output sent to a file is written in place, as a printer device is. The
+// limit falls 406 bytes into the 131st line chunk.
+TEST(FullDevice, SaysWhyAndHowFarTheJobGot)
+{
+    const QTemporaryDir dir;
+    const QByteArray line = QByteArray(1000, 'x');
+    const QString text = writeFile(dir.filePath(QStringLiteral("long.txt")), (line + '\n').repeated(jobLines));
+    const QString device = dir.filePath(QStringLiteral("device"));
+
+    FileSizeLimitedProcess process({QStringLiteral("text"), text, QStringLiteral("--to"), QStringLiteral("-")},
+                                   fileSizeLimit);
+    process.setStandardOutputFile(device);
+    const VelkoraPrintRun run = process.run();
+
+    EXPECT_EQ(run.exitCode, transportStatus) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError.toStdString(),
+              "velkora-print: cannot write to standard output: File too large after 406 of the chunk's 1000 "
+              "bytes; delivered 130 of 4000 chunks (65130 bytes), the rest not sent\n");
+    EXPECT_EQ(readFile(device), (line + "\r\n").repeated(jobLines).left(int(fileSizeLimit)));
+}
 
 } // namespace
