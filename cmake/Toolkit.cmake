@@ -1,13 +1,35 @@
-# Chooses the Qt line and names its targets velkora::QtCore and velkora::QtGui,
-# so the rest of the build does not care which line it got.
+# Chooses the Qt line and names its targets velkora::QtCore, velkora::QtGui and
+# velkora::QtCodecs (where QTextCodec lives), so the rest of the build does not care
+# which line it got.
 if(VELKORA_QT STREQUAL "4")
+  # The project's own Qt 4.8 build (toolkit/build-qt4.sh), unless QT_QMAKE_EXECUTABLE
+  # names another. Without it FindQt4 would take the first qmake on PATH, Debian's Qt 5.
+  if(WIN32)
+    set(velkora_qt4_default ${VELKORA_QT_WINDOWS}/bin/qmake)
+  else()
+    set(velkora_qt4_default /var/cache/velkora-9/qt-4.8-x86_64/bin/qmake)
+  endif()
+  if(NOT QT_QMAKE_EXECUTABLE)
+    if(NOT EXISTS ${velkora_qt4_default})
+      message(FATAL_ERROR "No Qt 4.8 found at ${velkora_qt4_default}: build it with "
+        "toolkit/build-qt4.sh, or pass -DQT_QMAKE_EXECUTABLE=<Qt 4.8>/bin/qmake")
+    endif()
+    set(QT_QMAKE_EXECUTABLE ${velkora_qt4_default} CACHE FILEPATH "qmake of the Qt 4.8 to build against")
+  endif()
   find_package(Qt4 4.8 REQUIRED QtCore QtGui)
   add_library(velkora::QtCore ALIAS Qt4::QtCore)
   add_library(velkora::QtGui ALIAS Qt4::QtGui)
+  add_library(velkora::QtCodecs ALIAS Qt4::QtCore)
 elseif(VELKORA_QT STREQUAL "5")
   find_package(Qt5 5.15 REQUIRED COMPONENTS Core Gui)
   add_library(velkora::QtCore ALIAS Qt5::Core)
   add_library(velkora::QtGui ALIAS Qt5::Gui)
+  add_library(velkora::QtCodecs ALIAS Qt5::Core)
+elseif(VELKORA_QT STREQUAL "6")
+  find_package(Qt6 6.4 REQUIRED COMPONENTS Core Gui Core5Compat)
+  add_library(velkora::QtCore ALIAS Qt6::Core)
+  add_library(velkora::QtGui ALIAS Qt6::Gui)
+  add_library(velkora::QtCodecs ALIAS Qt6::Core5Compat)
 else()
-  message(FATAL_ERROR "VELKORA_QT must be 4 or 5, not '${VELKORA_QT}'")
+  message(FATAL_ERROR "VELKORA_QT must be 4, 5 or 6, not '${VELKORA_QT}'")
 endif()

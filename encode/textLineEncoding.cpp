@@ -3,7 +3,12 @@
 #include "eightBitStrings.h"
 #include "printerBytes.h"
 
+#include <QtCore/qglobal.h>
+#if QT_VERSION >= 0x060000
+#include <QtCore5Compat/QTextCodec> // the codecs left the core library in Qt 6
+#else
 #include <QtCore/QTextCodec>
+#endif
 
 #include <cstring>
 #include <utility>

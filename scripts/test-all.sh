@@ -1,17 +1,22 @@
 #!/bin/bash
 # Installs what is missing, builds everything and runs every test: the Linux build with
 # warnings as errors, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
-# ThreadSanitizer, memcheck load-unload cycles, the fuzz targets, and the Windows module
-# under Wine. Stops at the first stage that fails; its exit status is the verdict.
+# ThreadSanitizer, memcheck load-unload cycles, the fuzz targets, the module on the Qt 4
+# and Qt 6 lines, and the Windows modules for Qt 5 and Qt 4 under Wine. Stops at the first
+# stage that fails; its exit status is the verdict.
 #
-#   scripts/test-all.sh [STAGE...]     STAGE: build asan tsan valgrind fuzz windows
+#   scripts/test-all.sh [STAGE...]
+#     STAGE: build asan tsan valgrind fuzz qt4 qt6 windows windows-qt4
+#
+# The Qt 4 stages build Qt 4.8.7 from source (toolkit/qt4-source.sh says where it looks).
+# Without a source they are skipped with a notice, except with CI=true, where they count.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=$(nproc)
 stages=("$@")
-[ ${#stages[@]} -gt 0 ] || stages=(build asan tsan valgrind fuzz windows)
+[ ${#stages[@]} -gt 0 ] || stages=(build asan tsan valgrind fuzz qt4 qt6 windows windows-qt4)
 
 timings=()
 stage() {
@@ -19,7 +24,7 @@ stage() {
   shift
   echo "=== $name"
   "$@"
-  timings+=("$(printf '%-9s %4d s' "$name" $((SECONDS - began)))")
+  timings+=("$(printf '%-11s %4d s' "$name" $((SECONDS - began)))")
 }
 
 buildAndTest() {
@@ -30,6 +35,28 @@ buildAndTest() {
   ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
 }
 
+# Runs a Qt 4 stage when there is a Qt 4.8 source to build from.
+withQt4Source() {
+  local status=0
+  toolkit/qt4-source.sh >/dev/null || status=$?
+  if [ $status -eq 3 ] && [ "${CI:-}" != true ]; then
+    echo "skipped: no Qt 4.8 source (above); set VELKORA_QT4_SOURCE to run this stage"
+    return 0
+  fi
+  [ $status -eq 0 ] || return $status
+  "$@"
+}
+
+qt4() {
+  toolkit/build-qt4.sh linux
+  buildAndTest build-qt4 -DVELKORA_QT=4
+}
+
+qt6() {
+  windows/install-packages.sh qt6
+  buildAndTest build-qt6 -DVELKORA_QT=6
+}
+
 runStage() {
   case $1 in
     build) buildAndTest build ;;
@@ -38,7 +65,10 @@ runStage() {
     tsan) tests/stress/run-tsan.sh ;;
     valgrind) tests/stress/run-valgrind.sh ;;
     fuzz) fuzz/run.sh ;;
-    windows) windows/test.sh ;;
+    qt4) withQt4Source qt4 ;;
+    qt6) qt6 ;;
+    windows) windows/test.sh --qt 5 ;;
+    windows-qt4) withQt4Source windows/test.sh --qt 4 ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;
   esac
 }

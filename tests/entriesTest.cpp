@@ -6,8 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QtCore/QTextCodec>
-
 #include <dlfcn.h>
 
 #include <thread>
@@ -60,7 +58,7 @@ TEST_F(Entries, ImageCasesReplaceWhatTheListHolds)
 
 TEST_F(Entries, InitAnswersOneAndChangesNoConversion)
 {
-    const QStringList lines = {QString::fromUtf16(u"\u4E2D OK")};
+    const QStringList lines = {qtlines::fromUtf16(u"\u4E2D OK")};
     const QVector<QByteArray> before = text(lines);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(module.init(), 1);
@@ -98,7 +96,7 @@ TEST_F(Entries, SendListOrderAcrossCalls)
 
 TEST_F(Entries, ArgumentsAndCopiesKeepTheirContents)
 {
-    const QStringList lines = {"OK", QString::fromUtf16(u"\u4E2D")};
+    const QStringList lines = {"OK", qtlines::fromUtf16(u"\u4E2D")};
     const QStringList linesBefore = lines;
     QVector<QByteArray> sendList = earlierChunks;
     const QVector<QByteArray> copy = sendList;
@@ -137,7 +135,7 @@ TEST_F(Entries, ConstructingTheClassChangesNothing)
 
 TEST_F(Entries, ChunksOutliveTheModule)
 {
-    QVector<QByteArray> textJob = text({QString::fromUtf16(u"\u4E2D\u6587")});
+    QVector<QByteArray> textJob = text({qtlines::fromUtf16(u"\u4E2D\u6587")});
     QImage picture(8, 1, QImage::Format_Mono);
     picture.scanLine(0)[0] = 0x01;
     QVector<QByteArray> imageJob = image(picture, 1, 8);
@@ -159,7 +157,7 @@ TEST_F(Entries, CallsOnSeveralThreadsMatchCallsInTurn)
     for (int t = 0; t < threads; ++t) {
         QStringList lines;
         for (int i = 0; i < 50; ++i)
-            lines.append(QString::fromUtf16(u"\u4E2D\u6587 %1 line %2").arg(t).arg(i));
+            lines.append(qtlines::fromUtf16(u"\u4E2D\u6587 %1 line %2").arg(t).arg(i));
         lineLists.push_back(lines);
         QImage picture(576, 40 + t, QImage::Format_Mono);
         for (int y = 0; y < picture.height(); ++y)

@@ -26,7 +26,7 @@ TEST(RasterJobModel, RandomPicturesWidthsAndRows)
     ASSERT_TRUE(module.isLoaded()) << module.error();
     std::mt19937 random(576);
     const QImage::Format formats[] = {QImage::Format_Mono, QImage::Format_MonoLSB,
-                                      QImage::Format_Grayscale8, QImage::Format_RGB32};
+                                      qtlines::bytePerPixelFormat(), QImage::Format_RGB32};
     std::uniform_int_distribution<int> pictureWidth(1, 700), pictureHeight(1, 30);
     std::uniform_int_distribution<int> widthSlack(-40, 40), rowSlack(-5, 5);
     for (int trial = 0; trial < 400; ++trial) {

@@ -1,33 +1,60 @@
 #!/bin/bash
-# Cross-builds velkora-9.dll for 32-bit Windows into build-windows/ and puts the DLLs it
-# needs beside it. Builds the Qt toolkit first when its cache is not there.
-#   windows/build-dll.sh [--with-host]   (--with-host: also the Wine test host)
+# Cross-builds velkora-9.dll for 32-bit Windows against the project's own Qt of one line
+# and puts beside it what a host deploys with it. Builds that Qt first when its cache is
+# not there.
+#   windows/build-dll.sh [--qt 5|4] [--with-host]
+#     --qt 5 (default): Qt 5.15 hosts, into build-windows/
+#     --qt 4: Qt 4.8 hosts, into build-windows-qt4/, with codecs/qcncodecs4.dll
+#     --with-host: also the Wine test host
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
-build_dir=${VELKORA_WINDOWS_BUILD:-$source_dir/build-windows}
-qt_dir=${VELKORA_QT_WINDOWS:-/var/cache/velkora-9/qt-5.15-i686}
+line=5
 tests=OFF
-[ "${1:-}" != --with-host ] || tests=ON
+while [ $# -gt 0 ]; do
+  case $1 in
+    --qt) line=${2:-}; shift 2 ;;
+    --with-host) tests=ON; shift ;;
+    *) echo "usage: $0 [--qt 5|4] [--with-host]" >&2; exit 2 ;;
+  esac
+done
+case $line in
+  5) default_build=build-windows; qt_dir=${VELKORA_QT_WINDOWS:-/var/cache/velkora-9/qt-5.15-i686} ;;
+  4) default_build=build-windows-qt4; qt_dir=${VELKORA_QT4_WINDOWS:-/var/cache/velkora-9/qt-4.8-i686} ;;
+  *) echo "$0: --qt takes 5 or 4, not '$line'" >&2; exit 2 ;;
+esac
+build_dir=${VELKORA_WINDOWS_BUILD:-$source_dir/$default_build}
 
 "$here/install-packages.sh" module
-"$here/build-toolkit.sh" "$qt_dir"
+if [ "$line" = 5 ]; then
+  "$source_dir/toolkit/build-qt5-windows.sh" "$qt_dir"
+else
+  "$source_dir/toolkit/build-qt4.sh" windows "$qt_dir"
+fi
 
 cmake -S "$source_dir" -B "$build_dir" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$here/i686-w64-mingw32.cmake" \
+  -DVELKORA_QT="$line" \
   -DVELKORA_QT_WINDOWS="$qt_dir" \
   -DCMAKE_BUILD_TYPE=Release \
   -DVELKORA_WERROR=ON \
   -DVELKORA_TESTS=$tests >/dev/null
 cmake --build "$build_dir"
 
-# The DLLs that ship beside the module: every one it (or the host) imports, directly or
-# through another, that comes from Qt or the MinGW runtime rather than from Windows.
+# What ships beside the module: every DLL it (or the host) imports, directly or through
+# another, that comes from Qt or the MinGW runtime rather than from Windows. Qt 4 keeps
+# its Chinese codecs, "GBK" among them, in a plug-in that must sit in a plug-in folder.
 search=("$qt_dir/bin" "$(dirname "$(i686-w64-mingw32-g++ -print-libgcc-file-name)")" /usr/i686-w64-mingw32/lib)
 pending=("$build_dir/velkora-9.dll")
 [ $tests = OFF ] || pending+=("$build_dir/velkora-9-wine-host.exe")
 shipped=()
+if [ "$line" = 4 ]; then
+  mkdir -p "$build_dir/codecs"
+  cp -p "$qt_dir/plugins/codecs/qcncodecs4.dll" "$build_dir/codecs/"
+  pending+=("$build_dir/codecs/qcncodecs4.dll")
+  shipped+=(codecs/qcncodecs4.dll)
+fi
 while [ ${#pending[@]} -gt 0 ]; do
   binary=${pending[0]}
   pending=("${pending[@]:1}")
@@ -44,5 +71,5 @@ while [ ${#pending[@]} -gt 0 ]; do
   done
 done
 
-echo "velkora-9.dll: $build_dir/velkora-9.dll"
+echo "velkora-9.dll (Qt $line): $build_dir/velkora-9.dll"
 echo "ships beside it: ${shipped[*]}"

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Installs, on Debian 12, what one stage of the Windows build needs, when it is missing.
-#   windows/install-packages.sh toolkit|module|wine ...
+#   windows/install-packages.sh toolkit|qt4-linux|qt4-windows|qt6|module|wine ...
 set -euo pipefail
 
 sudo=""
@@ -63,6 +63,16 @@ for stage in "$@"; do
       addSourceEntry
       update
       ;;
+    qt4-linux)
+      install build-essential perl python3 xz-utils libx11-dev libxext-dev libxrender-dev \
+        libfontconfig1-dev libfreetype-dev libpng-dev zlib1g-dev
+      ;;
+    qt4-windows)
+      install build-essential perl python3 xz-utils g++-mingw-w64-i686 binutils-mingw-w64-i686
+      ;;
+    qt6)
+      install cmake ninja-build qt6-base-dev qt6-5compat-dev libgtest-dev
+      ;;
     module)
       install cmake ninja-build g++-mingw-w64-i686 binutils-mingw-w64-i686
       ;;
@@ -74,7 +84,7 @@ for stage in "$@"; do
       install wine wine32:i386
       ;;
     *)
-      echo "usage: $0 toolkit|module|wine ..." >&2
+      echo "usage: $0 toolkit|qt4-linux|qt4-windows|qt6|module|wine ..." >&2
       exit 2
       ;;
   esac

@@ -1,9 +1,15 @@
 // A Windows host for velkora-9.dll, run under Wine: loads the module by name, resolves
 // its entries by their plain names, runs the shared job cases through it, also from a
 // second thread, unloads it and only then reads the chunks it handed back.
+// With --without-gbk it checks a text job in a process whose toolkit finds no "GBK".
+// Like a real host it has an application object, so the toolkit looks for plug-ins
+// (Qt 4's codecs/qcncodecs4.dll) in the host's folder.
 
 #include "jobCaseData.h"
 #include "velkora9.h"
+#include "withoutGbk.h"
+
+#include <QtCore/QCoreApplication>
 
 #include <windows.h>
 
@@ -181,10 +187,27 @@ std::string run(int &passed, int &failed)
     return {};
 }
 
+std::string runWithoutGbk()
+{
+    Module module;
+    std::string error = loadModule(module);
+    if (error.empty())
+        error = jobcases::checkWithoutGbk(module.printTextData);
+    const std::string unloaded = unloadModule(module);
+    return error.empty() ? unloaded : error;
+}
+
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    QCoreApplication application(argc, argv);
+    if (argc == 2 && std::string(argv[1]) == "--without-gbk") {
+        const std::string error = runWithoutGbk();
+        std::printf("%s\n", error.empty() ? "without a GBK codec: every line has its line chunk and line break chunk"
+                                          : ("FAIL: " + error).c_str());
+        return error.empty() ? 0 : 1;
+    }
     int passed = 0;
     int failed = 0;
     const std::string error = run(passed, failed);
@@ -193,5 +216,6 @@ int main()
         return 2;
     }
     std::printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    // A host that checked nothing has not shown that the module works.
+    return failed == 0 && passed > 0 ? 0 : 1;
 }

@@ -4,6 +4,7 @@
 // The shared job cases as the toolkit objects a host passes and gets back.
 
 #include "jobCases.h"
+#include "qtLineSwitches.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -24,7 +25,7 @@ inline QStringList lineList(const TextCase &c)
 {
     QStringList lines;
     for (const std::u16string &line : c.lines)
-        lines.append(QString::fromUtf16(line.data(), int(line.size())));
+        lines.append(qtlines::fromUtf16(line));
     return lines;
 }
 
@@ -41,7 +42,7 @@ inline QImage image(const ImageCase &c)
     if (c.imageWidth == 0 || c.imageHeight == 0)
         return QImage();
     QImage picture(c.imageWidth, c.imageHeight, QImage::Format_Mono);
-    std::memset(picture.bits(), c.fill, size_t(picture.sizeInBytes()));
+    std::memset(picture.bits(), c.fill, qtlines::imageBytes(picture));
     for (size_t y = 0; y < c.scanLines.size(); ++y) {
         const QByteArray line = bytesFromHex(c.scanLines[y]);
         std::memcpy(picture.scanLine(int(y)), line.constData(), size_t(line.size()));

@@ -3,6 +3,8 @@
 
 // GoogleTest shows toolkit byte arrays as hex, so a failed comparison names the bytes.
 
+#include "qtLineSwitches.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QVector>
 
@@ -11,7 +13,7 @@
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QByteArray &bytes, std::ostream *out)
 {
-    *out << '"' << bytes.toHex(' ').constData() << '"';
+    *out << '"' << qtlines::spacedHex(bytes).constData() << '"';
 }
 
 inline void PrintTo(const QVector<QByteArray> &list, std::ostream *out)
