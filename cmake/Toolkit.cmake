@@ -6,6 +6,8 @@ if(VELKORA_QT STREQUAL "4")
   # names another. Without it FindQt4 would take the first qmake on PATH, Debian's Qt 5.
   if(WIN32)
     set(velkora_qt4_default ${VELKORA_QT_WINDOWS}/bin/qmake)
+  elseif(DEFINED ENV{VELKORA_CACHE})
+    set(velkora_qt4_default $ENV{VELKORA_CACHE}/qt-4.8-x86_64/bin/qmake)
   else()
     set(velkora_qt4_default /var/cache/velkora-9/qt-4.8-x86_64/bin/qmake)
   endif()

@@ -2,7 +2,7 @@
 # Builds QtCore, QtGui and the text codec plug-ins of Qt 4.8.7 from source, for Linux
 # x86_64 or for 32-bit Windows (MinGW-w64), into a cache outside the tree.
 #   toolkit/build-qt4.sh linux|windows [PREFIX]
-# Defaults: /var/cache/velkora-9/qt-4.8-x86_64, /var/cache/velkora-9/qt-4.8-i686.
+# Defaults: qt-4.8-x86_64 and qt-4.8-i686 in VELKORA_CACHE (/var/cache/velkora-9).
 #
 # The source: the archive VELKORA_QT4_SOURCE names (for example the official
 # qt-everywhere-opensource-src-4.8.7.tar.gz, checked against VELKORA_QT4_SHA256 when that
@@ -14,8 +14,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
 target=${1:-}
 case $target in
-  linux) default_prefix=/var/cache/velkora-9/qt-4.8-x86_64 ;;
-  windows) default_prefix=/var/cache/velkora-9/qt-4.8-i686 ;;
+  linux) default_prefix=${VELKORA_CACHE:-/var/cache/velkora-9}/qt-4.8-x86_64 ;;
+  windows) default_prefix=${VELKORA_CACHE:-/var/cache/velkora-9}/qt-4.8-i686 ;;
   *) echo "usage: $0 linux|windows [PREFIX]" >&2; exit 2 ;;
 esac
 prefix=${2:-$default_prefix}

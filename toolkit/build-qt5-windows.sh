@@ -1,12 +1,13 @@
 #!/bin/bash
 # Builds QtCore and QtGui 5.15 for 32-bit Windows from Debian's source package and
 # installs them into a cache outside the tree, which later runs reuse as it is.
-#   toolkit/build-qt5-windows.sh [PREFIX]      (default /var/cache/velkora-9/qt-5.15-i686)
+#   toolkit/build-qt5-windows.sh [PREFIX]      (default qt-5.15-i686 in VELKORA_CACHE,
+#                                               /var/cache/velkora-9)
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(dirname "$here")
-prefix=${1:-${VELKORA_QT_WINDOWS:-/var/cache/velkora-9/qt-5.15-i686}}
+prefix=${1:-${VELKORA_QT_WINDOWS:-${VELKORA_CACHE:-/var/cache/velkora-9}/qt-5.15-i686}}
 jobs=$(nproc)
 
 "$root/windows/install-packages.sh" toolkit

@@ -10,6 +10,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
+cache=${VELKORA_CACHE:-/var/cache/velkora-9}
 line=5
 tests=OFF
 while [ $# -gt 0 ]; do
@@ -20,8 +21,8 @@ while [ $# -gt 0 ]; do
   esac
 done
 case $line in
-  5) default_build=build-windows; qt_dir=${VELKORA_QT_WINDOWS:-/var/cache/velkora-9/qt-5.15-i686} ;;
-  4) default_build=build-windows-qt4; qt_dir=${VELKORA_QT4_WINDOWS:-/var/cache/velkora-9/qt-4.8-i686} ;;
+  5) default_build=build-windows; qt_dir=${VELKORA_QT_WINDOWS:-$cache/qt-5.15-i686} ;;
+  4) default_build=build-windows-qt4; qt_dir=${VELKORA_QT4_WINDOWS:-$cache/qt-4.8-i686} ;;
   *) echo "$0: --qt takes 5 or 4, not '$line'" >&2; exit 2 ;;
 esac
 build_dir=${VELKORA_WINDOWS_BUILD:-$source_dir/$default_build}

@@ -1,5 +1,5 @@
 # Cross-builds for 32-bit Windows with Debian's MinGW-w64 (its default win32 thread model)
-# against the Qt that windows/build-toolkit.sh installs.
+# against the Qt that toolkit/build-qt5-windows.sh or toolkit/build-qt4.sh installs.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 
