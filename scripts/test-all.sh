@@ -4,12 +4,19 @@
 # ThreadSanitizer, memcheck load-unload cycles, the fuzz targets, and the Windows module
 # under Wine. Stops at the first stage that fails; its exit status is the verdict.
 #
-#   scripts/test-all.sh [STAGE...]     STAGE: build asan tsan valgrind fuzz windows
+#   scripts/test-all.sh [--no-install] [STAGE...]     STAGE: build asan tsan valgrind fuzz windows
+#   --no-install skips scripts/install-deps.sh, for a machine that has what it needs.
+#   The stage format (scripts/check-format.sh) runs when named.
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=$(nproc)
+install=yes
+if [ "${1:-}" = --no-install ]; then
+  install=""
+  shift
+fi
 stages=("$@")
 [ ${#stages[@]} -gt 0 ] || stages=(build asan tsan valgrind fuzz windows)
 
@@ -39,12 +46,13 @@ runStage() {
     valgrind) tests/stress/run-valgrind.sh ;;
     fuzz) fuzz/run.sh ;;
     windows) windows/test.sh ;;
+    format) scripts/check-format.sh ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;
   esac
 }
 
 began=$SECONDS
-stage install scripts/install-deps.sh
+[ -z "$install" ] || stage install scripts/install-deps.sh
 for name in "${stages[@]}"; do
   stage "$name" runStage "$name"
 done
