@@ -21,8 +21,7 @@ int main()
 {
     QLibrary plugin(QStringLiteral(VELKORA9_MODULE));
     if (!plugin.load()) {
-        std::fprintf(stderr, "outside host: cannot load %s: %s\n", VELKORA9_MODULE,
-                     qPrintable(plugin.errorString()));
+        std::fprintf(stderr, "outside host: cannot load %s: %s\n", VELKORA9_MODULE, qPrintable(plugin.errorString()));
         return 1;
     }
     const auto printTextData = reinterpret_cast<Velkora9PrintTextDataFunction>(plugin.resolve("printTextData"));
