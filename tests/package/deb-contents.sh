@@ -1,5 +1,6 @@
 #!/bin/bash
-# Makes the .deb of a build with cpack and checks its name, dependencies and file list.
+# Makes the .deb of a build with cpack and checks its name, dependencies and file list,
+# and that what it holds runs.
 #   tests/package/deb-contents.sh BUILD_DIR CPACK
 set -euo pipefail
 build=$1 cpack=$2
@@ -37,6 +38,14 @@ for library in libqt5core5a libqt5gui5 libqt5network5 libqt5serialport5; do
     *) echo "FAIL: the package does not depend on $library (Depends: $depends)"; status=1 ;;
   esac
 done
+
+# Unpacked anywhere, the stripped velkora-print still finds the stripped module.
+dpkg-deb -x "$deb" "$work/root"
+entries=$("$work/root/usr/bin/velkora-print" --list-entries | tr '\n' ' ') || true
+if [ "$entries" != "GetSendBuffer Init printTextData _ZN8Velkora9C1Ev _ZN8Velkora9C2Ev " ]; then
+  echo "FAIL: velkora-print from the package lists the entries '$entries'"
+  status=1
+fi
 
 [ $status -ne 0 ] || echo "$(basename "$deb"): $(printf '%s\n' "$actual" | wc -l) files, depends on $depends"
 exit $status
