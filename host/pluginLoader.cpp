@@ -8,7 +8,10 @@ namespace velkora {
 
 QString PluginLoader::defaultPath()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral(VELKORA_PLUGIN_FILE_NAME));
+    const QDir programDir(QCoreApplication::applicationDirPath());
+    const QString beside = programDir.filePath(QStringLiteral(VELKORA_PLUGIN_FILE_NAME));
+    const QString installed = QDir::cleanPath(programDir.filePath(QStringLiteral(VELKORA_PLUGIN_INSTALLED_PATH)));
+    return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
 }
 
 QStringList PluginLoader::entryNames()

@@ -15,7 +15,8 @@ namespace velkora {
 class PluginLoader
 {
 public:
-    // Beside the executable, under the name the plug-in build gives it.
+    // Beside the executable, under the name the plug-in build gives it, as in the
+    // build tree; else where an install puts the module relative to the executable.
     static QString defaultPath();
     // The names a complete build exports: the three functions and the two
     // forms of the class constructor.

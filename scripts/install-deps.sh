@@ -9,6 +9,7 @@ packages=(
   fonts-wqy-microhei
   time
   clang libclang-rt-14-dev llvm valgrind
+  clang-format
 )
 
 missing=()
@@ -19,6 +20,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   echo "Installing: ${missing[*]}"
   sudo=""
   [ "$(id -u)" -eq 0 ] || sudo=sudo
-  $sudo apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  apt=$(cd "$(dirname "$0")" && pwd)/apt-get-waiting.sh
+  $sudo "$apt" update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo "$apt" install -y -qq --no-install-recommends "${missing[@]}"
 fi

@@ -5,8 +5,10 @@
 # and Qt 6 lines, and the Windows modules for Qt 5 and Qt 4 under Wine. Stops at the first
 # stage that fails; its exit status is the verdict.
 #
-#   scripts/test-all.sh [STAGE...]
+#   scripts/test-all.sh [--no-install] [STAGE...]
 #     STAGE: build asan tsan valgrind fuzz qt4 qt6 windows windows-qt4
+#   --no-install skips scripts/install-deps.sh, for a machine that has what it needs.
+#   The stage format (scripts/check-format.sh) runs when named.
 #
 # The Qt 4 stages build Qt 4.8.7 from source (toolkit/qt4-source.sh says where it looks).
 # Without a source they are skipped with a notice, except with CI=true, where they count.
@@ -15,6 +17,11 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 jobs=$(nproc)
+install=yes
+if [ "${1:-}" = --no-install ]; then
+  install=""
+  shift
+fi
 stages=("$@")
 [ ${#stages[@]} -gt 0 ] || stages=(build asan tsan valgrind fuzz qt4 qt6 windows windows-qt4)
 
@@ -69,12 +76,13 @@ runStage() {
     qt6) qt6 ;;
     windows) windows/test.sh --qt 5 ;;
     windows-qt4) withQt4Source windows/test.sh --qt 4 ;;
+    format) scripts/check-format.sh ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;
   esac
 }
 
 began=$SECONDS
-stage install scripts/install-deps.sh
+[ -z "$install" ] || stage install scripts/install-deps.sh
 for name in "${stages[@]}"; do
   stage "$name" runStage "$name"
 done

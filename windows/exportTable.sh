@@ -69,6 +69,33 @@ if [ -n "$own" ]; then
   status=1
 fi
 
+# The version resource: a VERSIONINFO (resource type 16) whose fixed file and product
+# versions and strings are project()'s version, with the module's description.
+version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build_dir/CMakeCache.txt")
+IFS=. read -r major minor patch tweak <<<"$version"
+expected_fixed="${minor:-0} ${major:-0} ${tweak:-0} ${patch:-0}"
+signature=$(LC_ALL=C grep -obUaP '\xbd\x04\xef\xfe' "$module" | head -1 | cut -d: -f1 || true)
+strings=$(strings -el -n 3 "$module")
+if ! printf '%s\n' "$dump" | grep -q 'Entry: ID: 0x000010,' || [ -z "$signature" ]; then
+  echo "FAIL: $module has no version resource"
+  status=1
+else
+  # VS_FIXEDFILEINFO after its signature and struct version: file, then product version,
+  # each as minor, major, tweak, patch in 16-bit little-endian words.
+  fixed=$(od -An -tu2 -j $((signature + 8)) -N16 "$module" | xargs)
+  if [ "$fixed" != "$expected_fixed $expected_fixed" ]; then
+    echo "FAIL: the fixed file and product versions of $module are $fixed (minor major tweak patch each), not $version"
+    status=1
+  fi
+  for value in "velkora-9 receipt printer plug-in" "$version"; do
+    if ! printf '%s\n' "$strings" | grep -qx "$value"; then
+      echo "FAIL: $module's version resource lacks the string '$value'"
+      status=1
+    fi
+  done
+fi
+
+[ $status -ne 0 ] || echo "version resource: file and product version $version, \"velkora-9 receipt printer plug-in\""
 [ $status -ne 0 ] || echo "export table: 5 entries by name with ordinals 1-5, imports $qt_libraries," \
   "$(echo $runtime | wc -w) runtime symbols of the allowed ones, no own DllMain"
 exit $status

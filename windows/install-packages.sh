@@ -6,6 +6,7 @@ set -euo pipefail
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo=sudo
 updated=""
+apt=$(cd "$(dirname "$0")/../scripts" && pwd)/apt-get-waiting.sh
 
 install() {
   local missing=() package
@@ -15,12 +16,12 @@ install() {
   [ ${#missing[@]} -gt 0 ] || return 0
   echo "Installing: ${missing[*]}"
   update
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive $sudo "$apt" install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 update() {
   [ -z "$updated" ] || return 0
-  $sudo apt-get update -qq
+  $sudo "$apt" update -qq
   updated=yes
 }
 
