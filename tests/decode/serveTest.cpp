@@ -182,7 +182,7 @@ TEST_F(Serve, StopsAfterTheJobUnderWay)
 
     ASSERT_TRUE(server.process->waitForFinished(hungMs));
     EXPECT_EQ(server.process->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(server.process->exitCode(), 0) << server.log.toStdString();
+    EXPECT_EQ(server.process->exitCode(), 130) << server.log.toStdString();
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000001.bin"))), QByteArray("OK\r\nAB\r\n"));
     EXPECT_EQ(filesIn(jobs()), (QStringList{QStringLiteral("000001.bin"), QStringLiteral("000001.png")}));
 }
