@@ -4,6 +4,8 @@
 // The raster job and the rotation written out pixel by pixel, as the printer's
 // reference reads them: slow and plain, to hold the real encoders against.
 
+#include "rasterCommands.h"
+
 #include <QtCore/QByteArray>
 #include <QtCore/QVector>
 #include <QtGui/QImage>
@@ -48,15 +50,15 @@ inline QVector<QByteArray> rasterJob(const QImage &image, int rows, int width)
     const QByteArray turned = rotate180(inverted, rows, bytesPerRow);
     QVector<QByteArray> sendList;
     for (int r = 0; r < rows; ++r) {
-        QByteArray command("\x1B\x56\x00\x48", 4);
-        for (int i = qMax(bytesPerRow, 0); i < 72; ++i)
+        QByteArray command = rasterCommands::head();
+        for (int i = qMax(bytesPerRow, 0); i < rasterCommands::dataBytes; ++i)
             command.append('\0');
-        for (int x = 0; x < bytesPerRow && command.size() < 76; ++x)
+        for (int x = 0; x < bytesPerRow && command.size() < rasterCommands::commandBytes; ++x)
             command.append(turned.at(r * bytesPerRow + x));
         sendList.append(command);
     }
-    for (int i = 0; i < 8; ++i)
-        sendList.append(QByteArray("\r\n"));
+    for (int i = 0; i < rasterCommands::feedLines; ++i)
+        sendList.append(rasterCommands::lineBreak());
     return sendList;
 }
 

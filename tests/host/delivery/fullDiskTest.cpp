@@ -3,10 +3,11 @@
 // of the job behind, nor a cut one in place of an earlier job; a device, written in
 // place, holds what went out and the message says how far the job got.
 
+#include "exitStatuses.h"
 #include "fileSizeLimitedProcess.h"
+#include "testFiles.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,24 +16,9 @@
 
 namespace {
 
-const int transportStatus = 5;
 // A job of 2,000 lines of 1,000 characters does not fit under the limit.
 const rlim_t fileSizeLimit = 64 * 1024;
 const int jobLines = 2000;
-
-QString writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    return path;
-}
-
-QByteArray readFile(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 struct FullFileCase {
     const char *name;
@@ -53,18 +39,19 @@ protected:
 
 TEST_P(FullFile, SaysWhatFailedAndLeavesNoPartOfTheJob)
 {
-    const QString text = writeFile(inputDir.filePath(QStringLiteral("long.txt")),
-                                   (QByteArray(1000, 'x') + '\n').repeated(jobLines));
+    const QString text = inputDir.filePath(QStringLiteral("long.txt"));
+    ASSERT_TRUE(writeFile(text, (QByteArray(1000, 'x') + '\n').repeated(jobLines)));
     const QString job = outputDir.filePath(QStringLiteral("job.bin"));
     const QByteArray earlier = GetParam().earlierJob;
-    if (!earlier.isEmpty())
-        writeFile(job, earlier);
+    if (!earlier.isEmpty()) {
+        ASSERT_TRUE(writeFile(job, earlier));
+    }
 
     const VelkoraPrintRun run =
         FileSizeLimitedProcess({QStringLiteral("text"), text, QStringLiteral("--to"), job}, fileSizeLimit).run();
 
     const QString message = QStringLiteral("velkora-print: cannot write %1: File too large\n").arg(job);
-    EXPECT_EQ(run.exitCode, transportStatus) << run.standardError.toStdString();
+    EXPECT_EQ(run.exitCode, exitStatus::delivery) << run.standardError.toStdString();
     EXPECT_EQ(run.standardError.toStdString(), message.toStdString());
     const QStringList left = QDir(outputDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
     EXPECT_EQ(left, earlier.isEmpty() ? QStringList() : QStringList{QStringLiteral("job.bin")});
@@ -83,7 +70,8 @@ TEST(FullDevice, SaysWhyAndHowFarTheJobGot)
 {
     const QTemporaryDir dir;
     const QByteArray line = QByteArray(1000, 'x');
-    const QString text = writeFile(dir.filePath(QStringLiteral("long.txt")), (line + '\n').repeated(jobLines));
+    const QString text = dir.filePath(QStringLiteral("long.txt"));
+    ASSERT_TRUE(writeFile(text, (line + '\n').repeated(jobLines)));
     const QString device = dir.filePath(QStringLiteral("device"));
 
     FileSizeLimitedProcess process({QStringLiteral("text"), text, QStringLiteral("--to"), QStringLiteral("-")},
@@ -91,7 +79,7 @@ TEST(FullDevice, SaysWhyAndHowFarTheJobGot)
     process.setStandardOutputFile(device);
     const VelkoraPrintRun run = process.run();
 
-    EXPECT_EQ(run.exitCode, transportStatus) << run.standardError.toStdString();
+    EXPECT_EQ(run.exitCode, exitStatus::delivery) << run.standardError.toStdString();
     EXPECT_EQ(run.standardError.toStdString(),
               "velkora-print: cannot write to standard output: File too large after 406 of the chunk's 1000 "
               "bytes; delivered 130 of 4000 chunks (65130 bytes), the rest not sent\n");

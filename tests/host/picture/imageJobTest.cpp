@@ -1,10 +1,11 @@
 // Pictures printed to a job file through the plug-in: exact bytes for pictures
 // whose dots are plain, the share of dark dots for a dithered gradient.
 
-#include "velkoraPrintProcess.h"
 #include "jobReading.h"
+#include "rasterCommands.h"
+#include "testFiles.h"
+#include "velkoraPrintProcess.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtGui/QPainter>
@@ -16,12 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // Rows drawn as '#' (black) and '.' (white).
 QImage drawn(const QStringList &rows)
@@ -49,7 +44,7 @@ protected:
         return runVelkoraPrint(QStringList{QStringLiteral("image"), file, QStringLiteral("--to"), job()} + options);
     }
     QString job() const { return dir.filePath(QStringLiteral("job.bin")); }
-    QByteArray jobBytes() const { return fileBytes(job()); }
+    QByteArray jobBytes() const { return readFile(job()); }
 
     QTemporaryDir dir;
 };
@@ -60,10 +55,8 @@ protected:
 // the picture's 2 bytes at the end of the 72-byte data area.
 TEST_F(PictureJob, SmallPictureGivesTheExpectedBytes)
 {
-    const QByteArray head("\x1B\x56\x00\x48", 4);
-    const QByteArray expected = head + QByteArray(70, '\0') + QByteArray("\x80\x00", 2)
-                                + head + QByteArray(70, '\0') + QByteArray("\x00\xFF", 2)
-                                + QByteArray("\r\n").repeated(8);
+    const QByteArray expected = rasterCommands::ending(QByteArray("\x80\x00", 2))
+                                + rasterCommands::ending(QByteArray("\x00\xFF", 2)) + rasterCommands::paperFeed();
     const QImage picture = drawn({QStringLiteral("########........"), QStringLiteral("...............#")});
 
     for (const char *dithering : {"floyd-steinberg", "atkinson", "threshold"}) {
@@ -142,12 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(PictureJob, ReadsGif)
 {
     const QString file = dir.filePath(QStringLiteral("dot.gif"));
-    QFile gif(file);
-    ASSERT_TRUE(gif.open(QIODevice::WriteOnly));
-    gif.write(QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF"
-                         ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
-                         35));
-    gif.close();
+    ASSERT_TRUE(writeFile(file, QByteArray("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF"
+                                           ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;",
+                                           35)));
 
     const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("image"), file, QStringLiteral("--to"), job()});
 

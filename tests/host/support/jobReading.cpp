@@ -1,29 +1,22 @@
 #include "jobReading.h"
 
-namespace {
+#include "rasterCommands.h"
 
-const QByteArray rowHead("\x1B\x56\x00\x48", 4);
-const QByteArray lineBreak("\r\n");
-const int dataBytes = 72;
-const int commandBytes = 76;
-const int lineDots = 576;
-const int feedLines = 8;
-
-} // namespace
+using namespace rasterCommands;
 
 QStringList printedLines(const QByteArray &job)
 {
-    const QByteArray feed = lineBreak.repeated(feedLines);
+    const QByteArray feed = paperFeed();
     if (!job.endsWith(feed) || (job.size() - feed.size()) % commandBytes != 0)
         return {};
     QStringList lines;
     for (int at = 0; at < job.size() - feed.size(); at += commandBytes) {
-        if (job.mid(at, rowHead.size()) != rowHead)
+        if (job.mid(at, head().size()) != head())
             return {};
         // The printer feeds the paper out as it prints, so the first command's
         // line is the bottom one and each line is laid down end first.
         QString line(lineDots, QLatin1Char('.'));
-        const QByteArray data = job.mid(at + rowHead.size(), dataBytes);
+        const QByteArray data = job.mid(at + head().size(), dataBytes);
         for (int dot = 0; dot < lineDots; ++dot) {
             const int fromEnd = lineDots - 1 - dot;
             if (uchar(data.at(fromEnd / 8)) & (0x80 >> (fromEnd % 8)))

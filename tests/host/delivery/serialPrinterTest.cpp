@@ -1,9 +1,9 @@
 // A pseudo-terminal pair standing in for a printer on a serial line, and for a
 // printer device written to directly.
 
+#include "testFiles.h"
 #include "velkoraPrintProcess.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTemporaryDir>
 
@@ -66,8 +66,7 @@ QByteArray jobFor(const QString &textFile, const QTemporaryDir &dir)
 {
     const QString jobFile = dir.filePath(QStringLiteral("job.bin"));
     EXPECT_EQ(runVelkoraPrint({QStringLiteral("text"), textFile, QStringLiteral("--to"), jobFile}).exitCode, 0);
-    QFile job(jobFile);
-    return job.open(QIODevice::ReadOnly) ? job.readAll() : QByteArray();
+    return readFile(jobFile);
 }
 
 class SerialPrinter : public testing::TestWithParam<const char *>
@@ -79,12 +78,10 @@ TEST_P(SerialPrinter, ReceivesTheWholeJobInOrder)
 {
     QTemporaryDir dir;
     const QString textFile = dir.filePath(QStringLiteral("receipt.txt"));
-    {
-        QFile text(textFile);
-        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-        for (int i = 0; i < 500; ++i)
-            text.write(QByteArray("\xE5\x90\x88\xE8\xAE\xA1 \x11\x13 line ") + QByteArray::number(i) + "\r\n");
-    }
+    QByteArray text;
+    for (int i = 0; i < 500; ++i)
+        text += QByteArray("\xE5\x90\x88\xE8\xAE\xA1 \x11\x13 line ") + QByteArray::number(i) + "\r\n";
+    ASSERT_TRUE(writeFile(textFile, text));
     const QByteArray expected = jobFor(textFile, dir);
     PseudoTerminal line;
     ASSERT_FALSE(line.slaveName.isEmpty());
@@ -111,11 +108,7 @@ TEST(DevicePrinter, ReceivesTheWholeJobInOrder)
 {
     QTemporaryDir dir;
     const QString textFile = dir.filePath(QStringLiteral("receipt.txt"));
-    {
-        QFile text(textFile);
-        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
-        text.write(QByteArray("OK\n\xE4\xB8\xAD\n").repeated(2000));
-    }
+    ASSERT_TRUE(writeFile(textFile, QByteArray("OK\n\xE4\xB8\xAD\n").repeated(2000)));
     const QByteArray expected = jobFor(textFile, dir);
     PseudoTerminal device;
     ASSERT_FALSE(device.slaveName.isEmpty());

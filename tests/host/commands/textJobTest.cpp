@@ -1,9 +1,9 @@
 // Text files printed to a job file through the plug-in, byte for byte.
 
+#include "testFiles.h"
 #include "velkoraPrintProcess.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -26,19 +26,6 @@ void PrintTo(const TextCase &c, std::ostream *out)
     *out << c.name;
 }
 
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
 class TextJob : public testing::TestWithParam<TextCase>
 {
 };
@@ -49,13 +36,13 @@ TEST_P(TextJob, PrintsEachLineAsGbkFollowedByALineBreak)
     QTemporaryDir dir;
     const QString input = dir.filePath(QStringLiteral("input.txt"));
     const QString job = dir.filePath(QStringLiteral("job.bin"));
-    writeFile(input, c.input);
+    ASSERT_TRUE(writeFile(input, c.input));
 
     const VelkoraPrintRun run = runVelkoraPrint(QStringList{QStringLiteral("text"), input, QStringLiteral("--to"), job} + c.options);
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_EQ(run.standardError, QString());
-    EXPECT_EQ(fileBytes(job).toHex(' '), c.job.toHex(' '));
+    EXPECT_EQ(readFile(job).toHex(' '), c.job.toHex(' '));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -76,7 +63,7 @@ TEST(TextJob, ReadsStandardInputAndFilesInTheirOrder)
 {
     QTemporaryDir dir;
     const QString first = dir.filePath(QStringLiteral("first.txt"));
-    writeFile(first, "one\n");
+    ASSERT_TRUE(writeFile(first, "one\n"));
 
     const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), first, QStringLiteral("-"), QStringLiteral("--quiet")},
                                                 QByteArray("two\nthree\n"));
@@ -89,12 +76,12 @@ TEST(TextJob, ReplacesAnEarlierJobFileWhole)
 {
     QTemporaryDir dir;
     const QString job = dir.filePath(QStringLiteral("job.bin"));
-    writeFile(job, QByteArray(1000, 'x'));
+    ASSERT_TRUE(writeFile(job, QByteArray(1000, 'x')));
 
     const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("--to"), job}, QByteArray("OK\n"));
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
-    EXPECT_EQ(fileBytes(job), QByteArray("OK\r\n"));
+    EXPECT_EQ(readFile(job), QByteArray("OK\r\n"));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("job.bin")});
 }
 

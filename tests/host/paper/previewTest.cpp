@@ -1,5 +1,7 @@
 // velkora-print preview, on jobs that velkora-print itself printed through the plug-in.
 
+#include "exitStatuses.h"
+#include "rasterCommands.h"
 #include "testFiles.h"
 #include "withoutDisplay.h"
 
@@ -101,8 +103,8 @@ TEST_F(Preview, DamagedJobWarnsWithOffsetsAndDrawsTheRest)
 {
     QByteArray dots(72, '\0');
     dots[0] = '\x81';
-    const QByteArray job = QByteArray("OK\r\n\x1B@") + QByteArray("\x1B\x56\x00\x48", 4) + dots + "AB\r\n" +
-                           QByteArray("\x1B\x56\x00\x48", 4) + QByteArray(10, '\xFF');
+    const QByteArray job = QByteArray("OK\r\n\x1B@") + rasterCommands::command(dots) + "AB\r\n" +
+                           rasterCommands::command(QByteArray(10, '\xFF'));
     ASSERT_TRUE(writeFile(path(QStringLiteral("damaged.bin")), job));
 
     const VelkoraPrintRun preview = runWithoutDisplay({QStringLiteral("preview"), path(QStringLiteral("damaged.bin"))});
@@ -142,12 +144,12 @@ TEST_F(Preview, BadUseIsAnErrorWithItsStatus)
         int status;
         const char *message;
     } cases[] = {
-        {{QStringLiteral("preview")}, 2, "preview takes one job file"},
-        {{QStringLiteral("preview"), path(QStringLiteral("missing.bin"))}, 3, "cannot read"},
-        {{QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--text"), QStringLiteral("--scale"), QStringLiteral("0")}, 2, "--scale 0"},
-        {{QStringLiteral("preview"), QStringLiteral("-")}, 2, "needs --png to say where"},
-        {{QStringLiteral("preview"), path(QStringLiteral("job.png"))}, 2, "would replace the job"},
-        {{QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--png"), path(QStringLiteral("none/x.png"))}, 6, "cannot write"},
+        {{QStringLiteral("preview")}, exitStatus::usage, "preview takes one job file"},
+        {{QStringLiteral("preview"), path(QStringLiteral("missing.bin"))}, exitStatus::input, "cannot read"},
+        {{QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--text"), QStringLiteral("--scale"), QStringLiteral("0")}, exitStatus::usage, "--scale 0"},
+        {{QStringLiteral("preview"), QStringLiteral("-")}, exitStatus::usage, "needs --png to say where"},
+        {{QStringLiteral("preview"), path(QStringLiteral("job.png"))}, exitStatus::usage, "would replace the job"},
+        {{QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--png"), path(QStringLiteral("none/x.png"))}, exitStatus::output, "cannot write"},
     };
     for (const auto &c : cases) {
         const VelkoraPrintRun run = runWithoutDisplay(c.arguments, "OK\r\n");
@@ -166,7 +168,7 @@ TEST_F(Preview, StandardOutputThatTakesNothingIsAFailure)
                                     environmentWithoutDisplay());
         preview.setStandardOutputFile(QStringLiteral("/dev/full"));
         const VelkoraPrintRun run = preview.run("OK\r\n");
-        EXPECT_EQ(run.exitCode, 6) << output.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.exitCode, exitStatus::output) << output.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(run.standardError.toStdString(), "velkora-print: cannot write standard output: No space left on device\n");
     }
 }

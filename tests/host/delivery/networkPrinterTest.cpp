@@ -1,10 +1,11 @@
 // A network printer on 127.0.0.1, served by the test: what it receives, and what
 // the host says when the printer refuses, hangs up or stops reading.
 
+#include "exitStatuses.h"
 #include "recordingPrinter.h"
+#include "testFiles.h"
 #include "velkoraPrintProcess.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -42,9 +43,7 @@ protected:
     QString file(const QString &name, const QByteArray &bytes)
     {
         const QString path = dir.filePath(name);
-        QFile out(path);
-        EXPECT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(bytes);
+        EXPECT_TRUE(writeFile(path, bytes));
         return path;
     }
     // Far more than the socket buffers of both ends hold, so the host is still
@@ -72,8 +71,8 @@ TEST_F(NetworkPrinter, ReceivesTheWholeJobInOrder)
     for (const QStringList &job : {QStringList{QStringLiteral("image"), pictureFile}, QStringList{QStringLiteral("text"), textFile}}) {
         const QString jobFile = dir.filePath(QStringLiteral("job.bin"));
         ASSERT_EQ(runVelkoraPrint(job + QStringList{QStringLiteral("--to"), jobFile}).exitCode, 0);
-        QFile expected(jobFile);
-        ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+        const QByteArray expected = readFile(jobFile);
+        ASSERT_FALSE(expected.isEmpty());
 
         RecordingPrinter printer;
         ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
@@ -82,7 +81,7 @@ TEST_F(NetworkPrinter, ReceivesTheWholeJobInOrder)
 
         EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
         EXPECT_EQ(printer.connections, 1);
-        EXPECT_TRUE(printer.received == expected.readAll()) << job.first().toStdString();
+        EXPECT_TRUE(printer.received == expected) << job.first().toStdString();
     }
 }
 
@@ -98,7 +97,7 @@ TEST_F(NetworkPrinter, RefusedConnectionIsRetriedThenReported)
                                                  QStringLiteral("--to"), QStringLiteral("tcp://127.0.0.1:%1").arg(closedPort)},
                                                 "OK\n");
 
-    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_EQ(run.exitCode, exitStatus::delivery);
     EXPECT_EQ(run.standardError,
               QStringLiteral("velkora-print: cannot connect to 127.0.0.1:%1 (3 attempts): Connection refused\n")
                   .arg(closedPort));
@@ -111,7 +110,7 @@ TEST_F(NetworkPrinter, HangingUpHalfwayIsReportedAndNotSentAgain)
 
     const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), longText(), QStringLiteral("--to"), printer.address()});
 
-    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_EQ(run.exitCode, exitStatus::delivery);
     const QRegularExpressionMatch delivered =
         QRegularExpression(QStringLiteral("delivered (\\d+) of (\\d+) chunks \\((\\d+) bytes\\)")).match(run.standardError);
     ASSERT_TRUE(delivered.hasMatch()) << run.standardError.toStdString();
@@ -130,7 +129,7 @@ TEST_F(NetworkPrinter, PrinterThatStopsReadingTimesTheWriteOut)
     const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), longText(), QStringLiteral("--write-timeout"),
                                                  QStringLiteral("0.5"), QStringLiteral("--to"), printer.address()});
 
-    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_EQ(run.exitCode, exitStatus::delivery);
     EXPECT_TRUE(run.standardError.contains(QStringLiteral("took no data for 500 ms; delivered ")))
         << run.standardError.toStdString();
     EXPECT_EQ(printer.connections(), 1);

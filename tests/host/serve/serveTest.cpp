@@ -1,6 +1,8 @@
 // velkora-print serve on 127.0.0.1, fed by velkora-print itself over tcp://.
 
+#include "exitStatuses.h"
 #include "fileSizeLimitedProcess.h"
+#include "rasterCommands.h"
 #include "testFiles.h"
 #include "withoutDisplay.h"
 
@@ -182,7 +184,7 @@ TEST_F(Serve, StopsAfterTheJobUnderWay)
 
     ASSERT_TRUE(server.process->waitForFinished(hungMs));
     EXPECT_EQ(server.process->exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(server.process->exitCode(), 130) << server.log.toStdString();
+    EXPECT_EQ(server.process->exitCode(), exitStatus::stopped) << server.log.toStdString();
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000001.bin"))), QByteArray("OK\r\nAB\r\n"));
     EXPECT_EQ(filesIn(jobs()), (QStringList{QStringLiteral("000001.bin"), QStringLiteral("000001.png")}));
 }
@@ -229,7 +231,7 @@ TEST_F(Serve, KeepsAJobTheDiskCannotHoldWholeAsCutOff)
 
     // A hundred dot lines: past the limit, yet few enough for the file to hold them
     // back until the job ends.
-    const QByteArray dotLine = QByteArray("\x1B\x56\x00\x48", 4) + QByteArray(72, '\x55');
+    const QByteArray dotLine = rasterCommands::filled('\x55');
     const QByteArray bytes = dotLine.repeated(100);
     ASSERT_GT(bytes.size(), int(fileSizeLimit));
     QTcpSocket job;
