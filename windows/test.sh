@@ -17,7 +17,7 @@ timed() {
 
 timed "packages for Wine" "$here/install-packages.sh" wine
 timed "velkora-9.dll and the Wine host" "$here/build-dll.sh" --with-host
-timed "export table" "$here/exportTable.sh" "$build_dir/velkora-9.dll" "$build_dir"
+timed "export table" "$here/export-table.sh" "$build_dir/velkora-9.dll" "$build_dir"
 
 prefix=$(mktemp -d /tmp/velkora-9-wine.XXXXXX)
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

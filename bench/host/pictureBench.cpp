@@ -19,7 +19,7 @@ namespace {
 const int width = 576;
 const int height = 20000;
 
-// The same picture encoderBench.mjs draws: a ramp across, stripes down, a weave
+// The same picture encoder-bench.mjs draws: a ramp across, stripes down, a weave
 // of both, so that every dithering has work on every pixel.
 QImage benchPicture()
 {

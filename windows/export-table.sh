@@ -1,7 +1,7 @@
 #!/bin/bash
 # velkora-9.dll exports exactly the five entries, by plain names and with ordinals 1 to 5
 # in that order, imports QtCore and QtGui, and leaves DllMain to the MinGW runtime.
-#   windows/exportTable.sh velkora-9.dll BUILD_DIR
+#   windows/export-table.sh velkora-9.dll BUILD_DIR
 set -euo pipefail
 module=$1
 build_dir=$2
