@@ -72,10 +72,7 @@ void describeImageCommand(QCommandLineParser &parser)
 
 Outcome<Done> runImageCommand(const QCommandLineParser &parser)
 {
-    const Outcome<ImageOptions> options = imageOptions(parser);
-    if (options.failed())
-        return options.failure();
-    return printPicture(options.value());
+    return imageOptions(parser).andThen(printPicture);
 }
 
 } // namespace velkora

@@ -115,10 +115,7 @@ void describePreviewCommand(QCommandLineParser &parser)
 
 Outcome<Done> runPreviewCommand(const QCommandLineParser &parser)
 {
-    const Outcome<PreviewOptions> options = previewOptions(parser);
-    if (options.failed())
-        return options.failure();
-    return preview(options.value());
+    return previewOptions(parser).andThen(preview);
 }
 
 } // namespace velkora

@@ -111,10 +111,7 @@ void describeServeCommand(QCommandLineParser &parser)
 
 Outcome<Done> runServeCommand(const QCommandLineParser &parser)
 {
-    const Outcome<ServeOptions> options = serveOptions(parser);
-    if (options.failed())
-        return options.failure();
-    return serve(options.value());
+    return serveOptions(parser).andThen(serve);
 }
 
 } // namespace velkora

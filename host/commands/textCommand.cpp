@@ -56,10 +56,7 @@ void describeTextCommand(QCommandLineParser &parser)
 
 Outcome<Done> runTextCommand(const QCommandLineParser &parser)
 {
-    const Outcome<TextOptions> options = textOptions(parser);
-    if (options.failed())
-        return options.failure();
-    return printText(options.value());
+    return textOptions(parser).andThen(printText);
 }
 
 } // namespace velkora

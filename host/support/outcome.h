@@ -32,6 +32,15 @@ public:
     T &value() { return std::get<0>(state); }
     const T &value() const { return std::get<0>(state); }
 
+    // The next step on the value, or this failure in its place.
+    template <typename Step>
+    auto andThen(Step step) const -> decltype(step(std::declval<const T &>()))
+    {
+        if (failed())
+            return failure();
+        return step(value());
+    }
+
 private:
     std::variant<T, Failure> state;
 };
