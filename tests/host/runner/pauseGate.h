@@ -1,5 +1,5 @@
-#ifndef VELKORA_TESTS_FAULTS_PAUSEGATE_H
-#define VELKORA_TESTS_FAULTS_PAUSEGATE_H
+#ifndef VELKORA_TESTS_HOST_PAUSEGATE_H
+#define VELKORA_TESTS_HOST_PAUSEGATE_H
 
 // The test's end of the preloaded pause gate. While a gate is open, velkora-print runs
 // with it and stops at each pause between connection attempts until the test has
