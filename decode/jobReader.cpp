@@ -1,6 +1,6 @@
 #include "jobReader.h"
 
-#include "printerReading.h"
+#include <printerBytes.h>
 
 #include <QtCore/QTextCodec>
 
@@ -28,9 +28,9 @@ public:
     {
         while (at < size) {
             const unsigned char byte = bytes[at];
-            if (byte == printer::escape)
+            if (byte == escape)
                 readEscape();
-            else if (byte == printer::carriageReturn || byte == printer::lineFeed)
+            else if (byte == carriageReturn || byte == lineFeed)
                 readLineBreak();
             else if (byte < 0x20 || byte == 0x7F)
                 markGap(at, 1, QStringLiteral("control byte %1").arg(hexByte(byte)));
@@ -52,8 +52,8 @@ private:
 
     void readEscape()
     {
-        const int headPresent = qMin(remaining(), printer::rasterRowHeadSize);
-        if (std::memcmp(bytes + at, printer::rasterRowHead, size_t(headPresent)) == 0) {
+        const int headPresent = qMin(remaining(), rasterRowHeadSize);
+        if (std::memcmp(bytes + at, rasterRowHead, size_t(headPresent)) == 0) {
             readRasterRow(headPresent);
             return;
         }
@@ -67,13 +67,12 @@ private:
 
     void readRasterRow(int headPresent)
     {
-        const int commandSize = printer::rasterRowHeadSize + printer::dotLineBytes;
-        if (headPresent < printer::rasterRowHeadSize) {
-            markCutShort(QStringLiteral("%1 of its %2 head bytes").arg(headPresent).arg(printer::rasterRowHeadSize));
+        if (headPresent < rasterRowHeadSize) {
+            markCutShort(QStringLiteral("%1 of its %2 head bytes").arg(headPresent).arg(rasterRowHeadSize));
             return;
         }
-        if (remaining() < commandSize) {
-            markCutShort(QStringLiteral("%1 of its %2 data bytes").arg(remaining() - printer::rasterRowHeadSize).arg(printer::dotLineBytes));
+        if (remaining() < rasterRowCommandSize) {
+            markCutShort(QStringLiteral("%1 of its %2 data bytes").arg(remaining() - rasterRowHeadSize).arg(dataAreaSize));
             return;
         }
         if (textStart >= 0) {
@@ -83,19 +82,19 @@ private:
         PaperItem line;
         line.kind = PaperItem::DotLine;
         line.offset = at;
-        line.size = commandSize;
-        line.dots = job.mid(at + printer::rasterRowHeadSize, printer::dotLineBytes);
+        line.size = rasterRowCommandSize;
+        line.dots = job.mid(at + rasterRowHeadSize, dataAreaSize);
         append(line);
-        at += commandSize;
+        at += rasterRowCommandSize;
     }
 
     void readLineBreak()
     {
-        if (bytes[at] == printer::lineFeed) {
+        if (bytes[at] == lineFeed) {
             markGap(at, 1, QStringLiteral("LF without CR before it"));
             return;
         }
-        if (remaining() < 2 || bytes[at + 1] != printer::lineFeed) {
+        if (remaining() < 2 || bytes[at + 1] != lineFeed) {
             markGap(at, 1, QStringLiteral("CR without LF after it"));
             return;
         }

@@ -1,6 +1,6 @@
 #include "paperRenderer.h"
 
-#include "printerReading.h"
+#include "textCells.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QPainter>
@@ -68,7 +68,7 @@ public:
     int dotLine(const QByteArray &dots, int top)
     {
         const uchar *bits = reinterpret_cast<const uchar *>(dots.constData());
-        const int present = qMin(dots.size() * 8, printer::dotsPerLine);
+        const int present = qMin(dots.size() * 8, dotsPerLine);
         for (int y = top; y < top + scale; ++y) {
             uchar *pixels = image.scanLine(y);
             for (int x = 0; x < present; ++x) {
@@ -133,7 +133,7 @@ PaperPicture drawPaper(const PaperItems &items, const PaperLook &look)
 {
     PaperPicture picture;
     const int scale = qMax(look.scale, 1);
-    const qint64 width = qint64(printer::dotsPerLine) * scale;
+    const qint64 width = qint64(dotsPerLine) * scale;
     const qint64 height = heightInDots(items) * scale;
     // The toolkit keeps an image in one block that an int can count.
     if (height > 0 && (height > INT_MAX / width)) {

@@ -3,14 +3,20 @@
 
 #include <QtCore/QByteArray>
 
-// The bytes this printer understands, written once for every encoder.
+// The bytes this printer understands, written once for the encoders, the printer's
+// reading of a job and the host.
 namespace velkora {
 
+const char escape = '\x1B';
+const char carriageReturn = '\r';
+const char lineFeed = '\n';
+
 // ESC 'V' 0 72: print one dot line of 72 data bytes (576 dots).
-const char rasterRowHead[] = {'\x1B', '\x56', '\x00', '\x48'};
+const char rasterRowHead[] = {escape, '\x56', '\x00', '\x48'};
 const int rasterRowHeadSize = int(sizeof rasterRowHead);
 const int dataAreaSize = 72;
 const int rasterRowCommandSize = rasterRowHeadSize + dataAreaSize;
+const int dotsPerLine = dataAreaSize * 8;
 
 // Eight line breaks after a picture feed it out past the tear bar.
 const int paperFeedChunks = 8;
@@ -18,8 +24,8 @@ const int paperFeedChunks = 8;
 inline QByteArray lineBreakChunk()
 {
     QByteArray chunk;
-    chunk.append('\r');
-    chunk.append('\n');
+    chunk.append(carriageReturn);
+    chunk.append(lineFeed);
     return chunk;
 }
 

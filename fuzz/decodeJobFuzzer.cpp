@@ -6,7 +6,7 @@
 
 #include "jobReader.h"
 #include "paperText.h"
-#include "printerReading.h"
+#include <printerBytes.h>
 
 #include <QtCore/QByteArray>
 
@@ -27,12 +27,12 @@ void checkItem(const QByteArray &job, const PaperItem &item)
     const QByteArray bytes = job.mid(item.offset, item.size);
     switch (item.kind) {
     case PaperItem::DotLine:
-        FUZZ_CHECK(item.size == velkora::printer::rasterRowHeadSize + velkora::printer::dotLineBytes);
-        FUZZ_CHECK(bytes.startsWith(QByteArray("\x1B\x56\x00\x48", 4)));
-        FUZZ_CHECK(item.dots == bytes.mid(velkora::printer::rasterRowHeadSize));
+        FUZZ_CHECK(item.size == velkora::rasterRowCommandSize);
+        FUZZ_CHECK(bytes.startsWith(QByteArray(velkora::rasterRowHead, velkora::rasterRowHeadSize)));
+        FUZZ_CHECK(item.dots == bytes.mid(velkora::rasterRowHeadSize));
         break;
     case PaperItem::Feed:
-        FUZZ_CHECK(bytes == QByteArray("\r\n"));
+        FUZZ_CHECK(bytes == velkora::lineBreakChunk());
         break;
     case PaperItem::TextLine: {
         const int text = bytes.endsWith("\r\n") ? item.size - 2 : item.size;

@@ -13,6 +13,8 @@
 #include "fuzzInput.h"
 #include "fuzzedPlugin.h"
 
+#include <printerBytes.h>
+
 #include <QtCore/QByteArray>
 #include <QtCore/QVector>
 #include <QtGui/QImage>
@@ -33,8 +35,7 @@ const int maxImageWidth = 700;
 const int maxImageHeight = 64;
 const int maxRows = 256;
 
-const char rasterRowHead[] = "\x1B\x56\x00\x48";
-const int dataAreaSize = 72;
+using velkora::dataAreaSize;
 
 QImage fuzzedImage(QImage::Format format, int width, int height, FuzzInput &input)
 {
@@ -73,7 +74,7 @@ uchar invertedImageByte(const QImage &image, int y, int x)
 // first, bits reversed, at most the 72 the data area holds, at the area's end.
 QByteArray expectedCommand(const QImage &image, int rows, int bytesPerRow, int r)
 {
-    QByteArray command(rasterRowHead, 4);
+    QByteArray command(velkora::rasterRowHead, velkora::rasterRowHeadSize);
     command.append(QByteArray(dataAreaSize, '\0'));
     const int sent = qBound(0, bytesPerRow, dataAreaSize);
     for (int i = 0; i < sent; ++i)
@@ -111,10 +112,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(image == picture);
     FUZZ_CHECK(copyOfSendList == QVector<QByteArray>(earlierChunks, QByteArray("earlier")));
     const int commands = qMax(rows, 0);
-    FUZZ_CHECK(sendList.size() == commands + 8);
+    FUZZ_CHECK(sendList.size() == commands + velkora::paperFeedChunks);
     for (int r = 0; r < commands; ++r)
         FUZZ_CHECK(sendList.at(r) == expectedCommand(image, rows, width / 8, r));
     for (int i = commands; i < sendList.size(); ++i)
-        FUZZ_CHECK(sendList.at(i) == QByteArray("\r\n"));
+        FUZZ_CHECK(sendList.at(i) == velkora::lineBreakChunk());
     return 0;
 }

@@ -8,6 +8,8 @@
 #include "fuzzInput.h"
 #include "fuzzedPlugin.h"
 
+#include <printerBytes.h>
+
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -71,7 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         const QByteArray &chunk = sendList.at(earlierChunks + 2 * i);
         FUZZ_CHECK(!chunk.contains('\0'));
         FUZZ_CHECK(chunk == expectedLineChunk(*gbk, lines.at(i)));
-        FUZZ_CHECK(sendList.at(earlierChunks + 2 * i + 1) == QByteArray("\r\n"));
+        FUZZ_CHECK(sendList.at(earlierChunks + 2 * i + 1) == velkora::lineBreakChunk());
     }
     return 0;
 }

@@ -1,12 +1,8 @@
 // velkora-print: prints text and pictures through the velkora-9 plug-in.
 
-#include "commandLine.h"
-#include "imageCommand.h"
-#include "listEntries.h"
-#include "paperApplication.h"
-#include "previewCommand.h"
-#include "serveCommand.h"
-#include "textCommand.h"
+#include "commands/commands.h"
+#include "commands/options.h"
+#include "paper/paperApplication.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextStream>
@@ -14,7 +10,9 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
+#include <new>
 
 using namespace velkora;
 
@@ -30,10 +28,11 @@ void toolkitMessage(QtMsgType type, const QMessageLogContext &, const QString &m
 
 // A new command is one more line here.
 const Subcommand subcommands[] = {
-    {"text", "Prints lines of text, one printed line per input line.", describeTextCommand, runTextCommand},
-    {"image", "Prints a picture, dithered to the printer's dots.", describeImageCommand, runImageCommand},
-    {"preview", "Draws the paper a job gives, or prints its text.", describePreviewCommand, runPreviewCommand},
-    {"serve", "Stands in for the printer on the network: saves and draws every job.", describeServeCommand, runServeCommand},
+    {"text", "Prints lines of text, one printed line per input line.", false, describeTextCommand, runTextCommand},
+    {"image", "Prints a picture, dithered to the printer's dots.", false, describeImageCommand, runImageCommand},
+    {"preview", "Draws the paper a job gives, or prints its text.", true, describePreviewCommand, runPreviewCommand},
+    {"serve", "Stands in for the printer on the network: saves and draws every job.", true, describeServeCommand,
+     runServeCommand},
 };
 
 Failure usageFailure(const QString &message, const QString &command)
@@ -41,10 +40,10 @@ Failure usageFailure(const QString &message, const QString &command)
     QString sentence = message;
     if (sentence.endsWith(QLatin1Char('.')))
         sentence.chop(1);
-    return Failure(ExitStatus::usage, QStringLiteral("%1; see velkora-print %2--help").arg(sentence, command));
+    return Failure(ExitStatus::Usage, QStringLiteral("%1; see velkora-print %2--help").arg(sentence, command));
 }
 
-Failure runSubcommand(const Subcommand &command, const QStringList &arguments)
+Outcome<Done> runSubcommand(const Subcommand &command, const QStringList &arguments)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(QString::fromUtf8(command.summary));
@@ -56,21 +55,20 @@ Failure runSubcommand(const Subcommand &command, const QStringList &arguments)
         return usageFailure(parser.errorText(), name);
     if (parser.isSet(QStringLiteral("help"))) {
         QTextStream(stdout) << parser.helpText();
-        return Failure();
+        return done;
     }
     return command.run(parser);
 }
 
-Failure runWithoutCommand(const QStringList &arguments)
+Outcome<Done> runWithoutCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
     QString commands;
     for (const Subcommand &command : subcommands)
         commands += QStringLiteral("\n  %1  %2").arg(QString::fromLatin1(command.name), -8).arg(QString::fromUtf8(command.summary));
     parser.setApplicationDescription(QStringLiteral("Prints through the velkora-9 plug-in.\n\nCommands:%1\n\n"
-                                                    "Each command has its own --help.\n\nExit status: 0 done, 2 wrong usage, 3 unreadable input, "
-                                                    "4 plug-in missing or incomplete, 5 job not delivered.")
-                                         .arg(commands));
+                                                    "Each command has its own --help.\n\nExit status:\n%2")
+                                         .arg(commands, exitStatusTable()));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
@@ -81,11 +79,11 @@ Failure runWithoutCommand(const QStringList &arguments)
         return usageFailure(parser.errorText(), QString());
     if (parser.isSet(QStringLiteral("help"))) {
         QTextStream(stdout) << parser.helpText();
-        return Failure();
+        return done;
     }
     if (parser.isSet(QStringLiteral("version"))) {
         QTextStream(stdout) << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
-        return Failure();
+        return done;
     }
     if (parser.isSet(QStringLiteral("list-entries"))) {
         QTextStream out(stdout);
@@ -96,6 +94,31 @@ Failure runWithoutCommand(const QStringList &arguments)
     return usageFailure(QStringLiteral("no command given"), QString());
 }
 
+const Subcommand *commandNamed(const char *name)
+{
+    const auto command = std::find_if(std::begin(subcommands), std::end(subcommands),
+                                      [&](const Subcommand &c) { return name && std::strcmp(name, c.name) == 0; });
+    return command == std::end(subcommands) ? nullptr : command;
+}
+
+int report(const Failure &failure)
+{
+    std::fprintf(stderr, "velkora-print: %s\n", failure.message().toLocal8Bit().constData());
+    return int(failure.status());
+}
+
+int run(int argc, char *argv[])
+{
+    const Subcommand *command = commandNamed(argc > 1 ? argv[1] : nullptr);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv, command && command->drawsPaper);
+    QCoreApplication::setApplicationName(QStringLiteral("velkora-print"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(VELKORA_VERSION));
+
+    const QStringList arguments = QCoreApplication::arguments();
+    const Outcome<Done> outcome = command ? runSubcommand(*command, arguments) : runWithoutCommand(arguments);
+    return outcome.failed() ? report(outcome.failure()) : int(ExitStatus::Done);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -104,17 +127,10 @@ int main(int argc, char *argv[])
     // such and its temporary file removed, not a process killed on the spot.
     std::signal(SIGXFSZ, SIG_IGN);
     qInstallMessageHandler(toolkitMessage);
-    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("velkora-print"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(VELKORA_VERSION));
-
-    const QStringList arguments = QCoreApplication::arguments();
-    const QString first = arguments.value(1);
-    const auto command = std::find_if(std::begin(subcommands), std::end(subcommands),
-                                      [&](const Subcommand &c) { return first == QLatin1String(c.name); });
-    const Failure failure = command == std::end(subcommands) ? runWithoutCommand(arguments)
-                                                             : runSubcommand(*command, arguments);
-    if (failure)
-        std::fprintf(stderr, "velkora-print: %s\n", failure.message().toLocal8Bit().constData());
-    return int(failure.status());
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc &) {
+        std::fputs("velkora-print: out of memory\n", stderr);
+        return int(ExitStatus::Memory);
+    }
 }

@@ -64,7 +64,7 @@ TEST(RotateBitmap180, MatchesTheModelAndTurnsBack)
         for (char &byte : source)
             byte = char(random());
         const QByteArray turned = velkora::rotateBitmap180(source, rows, bytesPerRow);
-        ASSERT_EQ(turned, model::rotate180(source, rows, bytesPerRow)) << rows << " x " << bytesPerRow;
+        ASSERT_EQ(turned, model::turn180(source, rows, bytesPerRow)) << rows << " x " << bytesPerRow;
         ASSERT_EQ(velkora::rotateBitmap180(turned, rows, bytesPerRow), source);
     }
 }

@@ -28,7 +28,7 @@ timed() {
 
 timed "packages for Wine" "$here/install-packages.sh" wine
 timed "velkora-9.dll (Qt $line) and the Wine host" "$here/build-dll.sh" --qt "$line" --with-host
-timed "export table" "$here/exportTable.sh" "$build_dir/velkora-9.dll" "$build_dir" "$line"
+timed "export table" "$here/export-table.sh" "$build_dir/velkora-9.dll" "$build_dir" "$line"
 
 prefix=$(mktemp -d /tmp/velkora-9-wine.XXXXXX)
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

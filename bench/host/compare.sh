@@ -15,12 +15,12 @@ fi
 
 "$build/bench/host/velkora-print-bench" --benchmark_repetitions=5 \
   --benchmark_out="$work/ours.json" --benchmark_out_format=json
-(cd "$here/encoder" && node encoderBench.mjs) > "$work/theirs.jsonl"
+(cd "$here/encoder" && node encoder-bench.mjs) > "$work/theirs.jsonl"
 echo
 node "$here/encoder/ratios.mjs" "$work/ours.json" "$work/theirs.jsonl"
 
 echo
-node "$here/encoder/longPicture.mjs" "$work/long.png" 50000
+node "$here/encoder/long-picture.mjs" "$work/long.png" 50000
 /usr/bin/time -f '%M' -o "$work/peak" \
   "$build/velkora-print" image "$work/long.png" --to "$work/long.bin" --quiet
 /usr/bin/time -f '%M' -o "$work/baseline" \

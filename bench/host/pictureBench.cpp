@@ -1,8 +1,8 @@
 // The picture path: a decoded picture in memory to the job's send list, and the
 // whole run of velkora-print from a PNG file to a job file.
 
-#include "dithering.h"
-#include "pluginLoader.h"
+#include "picture/dithering.h"
+#include "support/pluginLoader.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>
@@ -19,7 +19,7 @@ namespace {
 const int width = 576;
 const int height = 20000;
 
-// The same picture encoderBench.mjs draws: a ramp across, stripes down, a weave
+// The same picture encoder-bench.mjs draws: a ramp across, stripes down, a weave
 // of both, so that every dithering has work on every pixel.
 QImage benchPicture()
 {
@@ -42,8 +42,9 @@ Velkora9GetSendBufferFunction getSendBuffer()
 {
     static velkora::PluginLoader plugin;
     static const Velkora9GetSendBufferFunction entry = [] {
-        if (const velkora::Failure failure = plugin.load(QStringLiteral(VELKORA9_MODULE_PATH))) {
-            std::fprintf(stderr, "%s\n", failure.message().toLocal8Bit().constData());
+        const velkora::Outcome<velkora::Done> loaded = plugin.load(QStringLiteral(VELKORA9_MODULE_PATH));
+        if (loaded.failed()) {
+            std::fprintf(stderr, "%s\n", loaded.failure().message().toLocal8Bit().constData());
             std::exit(1);
         }
         return plugin.getSendBuffer().value();

@@ -1,4 +1,5 @@
 #include "jobReader.h"
+#include "rasterCommands.h"
 
 #include <QtCore/QStringList>
 
@@ -13,11 +14,6 @@ using velkora::PaperItem;
 using velkora::decodeJob;
 
 namespace {
-
-QByteArray rasterRow(char fill)
-{
-    return QByteArray("\x1B\x56\x00\x48", 4) + QByteArray(72, fill);
-}
 
 // The items in short: dots, feed, text:..., gap:SIZE.
 std::string itemsOf(const DecodedJob &job)
@@ -80,9 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, JobReading, testing::Values(
     ReadingCase{"AsciiLine", "OK\r\n", "text:OK", {}},
     ReadingCase{"GbkLine", "\xD6\xD0 A\r\n", "text:\xE4\xB8\xAD A", {}},
     ReadingCase{"Feeds", "\r\n\r\n", "feed feed", {}},
-    ReadingCase{"RasterRow", rasterRow('\x55'), "dots", {}},
-    ReadingCase{"LineBreaksInsideRasterDataAreDots", rasterRow('\r') + rasterRow('\x1B') + "\r\n", "dots dots feed", {}},
-    ReadingCase{"RasterCutInItsData", rasterRow('\x01').left(34), "gap:34", {0}},
+    ReadingCase{"RasterRow", rasterCommands::filled('\x55'), "dots", {}},
+    ReadingCase{"LineBreaksInsideRasterDataAreDots", rasterCommands::filled('\r') + rasterCommands::filled('\x1B') + "\r\n", "dots dots feed", {}},
+    ReadingCase{"RasterCutInItsData", rasterCommands::filled('\x01').left(34), "gap:34", {0}},
     ReadingCase{"RasterCutInItsHead", QByteArray("A\r\n\x1B\x56\x00", 6), "text:A gap:3", {3}},
     ReadingCase{"UnknownEscapeInText", "A\x1B@B\r\n", "text:A gap:2 text:B", {1}},
     ReadingCase{"EscapeWithoutCommandJoinsTheNextGap", QByteArray("\x1B\x01\x02", 3), "gap:3", {0}},
@@ -91,13 +87,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, JobReading, testing::Values(
     ReadingCase{"TextWithoutLineBreakAtTheEnd", "\r\nAB", "feed text:AB", {2}},
     ReadingCase{"NotGbk", "\xD6 A\r\n", "text:\xEF\xBF\xBD A", {0}},
     ReadingCase{"GbkCutShortByTheLineBreak", "A\xD6\r\n", "text:A\xEF\xBF\xBD", {0}},
-    ReadingCase{"TextRightBeforeARasterRow", "A" + rasterRow('\0'), "text:A dots", {0}},
+    ReadingCase{"TextRightBeforeARasterRow", "A" + rasterCommands::filled('\0'), "text:A dots", {0}},
     ReadingCase{"TwoGapsApart", "\x1B@\r\n\x1B@", "gap:2 feed gap:2", {0, 4}}),
     [](const testing::TestParamInfo<ReadingCase> &info) { return std::string(info.param.name); });
 
 TEST(JobReader, DotLineCarriesTheDataArea)
 {
-    QByteArray row = rasterRow('\0');
+    QByteArray row = rasterCommands::filled('\0');
     row[4] = '\x80';
     row[75] = '\x01';
     const DecodedJob job = decodeJob(row);
@@ -107,7 +103,7 @@ TEST(JobReader, DotLineCarriesTheDataArea)
 
 TEST(JobReader, WarningsNameWhatWasNotUnderstood)
 {
-    const DecodedJob job = decodeJob("\x1B@" + rasterRow('\0').left(10));
+    const DecodedJob job = decodeJob("\x1B@" + rasterCommands::filled('\0').left(10));
     ASSERT_EQ(job.warnings.size(), 2);
     EXPECT_EQ(job.warnings.at(0).message.toStdString(), "unknown escape ESC @ (0x40); 2 bytes shown as a gap");
     EXPECT_EQ(job.warnings.at(1).offset, 2);
@@ -131,7 +127,7 @@ TEST(JobReader, AnyBytesAreAccountedFor)
         if (testing::Test::HasFailure())
             FAIL() << "bytes: " << bytes.toHex().constData();
     }
-    const QByteArray mixed = "AB\xD6\xD0\r\n" + rasterRow('\x0F') + "\x1B@\r\n" + rasterRow('\xF0');
+    const QByteArray mixed = "AB\xD6\xD0\r\n" + rasterCommands::filled('\x0F') + "\x1B@\r\n" + rasterCommands::filled('\xF0');
     for (int cut = 0; cut <= mixed.size(); ++cut)
         expectItemsCoverTheJob(mixed.left(cut), decodeJob(mixed.left(cut)));
 }

@@ -1,8 +1,10 @@
 #ifndef VELKORA_TESTS_RASTERMODEL_H
 #define VELKORA_TESTS_RASTERMODEL_H
 
-// The raster job and the rotation written out pixel by pixel, as the printer's
+// The raster job and the 180° turn written out pixel by pixel, as the printer's
 // reference reads them: slow and plain, to hold the real encoders against.
+
+#include "rasterCommands.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QVector>
@@ -19,7 +21,7 @@ inline int reverseBits(int byte)
     return reversed;
 }
 
-inline QByteArray rotate180(const QByteArray &source, int rows, int bytesPerRow)
+inline QByteArray turn180(const QByteArray &source, int rows, int bytesPerRow)
 {
     QByteArray turned;
     if (rows <= 0 || bytesPerRow <= 0)
@@ -45,18 +47,18 @@ inline QVector<QByteArray> rasterJob(const QImage &image, int rows, int width)
     for (int y = 0; y < rows; ++y)
         for (int x = 0; x < bytesPerRow; ++x)
             inverted.append(char(~imageByte(image, y, x)));
-    const QByteArray turned = rotate180(inverted, rows, bytesPerRow);
+    const QByteArray turned = turn180(inverted, rows, bytesPerRow);
     QVector<QByteArray> sendList;
     for (int r = 0; r < rows; ++r) {
-        QByteArray command("\x1B\x56\x00\x48", 4);
-        for (int i = qMax(bytesPerRow, 0); i < 72; ++i)
+        QByteArray command = rasterCommands::head();
+        for (int i = qMax(bytesPerRow, 0); i < rasterCommands::dataBytes; ++i)
             command.append('\0');
-        for (int x = 0; x < bytesPerRow && command.size() < 76; ++x)
+        for (int x = 0; x < bytesPerRow && command.size() < rasterCommands::commandBytes; ++x)
             command.append(turned.at(r * bytesPerRow + x));
         sendList.append(command);
     }
-    for (int i = 0; i < 8; ++i)
-        sendList.append(QByteArray("\r\n"));
+    for (int i = 0; i < rasterCommands::feedLines; ++i)
+        sendList.append(rasterCommands::lineBreak());
     return sendList;
 }
 

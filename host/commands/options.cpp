@@ -1,0 +1,96 @@
+#include "options.h"
+
+#include "delivery/progress.h"
+#include "support/pluginLoader.h"
+
+#include <cmath>
+
+namespace velkora {
+
+void addPluginOption(QCommandLineParser &parser)
+{
+    parser.addOption({QStringLiteral("plugin"), QStringLiteral("The velkora-9 plug-in to load (default: %1).")
+                                                    .arg(PluginLoader::defaultPath()),
+                      QStringLiteral("PATH"), PluginLoader::defaultPath()});
+}
+
+QString pluginPath(const QCommandLineParser &parser)
+{
+    return parser.value(QStringLiteral("plugin"));
+}
+
+void addPrintOptions(QCommandLineParser &parser)
+{
+    addPluginOption(parser);
+    parser.addOption({QStringLiteral("to"),
+                      QStringLiteral("Where the job goes: a file (written whole or not at all), - for standard "
+                                     "output, a device such as /dev/usb/lp0, serial:/dev/ttyUSB0?baud=9600&flow="
+                                     "rtscts|xonxoff|none, or tcp://HOST[:PORT] (port 9100 unless given)."),
+                      QStringLiteral("DEST"), QStringLiteral("-")});
+    parser.addOption({QStringLiteral("retries"),
+                      QStringLiteral("Further attempts to connect to a network printer; never once the job has "
+                                     "started (default: 2)."),
+                      QStringLiteral("N"), QStringLiteral("2")});
+    parser.addOption({QStringLiteral("connect-timeout"),
+                      QStringLiteral("Seconds to wait for a network printer to answer (default: 5)."),
+                      QStringLiteral("SECONDS"), QStringLiteral("5")});
+    parser.addOption({QStringLiteral("write-timeout"),
+                      QStringLiteral("Seconds a printer may take no data before the job fails (default: 30)."),
+                      QStringLiteral("SECONDS"), QStringLiteral("30")});
+    parser.addOption({{QStringLiteral("q"), QStringLiteral("quiet")},
+                      QStringLiteral("No progress line, even on a terminal.")});
+}
+
+Outcome<PrintOptions> printOptions(const QCommandLineParser &parser)
+{
+    PrintOptions options;
+    options.pluginPath = pluginPath(parser);
+    DeliveryOptions &delivery = options.delivery;
+    delivery.destination = parser.value(QStringLiteral("to"));
+    const Outcome<int> retries = integerOption(parser, QStringLiteral("retries"), 0, 100);
+    if (retries.failed())
+        return retries.failure();
+    delivery.retries = retries.value();
+    const Outcome<int> connectTimeout = millisecondsOption(parser, QStringLiteral("connect-timeout"));
+    if (connectTimeout.failed())
+        return connectTimeout.failure();
+    delivery.connectTimeoutMs = connectTimeout.value();
+    const Outcome<int> writeTimeout = millisecondsOption(parser, QStringLiteral("write-timeout"));
+    if (writeTimeout.failed())
+        return writeTimeout.failure();
+    delivery.writeTimeoutMs = writeTimeout.value();
+    delivery.showProgress = Progress::wanted(parser.isSet(QStringLiteral("quiet")));
+    return options;
+}
+
+Outcome<int> integerOption(const QCommandLineParser &parser, const QString &name, int lowest, int highest)
+{
+    bool isNumber = false;
+    const QString value = parser.value(name);
+    const int number = value.toInt(&isNumber);
+    if (!isNumber || number < lowest || number > highest)
+        return badValue(name, value, QStringLiteral("give a whole number from %1 to %2").arg(lowest).arg(highest));
+    return number;
+}
+
+Failure badValue(const QString &name, const QString &value, const QString &why)
+{
+    return Failure(ExitStatus::Usage, QStringLiteral("--%1 %2: %3").arg(name, value, why));
+}
+
+Outcome<int> millisecondsOption(const QCommandLineParser &parser, const QString &name)
+{
+    bool isNumber = false;
+    const QString value = parser.value(name);
+    const double seconds = value.toDouble(&isNumber);
+    if (!isNumber || !(seconds > 0) || seconds > 86400)
+        return badValue(name, value, QStringLiteral("give a number of seconds above 0, up to 86400"));
+    return qMax(1, int(std::lround(seconds * 1000)));
+}
+
+QStringList commandArguments(const QCommandLineParser &parser)
+{
+    return parser.positionalArguments().mid(1);
+}
+
+} // namespace velkora

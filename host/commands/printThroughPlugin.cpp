@@ -1,0 +1,24 @@
+#include "printThroughPlugin.h"
+
+#include "delivery/delivery.h"
+
+namespace velkora {
+
+Outcome<Done> printThroughPlugin(const PrintOptions &options, const MakeJob &makeJob)
+{
+    const Outcome<std::shared_ptr<Transport>> transport = transportFor(options.delivery);
+    if (transport.failed())
+        return transport.failure();
+
+    PluginLoader plugin;
+    const Outcome<Done> loaded = plugin.load(options.pluginPath);
+    if (loaded.failed())
+        return loaded;
+    QVector<QByteArray> sendList;
+    const Outcome<Done> made = makeJob(plugin, sendList);
+    if (made.failed())
+        return made;
+    return deliver(sendList, *transport.value(), options.delivery.showProgress);
+}
+
+} // namespace velkora

@@ -1,0 +1,117 @@
+#include "commands.h"
+
+#include "options.h"
+#include "serve/listenAddress.h"
+#include "serve/virtualPrinter.h"
+#include "support/stopSignals.h"
+
+#include <QtCore/QCoreApplication>
+
+namespace velkora {
+
+namespace {
+
+const qint64 defaultMaxBytes = 64 * 1024 * 1024;
+// A job is read back whole to be drawn.
+const qint64 largestMaxBytes = 1024 * 1024 * 1024;
+
+struct ServeOptions
+{
+    ListenAddress address;
+    VirtualPrinterOptions printer;
+};
+
+Outcome<qint64> maxBytesOption(const QCommandLineParser &parser)
+{
+    bool isNumber = false;
+    const QString value = parser.value(QStringLiteral("max-bytes"));
+    const qint64 bytes = value.toLongLong(&isNumber);
+    if (!isNumber || bytes < 1 || bytes > largestMaxBytes)
+        return badValue(QStringLiteral("max-bytes"), value,
+                        QStringLiteral("give a number of bytes from 1 to %1").arg(largestMaxBytes));
+    return bytes;
+}
+
+Outcome<ServeOptions> serveOptions(const QCommandLineParser &parser)
+{
+    if (!commandArguments(parser).isEmpty())
+        return Failure(ExitStatus::Usage, QStringLiteral("serve takes no arguments besides its options"));
+    if (!parser.isSet(QStringLiteral("dir")))
+        return Failure(ExitStatus::Usage, QStringLiteral("serve needs --dir, the folder for the jobs"));
+    ServeOptions options;
+    const QString listen = parser.value(QStringLiteral("listen"));
+    const Outcome<ListenAddress> address = listenAddress(listen);
+    if (address.failed())
+        return badValue(QStringLiteral("listen"), listen, address.failure().message());
+    options.address = address.value();
+    const Outcome<qint64> maxBytes = maxBytesOption(parser);
+    if (maxBytes.failed())
+        return maxBytes.failure();
+    options.printer.maxBytes = maxBytes.value();
+    const Outcome<int> idleTimeout = millisecondsOption(parser, QStringLiteral("idle-timeout"));
+    if (idleTimeout.failed())
+        return idleTimeout.failure();
+    options.printer.idleTimeoutMs = idleTimeout.value();
+    options.printer.folder = parser.value(QStringLiteral("dir"));
+    return options;
+}
+
+void logLine(const QString &line)
+{
+    QTextStream(stderr) << "velkora-print serve: " << line << Qt::endl;
+}
+
+Outcome<Done> serve(const ServeOptions &options)
+{
+    const QString &folder = options.printer.folder;
+    if (!QDir().mkpath(folder))
+        return Failure(ExitStatus::Output, QStringLiteral("cannot make the folder %1").arg(folder));
+
+    VirtualPrinter printer(options.printer, logLine);
+    const Outcome<Done> listening = printer.listen(options.address.host, options.address.port);
+    if (listening.failed())
+        return listening;
+
+    // The first signal lets the jobs under way finish; a second one cuts them off.
+    int signalsSeen = 0;
+    StopSignals stopSignals;
+    const Outcome<Done> installed = stopSignals.install([&]() {
+        if (++signalsSeen == 1)
+            printer.stop([]() { QCoreApplication::exit(0); });
+        else
+            printer.cutOff();
+    });
+    if (installed.failed())
+        return installed;
+
+    logLine(QStringLiteral("listening on %1; jobs go to %2").arg(printer.address(), folder));
+    QCoreApplication::exec();
+    return Failure(ExitStatus::Stopped, QStringLiteral("serve stopped by a signal"));
+}
+
+} // namespace
+
+void describeServeCommand(QCommandLineParser &parser)
+{
+    parser.addOption({QStringLiteral("listen"),
+                      QStringLiteral("The address and port to take jobs on (default: 127.0.0.1:9100, this machine "
+                                     "only; 0.0.0.0:9100 opens it to the network). Port 0 picks a free one."),
+                      QStringLiteral("HOST:PORT"), QStringLiteral("127.0.0.1:9100")});
+    parser.addOption({QStringLiteral("dir"),
+                      QStringLiteral("The folder for the jobs: NNNNNN.bin and NNNNNN.png, or NNNNNN.partial.bin "
+                                     "for a job cut off. Made if missing."),
+                      QStringLiteral("DIR")});
+    parser.addOption({QStringLiteral("max-bytes"),
+                      QStringLiteral("The largest job; a larger one is cut off there (default: %1).").arg(defaultMaxBytes),
+                      QStringLiteral("BYTES"), QString::number(defaultMaxBytes)});
+    parser.addOption({QStringLiteral("idle-timeout"),
+                      QStringLiteral("Seconds a job may send nothing before it is cut off (default: 30)."),
+                      QStringLiteral("SECONDS"), QStringLiteral("30")});
+}
+
+Outcome<Done> runServeCommand(const QCommandLineParser &parser)
+{
+    return serveOptions(parser).andThen(serve);
+}
+
+} // namespace velkora

@@ -1,0 +1,47 @@
+#include "delivery.h"
+
+#include "progress.h"
+
+namespace velkora {
+
+namespace {
+
+Failure withCount(const Failure &failure, const Transport &transport, int chunks, int total, qint64 bytes)
+{
+    if (!transport.printsAsItGoes())
+        return failure;
+    return Failure(failure.status(), QStringLiteral("%1; delivered %2 of %3 chunks (%4 bytes), the rest not sent")
+                                         .arg(failure.message())
+                                         .arg(chunks)
+                                         .arg(total)
+                                         .arg(bytes));
+}
+
+} // namespace
+
+Outcome<Done> deliver(const QVector<QByteArray> &sendList, Transport &transport, bool showProgress)
+{
+    qint64 totalBytes = 0;
+    for (const QByteArray &chunk : sendList)
+        totalBytes += chunk.size();
+
+    const Outcome<Done> opened = transport.open();
+    if (opened.failed())
+        return opened.failure();
+
+    Progress progress(sendList.size(), totalBytes, showProgress);
+    qint64 bytes = 0;
+    for (int i = 0; i < sendList.size(); ++i) {
+        const Outcome<Done> written = transport.write(sendList.at(i));
+        if (written.failed())
+            return withCount(written.failure(), transport, i, sendList.size(), bytes);
+        bytes += sendList.at(i).size();
+        progress.sent(i + 1, bytes);
+    }
+    const Outcome<Done> finished = transport.finish();
+    if (finished.failed())
+        return withCount(finished.failure(), transport, sendList.size(), sendList.size(), bytes);
+    return done;
+}
+
+} // namespace velkora

@@ -1,0 +1,19 @@
+#ifndef VELKORA_HOST_DELIVERY_DELIVERY_H
+#define VELKORA_HOST_DELIVERY_DELIVERY_H
+
+// Carries a send list through a transport, chunk by chunk, in list order.
+
+#include "support/outcome.h"
+#include "transport.h"
+
+#include <QtCore/QVector>
+
+namespace velkora {
+
+// Once part of the job has reached a printer, a failure says how much: the printer
+// has printed that much, and sending the job again would print it twice.
+Outcome<Done> deliver(const QVector<QByteArray> &sendList, Transport &transport, bool showProgress);
+
+} // namespace velkora
+
+#endif

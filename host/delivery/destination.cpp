@@ -1,0 +1,124 @@
+#include "destination.h"
+
+#include "deviceTransport.h"
+#include "fileTransport.h"
+#include "support/standardStreams.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QUrl>
+#include <QtCore/QUrlQuery>
+
+#include <algorithm>
+#include <iterator>
+
+namespace velkora {
+
+namespace {
+
+const QString serialScheme = QStringLiteral("serial:");
+const QString tcpScheme = QStringLiteral("tcp://");
+
+Failure badDestination(const QString &destination, const QString &why)
+{
+    return Failure(ExitStatus::Usage, QStringLiteral("bad destination %1: %2").arg(destination, why));
+}
+
+struct FlowName
+{
+    const char *name;
+    QSerialPort::FlowControl flowControl;
+};
+
+const FlowName flowNames[] = {
+    {"none", QSerialPort::NoFlowControl},
+    {"rtscts", QSerialPort::HardwareControl},
+    {"xonxoff", QSerialPort::SoftwareControl},
+};
+
+Outcome<Destination> serialDestination(const QString &destination)
+{
+    const QString rest = destination.mid(serialScheme.size());
+    Destination parsed;
+    parsed.kind = Destination::Serial;
+    SerialSettings &settings = parsed.serial;
+    settings.port = rest.section(QLatin1Char('?'), 0, 0);
+    if (settings.port.isEmpty())
+        return badDestination(destination, QStringLiteral("no serial port named"));
+
+    const QUrlQuery query(rest.section(QLatin1Char('?'), 1));
+    for (const QPair<QString, QString> &item : query.queryItems(QUrl::FullyDecoded)) {
+        if (item.first == QLatin1String("baud")) {
+            bool isNumber = false;
+            settings.baudRate = item.second.toInt(&isNumber);
+            if (!isNumber || settings.baudRate <= 0)
+                return badDestination(destination, QStringLiteral("baud must be a positive number"));
+        } else if (item.first == QLatin1String("flow")) {
+            const auto flow = std::find_if(std::begin(flowNames), std::end(flowNames),
+                                           [&](const FlowName &f) { return item.second == QLatin1String(f.name); });
+            if (flow == std::end(flowNames))
+                return badDestination(destination, QStringLiteral("flow must be rtscts, xonxoff or none"));
+            settings.flowControl = flow->flowControl;
+        } else {
+            return badDestination(destination, QStringLiteral("unknown setting %1").arg(item.first));
+        }
+    }
+    return parsed;
+}
+
+Outcome<Destination> tcpDestination(const QString &destination)
+{
+    const QUrl url(destination, QUrl::StrictMode);
+    Destination parsed;
+    parsed.kind = Destination::Tcp;
+    parsed.tcp.host = url.host();
+    if (!url.isValid() || parsed.tcp.host.isEmpty() || !(url.path().isEmpty() || url.path() == QLatin1String("/"))
+        || url.hasQuery() || !url.userInfo().isEmpty())
+        return badDestination(destination, QStringLiteral("write it as tcp://HOST or tcp://HOST:PORT"));
+    parsed.tcp.port = quint16(url.port(parsed.tcp.port));
+    return parsed;
+}
+
+} // namespace
+
+Outcome<Destination> parseDestination(const QString &destination)
+{
+    if (destination.startsWith(tcpScheme))
+        return tcpDestination(destination);
+    if (destination.startsWith(serialScheme))
+        return serialDestination(destination);
+    if (destination.isEmpty())
+        return badDestination(destination, QStringLiteral("empty"));
+
+    // An existing file that is not a regular one is a device, a pipe or a socket:
+    // written to in place, never replaced.
+    const QFileInfo info(destination);
+    Destination parsed;
+    parsed.path = destination;
+    const bool isDevice = destination == standardStreamName || (info.exists() && !info.isFile() && !info.isDir());
+    parsed.kind = isDevice ? Destination::Device : Destination::File;
+    return parsed;
+}
+
+Outcome<std::shared_ptr<Transport>> transportFor(const DeliveryOptions &options)
+{
+    Outcome<Destination> parsed = parseDestination(options.destination);
+    if (parsed.failed())
+        return parsed.failure();
+    Destination &destination = parsed.value();
+    switch (destination.kind) {
+    case Destination::Tcp:
+        destination.tcp.connectTimeoutMs = options.connectTimeoutMs;
+        destination.tcp.writeTimeoutMs = options.writeTimeoutMs;
+        destination.tcp.retries = options.retries;
+        return std::shared_ptr<Transport>(std::make_shared<TcpTransport>(destination.tcp));
+    case Destination::Serial:
+        return std::shared_ptr<Transport>(std::make_shared<SerialTransport>(destination.serial, options.writeTimeoutMs));
+    case Destination::Device:
+        return std::shared_ptr<Transport>(std::make_shared<DeviceTransport>(destination.path));
+    case Destination::File:
+        break;
+    }
+    return std::shared_ptr<Transport>(std::make_shared<FileTransport>(destination.path));
+}
+
+} // namespace velkora

@@ -1,0 +1,34 @@
+#ifndef VELKORA_HOST_DELIVERY_FILETRANSPORT_H
+#define VELKORA_HOST_DELIVERY_FILETRANSPORT_H
+
+// A job file, written beside its place and renamed into it when complete, so a job
+// that fails leaves no file behind, nor a truncated one in place of an older job.
+
+#include "transport.h"
+
+#include <QtCore/QSaveFile>
+
+namespace velkora {
+
+class FileTransport : public Transport
+{
+public:
+    explicit FileTransport(const QString &path);
+
+    Outcome<Done> open() override;
+    Outcome<Done> write(const QByteArray &chunk) override;
+    Outcome<Done> finish() override;
+    bool printsAsItGoes() const override { return false; }
+
+private:
+    Failure failure(const QString &reason) const;
+    Outcome<Done> writePending();
+
+    QSaveFile file;
+    // Chunks are small (76 bytes for a dot line): they go to the disk in blocks.
+    QByteArray pending;
+};
+
+} // namespace velkora
+
+#endif

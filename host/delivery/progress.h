@@ -1,0 +1,39 @@
+#ifndef VELKORA_HOST_DELIVERY_PROGRESS_H
+#define VELKORA_HOST_DELIVERY_PROGRESS_H
+
+// A line on standard error, for a person watching a long job go out: chunks and
+// bytes sent, and the rate. Quiet unless standard error is a terminal.
+
+#include <QtCore/QElapsedTimer>
+#include <QtCore/QtGlobal>
+
+#include <cstdio>
+
+namespace velkora {
+
+class Progress
+{
+public:
+    Progress(int totalChunks, qint64 totalBytes, bool enabled);
+    ~Progress();
+    Progress(const Progress &) = delete;
+    Progress &operator=(const Progress &) = delete;
+
+    static bool wanted(bool quiet);
+
+    void sent(int chunks, qint64 bytes);
+
+private:
+    void show(int chunks, qint64 bytes);
+
+    const int totalChunks;
+    const qint64 totalBytes;
+    const bool enabled;
+    QElapsedTimer clock;
+    qint64 shownAtMs = 0;
+    bool shown = false;
+};
+
+} // namespace velkora
+
+#endif

@@ -1,0 +1,39 @@
+#ifndef VELKORA_HOST_DELIVERY_SERIALTRANSPORT_H
+#define VELKORA_HOST_DELIVERY_SERIALTRANSPORT_H
+
+// A printer on a serial line, at the speed and flow control it is set to.
+
+#include "transport.h"
+
+#include <QtSerialPort/QSerialPort>
+
+namespace velkora {
+
+struct SerialSettings
+{
+    QString port;
+    qint32 baudRate = 9600;
+    QSerialPort::FlowControl flowControl = QSerialPort::NoFlowControl;
+};
+
+class SerialTransport : public Transport
+{
+public:
+    SerialTransport(const SerialSettings &settings, int writeTimeoutMs);
+
+    Outcome<Done> open() override;
+    Outcome<Done> write(const QByteArray &chunk) override;
+    Outcome<Done> finish() override;
+
+private:
+    Failure failure(const QString &what) const;
+    Outcome<Done> drain();
+
+    SerialSettings settings;
+    int writeTimeoutMs;
+    QSerialPort port;
+};
+
+} // namespace velkora
+
+#endif

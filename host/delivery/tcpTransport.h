@@ -1,0 +1,40 @@
+#ifndef VELKORA_HOST_DELIVERY_TCPTRANSPORT_H
+#define VELKORA_HOST_DELIVERY_TCPTRANSPORT_H
+
+// A network printer taking raw jobs on a TCP port (9100 by convention).
+
+#include "transport.h"
+
+#include <QtNetwork/QTcpSocket>
+
+namespace velkora {
+
+struct TcpSettings
+{
+    QString host;
+    quint16 port = 9100;
+    int connectTimeoutMs = 5000;
+    int writeTimeoutMs = 30000;
+    // Further connection attempts after the first, each after a longer pause.
+    int retries = 2;
+};
+
+class TcpTransport : public Transport
+{
+public:
+    explicit TcpTransport(const TcpSettings &settings);
+
+    Outcome<Done> open() override;
+    Outcome<Done> write(const QByteArray &chunk) override;
+    Outcome<Done> finish() override;
+
+private:
+    QString address() const;
+
+    TcpSettings settings;
+    QTcpSocket socket;
+};
+
+} // namespace velkora
+
+#endif

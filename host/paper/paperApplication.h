@@ -1,0 +1,18 @@
+#ifndef VELKORA_HOST_PAPER_PAPERAPPLICATION_H
+#define VELKORA_HOST_PAPER_PAPERAPPLICATION_H
+
+// The toolkit application for a run of velkora-print. A command that draws the paper
+// needs the toolkit's fonts, hence a GUI application; it uses the offscreen platform
+// when there is no display, so preview and serve run on a bare server too.
+
+#include <QtCore/QCoreApplication>
+
+#include <memory>
+
+namespace velkora {
+
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv, bool drawsPaper);
+
+} // namespace velkora
+
+#endif

@@ -1,0 +1,19 @@
+#ifndef VELKORA_HOST_PICTURE_PICTUREINPUT_H
+#define VELKORA_HOST_PICTURE_PICTUREINPUT_H
+
+// A picture file read and brought to the width it prints at.
+
+#include "support/outcome.h"
+
+#include <QtCore/QString>
+#include <QtGui/QImage>
+
+namespace velkora {
+
+// Pictures wider than width dots are scaled down to it; narrower ones keep their
+// size unless fit asks for them to be scaled up to width.
+Outcome<QImage> readPicture(const QString &file, int width, bool fit);
+
+} // namespace velkora
+
+#endif

@@ -1,0 +1,28 @@
+#ifndef VELKORA_HOST_PICTURE_PICTUREOPTIONS_H
+#define VELKORA_HOST_PICTURE_PICTUREOPTIONS_H
+
+// How a picture file is brought onto the printer's line.
+
+#include "dithering.h"
+
+#include <printerBytes.h>
+
+#include <QtCore/QString>
+
+namespace velkora {
+
+struct PictureOptions
+{
+    QString file;
+    // Widest the picture prints, in dots, from 8 to the printer's line.
+    int width = dotsPerLine;
+    // Scale a narrower picture up to width too.
+    bool fit = false;
+    // A narrower picture in the middle of the line, not at its start.
+    bool center = false;
+    Dithering dithering;
+};
+
+} // namespace velkora
+
+#endif

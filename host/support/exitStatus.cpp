@@ -1,0 +1,37 @@
+#include "exitStatus.h"
+
+#include <QtCore/QStringList>
+
+namespace velkora {
+
+namespace {
+
+struct Meaning
+{
+    ExitStatus status;
+    const char *text;
+};
+
+const Meaning meanings[] = {
+    {ExitStatus::Done, "done"},
+    {ExitStatus::Usage, "wrong usage"},
+    {ExitStatus::Input, "input unreadable, invalid or over a limit"},
+    {ExitStatus::Plugin, "plug-in missing or incomplete"},
+    {ExitStatus::Delivery, "job not (wholly) delivered"},
+    {ExitStatus::Output, "our own output not written (a drawing, a saved job, the serve folder)"},
+    {ExitStatus::Serving, "cannot serve (listen, signals)"},
+    {ExitStatus::Memory, "memory exhausted"},
+    {ExitStatus::Stopped, "stopped by SIGINT or SIGTERM"},
+};
+
+} // namespace
+
+QString exitStatusTable()
+{
+    QStringList lines;
+    for (const Meaning &meaning : meanings)
+        lines.append(QStringLiteral("  %1  %2").arg(int(meaning.status), 3).arg(QLatin1String(meaning.text)));
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace velkora

@@ -1,0 +1,24 @@
+#ifndef VELKORA_HOST_SUPPORT_SILENCEDSTANDARDERROR_H
+#define VELKORA_HOST_SUPPORT_SILENCEDSTANDARDERROR_H
+
+// libpng writes its complaints straight to standard error; the failure that follows
+// says what went wrong in one line of its own. While one of these lives, standard
+// error goes nowhere.
+
+namespace velkora {
+
+class SilencedStandardError
+{
+public:
+    SilencedStandardError();
+    ~SilencedStandardError();
+    SilencedStandardError(const SilencedStandardError &) = delete;
+    SilencedStandardError &operator=(const SilencedStandardError &) = delete;
+
+private:
+    const int saved;
+};
+
+} // namespace velkora
+
+#endif

@@ -1,0 +1,140 @@
+// Each way a job can go wrong: its exit status, one line naming what failed, and
+// no job file left behind.
+
+#include "exitStatuses.h"
+#include "testFiles.h"
+#include "velkoraPrintProcess.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+struct BadCase
+{
+    const char *name;
+    QStringList arguments;
+    QByteArray input;
+    int status;
+    // In the message; %d stands for the test's directory.
+    QString message;
+};
+
+// Names the case where GoogleTest and CTest list it.
+void PrintTo(const BadCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class BadInput : public testing::TestWithParam<BadCase>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("out")));
+        QImage picture(40, 40, QImage::Format_RGB32);
+        picture.fill(Qt::gray);
+        ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("good.png"))));
+        const QByteArray good = readFile(dir.filePath(QStringLiteral("good.png")));
+        ASSERT_FALSE(good.isEmpty());
+        write(QStringLiteral("truncated.png"), good.left(good.size() / 2));
+        write(QStringLiteral("notapicture.png"), "just some text\n");
+        write(QStringLiteral("invalid.txt"), "fine\nalso fine\nbad \xC3\x28 byte\n");
+        write(QStringLiteral("cut.txt"), "fine\nends in the middle of \xE4\xB8");
+        write(QStringLiteral("good.txt"), "OK\n");
+    }
+    void write(const QString &name, const QByteArray &bytes) { ASSERT_TRUE(writeFile(dir.filePath(name), bytes)); }
+    QString resolved(QString text) const { return text.replace(QStringLiteral("%d"), dir.path()); }
+
+    QTemporaryDir dir;
+};
+
+TEST_P(BadInput, SaysWhatFailedAndLeavesNoFile)
+{
+    const BadCase &c = GetParam();
+    QStringList arguments;
+    for (const QString &argument : c.arguments)
+        arguments.append(resolved(argument));
+
+    const VelkoraPrintRun run = runVelkoraPrint(arguments, c.input);
+
+    EXPECT_EQ(run.exitCode, c.status);
+    EXPECT_TRUE(run.standardError.startsWith(QStringLiteral("velkora-print: "))) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.contains(resolved(c.message))) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError.count(QLatin1Char('\n')), 1) << run.standardError.toStdString();
+    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList());
+    EXPECT_EQ(run.standardOutput, QByteArray());
+}
+
+const QString job = QStringLiteral("%d/out/job.bin");
+const QString to = QStringLiteral("--to");
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadInput,
+    testing::Values(
+        BadCase{"MissingTextFile", {"text", "%d/missing.txt", to, job}, {}, exitStatus::input, "cannot read %d/missing.txt"},
+        BadCase{"MissingPicture", {"image", "%d/missing.png", to, job}, {}, exitStatus::input, "cannot read the picture %d/missing.png"},
+        BadCase{"TruncatedPicture", {"image", "%d/truncated.png", to, job}, {}, exitStatus::input,
+                "cannot read the picture %d/truncated.png"},
+        BadCase{"NotAPicture", {"image", "%d/notapicture.png", to, job}, {}, exitStatus::input,
+                "cannot read the picture %d/notapicture.png"},
+        BadCase{"InvalidUtf8", {"text", "%d/good.txt", "%d/invalid.txt", to, job}, {}, exitStatus::input,
+                "%d/invalid.txt, line 3: not valid UTF-8"},
+        BadCase{"Utf8CutOffAtTheEnd", {"text", "%d/cut.txt", to, job}, {}, exitStatus::input, "%d/cut.txt, line 2: not valid UTF-8"},
+        BadCase{"InvalidStandardInput", {"text", to, job}, "\xFF\n", exitStatus::input, "standard input, line 1"},
+        BadCase{"PluginMissing", {"text", "%d/good.txt", "--plugin", "%d/none.so", to, job}, {}, exitStatus::plugin,
+                "cannot load the plug-in %d/none.so"},
+        BadCase{"PluginNotALibrary", {"text", "%d/good.txt", "--plugin", "%d/good.txt", to, job}, {}, exitStatus::plugin,
+                "cannot load the plug-in %d/good.txt"},
+        BadCase{"PluginLacksEntry", {"image", "%d/good.png", "--plugin", VELKORA_PARTIAL_PLUGIN_PATH, to, job}, {}, exitStatus::plugin,
+                "has no entry GetSendBuffer"},
+        BadCase{"UnwritableOutput", {"text", "%d/good.txt", to, "%d/out/no/such/dir/job.bin"}, {}, exitStatus::delivery,
+                "cannot write %d/out/no/such/dir/job.bin"},
+        BadCase{"OutputIsADirectory", {"text", "%d/good.txt", to, "%d/out"}, {}, exitStatus::delivery, "cannot write %d/out"},
+        BadCase{"FullDevice", {"text", "%d/good.txt", to, "/dev/full"}, {}, exitStatus::delivery,
+                "cannot write to /dev/full: No space left on device; delivered 0 of 2 chunks (0 bytes)"},
+        BadCase{"UnknownOption", {"text", "--frobnicate", to, job}, {}, exitStatus::usage, "Unknown option 'frobnicate'"},
+        BadCase{"UnknownCommand", {"scan"}, {}, exitStatus::usage, "unknown command scan"},
+        BadCase{"UnknownDithering", {"image", "%d/good.png", "--dither", "ordered", to, job}, {}, exitStatus::usage,
+                "unknown dithering ordered"},
+        BadCase{"ThresholdOutOfRange", {"image", "%d/good.png", "--dither", "threshold=300", to, job}, {}, exitStatus::usage,
+                "unknown dithering threshold=300"},
+        BadCase{"WidthTooWide", {"image", "%d/good.png", "--width", "577", to, job}, {}, exitStatus::usage, "--width 577"},
+        BadCase{"TwoPictures", {"image", "%d/good.png", "%d/good.png", to, job}, {}, exitStatus::usage, "image takes one picture"},
+        BadCase{"UnknownEncoding", {"text", "%d/good.txt", "--encoding", "klingon", to, job}, {}, exitStatus::usage,
+                "unknown text encoding klingon"},
+        BadCase{"BadSerialSetting", {"text", "%d/good.txt", to, "serial:/dev/ttyS0?parity=odd"}, {}, exitStatus::usage,
+                "unknown setting parity"},
+        BadCase{"BadTcpAddress", {"text", "%d/good.txt", to, "tcp://printer:port"}, {}, exitStatus::usage,
+                "bad destination tcp://printer:port"},
+        BadCase{"NoSuchSerialPort", {"text", "%d/good.txt", to, "serial:%d/out/ttyNone"}, {}, exitStatus::delivery,
+                "cannot open the serial port %d/out/ttyNone"}),
+    [](const testing::TestParamInfo<BadCase> &info) { return std::string(info.param.name); });
+
+TEST(ListEntries, NamesTheEntriesOfTheBuiltPlugin)
+{
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("--list-entries"), QStringLiteral("--plugin"),
+                                                 QStringLiteral(VELKORA9_MODULE_PATH)});
+
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardOutput, QByteArray("GetSendBuffer\nInit\nprintTextData\n_ZN8Velkora9C1Ev\n_ZN8Velkora9C2Ev\n"));
+}
+
+TEST(ListEntries, NamesWhatAPartialBuildLacks)
+{
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("--list-entries"), QStringLiteral("--plugin"),
+                                                 QStringLiteral(VELKORA_PARTIAL_PLUGIN_PATH)});
+
+    EXPECT_EQ(run.exitCode, exitStatus::plugin);
+    EXPECT_EQ(run.standardOutput, QByteArray("Init\nprintTextData\n"));
+    EXPECT_TRUE(run.standardError.contains(QStringLiteral("lacks GetSendBuffer, _ZN8Velkora9C1Ev, _ZN8Velkora9C2Ev")))
+        << run.standardError.toStdString();
+}
+
+} // namespace

@@ -1,0 +1,89 @@
+// Output that runs out of room, under a file-size limit as after `ulimit -f`: the
+// host says what failed and exits with the transport status. A job file leaves no part
+// of the job behind, nor a cut one in place of an earlier job; a device, written in
+// place, holds what went out and the message says how far the job got.
+
+#include "exitStatuses.h"
+#include "fileSizeLimitedProcess.h"
+#include "testFiles.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+namespace {
+
+// A job of 2,000 lines of 1,000 characters does not fit under the limit.
+const rlim_t fileSizeLimit = 64 * 1024;
+const int jobLines = 2000;
+
+struct FullFileCase {
+    const char *name;
+    QByteArray earlierJob; // what the job file holds before; none when empty
+};
+
+void PrintTo(const FullFileCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class FullFile : public testing::TestWithParam<FullFileCase>
+{
+protected:
+    QTemporaryDir inputDir;
+    QTemporaryDir outputDir;
+};
+
+TEST_P(FullFile, SaysWhatFailedAndLeavesNoPartOfTheJob)
+{
+    const QString text = inputDir.filePath(QStringLiteral("long.txt"));
+    ASSERT_TRUE(writeFile(text, (QByteArray(1000, 'x') + '\n').repeated(jobLines)));
+    const QString job = outputDir.filePath(QStringLiteral("job.bin"));
+    const QByteArray earlier = GetParam().earlierJob;
+    if (!earlier.isEmpty()) {
+        ASSERT_TRUE(writeFile(job, earlier));
+    }
+
+    const VelkoraPrintRun run =
+        FileSizeLimitedProcess({QStringLiteral("text"), text, QStringLiteral("--to"), job}, fileSizeLimit).run();
+
+    const QString message = QStringLiteral("velkora-print: cannot write %1: File too large\n").arg(job);
+    EXPECT_EQ(run.exitCode, exitStatus::delivery) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError.toStdString(), message.toStdString());
+    const QStringList left = QDir(outputDir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, earlier.isEmpty() ? QStringList() : QStringList{QStringLiteral("job.bin")});
+    EXPECT_EQ(readFile(job), earlier);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jobs, FullFile,
+    testing::Values(FullFileCase{"NewJobFile", QByteArray()},
+                    FullFileCase{"ReplacingAnEarlierJob", QByteArray("earlier job\r\n")}),
+    [](const testing::TestParamInfo<FullFileCase> &info) { return std::string(info.param.name); });
+
+// Standard output sent to a file is written in place, as a printer device is. The
+// limit falls 406 bytes into the 131st line chunk.
+TEST(FullDevice, SaysWhyAndHowFarTheJobGot)
+{
+    const QTemporaryDir dir;
+    const QByteArray line = QByteArray(1000, 'x');
+    const QString text = dir.filePath(QStringLiteral("long.txt"));
+    ASSERT_TRUE(writeFile(text, (line + '\n').repeated(jobLines)));
+    const QString device = dir.filePath(QStringLiteral("device"));
+
+    FileSizeLimitedProcess process({QStringLiteral("text"), text, QStringLiteral("--to"), QStringLiteral("-")},
+                                   fileSizeLimit);
+    process.setStandardOutputFile(device);
+    const VelkoraPrintRun run = process.run();
+
+    EXPECT_EQ(run.exitCode, exitStatus::delivery) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError.toStdString(),
+              "velkora-print: cannot write to standard output: File too large after 406 of the chunk's 1000 "
+              "bytes; delivered 130 of 4000 chunks (65130 bytes), the rest not sent\n");
+    EXPECT_EQ(readFile(device), (line + "\r\n").repeated(jobLines).left(int(fileSizeLimit)));
+}
+
+} // namespace

@@ -1,0 +1,138 @@
+// A network printer on 127.0.0.1, served by the test: what it receives, and what
+// the host says when the printer refuses, hangs up or stops reading.
+
+#include "exitStatuses.h"
+#include "recordingPrinter.h"
+#include "testFiles.h"
+#include "velkoraPrintProcess.h"
+
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtNetwork/QTcpServer>
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+// Takes the connection and never reads from it, like a printer out of paper.
+class StalledPrinter : public QTcpServer
+{
+public:
+    StalledPrinter() { listen(QHostAddress::LocalHost); }
+    ~StalledPrinter() override
+    {
+        for (qintptr descriptor : accepted)
+            ::close(int(descriptor));
+    }
+    QString address() const { return QStringLiteral("tcp://127.0.0.1:%1").arg(serverPort()); }
+    int connections() const { return accepted.size(); }
+
+protected:
+    void incomingConnection(qintptr descriptor) override { accepted.append(descriptor); }
+
+private:
+    QVector<qintptr> accepted;
+};
+
+class NetworkPrinter : public testing::Test
+{
+protected:
+    QString file(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(writeFile(path, bytes));
+        return path;
+    }
+    // Far more than the socket buffers of both ends hold, so the host is still
+    // sending when the printer hangs up or stalls.
+    QString longText()
+    {
+        return file(QStringLiteral("long.txt"), (QByteArray(1000, 'x') + '\n').repeated(lineCount));
+    }
+
+    static const int lineCount = 30000;
+    QTemporaryDir dir;
+};
+
+TEST_F(NetworkPrinter, ReceivesTheWholeJobInOrder)
+{
+    QImage picture(300, 200, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+    }
+    const QString pictureFile = dir.filePath(QStringLiteral("picture.png"));
+    ASSERT_TRUE(picture.save(pictureFile));
+    const QString textFile = file(QStringLiteral("receipt.txt"), "Total 12.50\n\xE5\x90\x88\xE8\xAE\xA1\n");
+
+    for (const QStringList &job : {QStringList{QStringLiteral("image"), pictureFile}, QStringList{QStringLiteral("text"), textFile}}) {
+        const QString jobFile = dir.filePath(QStringLiteral("job.bin"));
+        ASSERT_EQ(runVelkoraPrint(job + QStringList{QStringLiteral("--to"), jobFile}).exitCode, 0);
+        const QByteArray expected = readFile(jobFile);
+        ASSERT_FALSE(expected.isEmpty());
+
+        RecordingPrinter printer;
+        ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+        const VelkoraPrintRun run = runVelkoraPrint(job + QStringList{QStringLiteral("--to"), printer.address()});
+        printer.readToTheEnd();
+
+        EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        EXPECT_EQ(printer.connections, 1);
+        EXPECT_TRUE(printer.received == expected) << job.first().toStdString();
+    }
+}
+
+TEST_F(NetworkPrinter, RefusedConnectionIsRetriedThenReported)
+{
+    quint16 closedPort = 0;
+    {
+        QTcpServer gone;
+        ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
+        closedPort = gone.serverPort();
+    }
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("--retries"), QStringLiteral("2"),
+                                                 QStringLiteral("--to"), QStringLiteral("tcp://127.0.0.1:%1").arg(closedPort)},
+                                                "OK\n");
+
+    EXPECT_EQ(run.exitCode, exitStatus::delivery);
+    EXPECT_EQ(run.standardError,
+              QStringLiteral("velkora-print: cannot connect to 127.0.0.1:%1 (3 attempts): Connection refused\n")
+                  .arg(closedPort));
+}
+
+TEST_F(NetworkPrinter, HangingUpHalfwayIsReportedAndNotSentAgain)
+{
+    RecordingPrinter printer(1 << 20);
+    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), longText(), QStringLiteral("--to"), printer.address()});
+
+    EXPECT_EQ(run.exitCode, exitStatus::delivery);
+    const QRegularExpressionMatch delivered =
+        QRegularExpression(QStringLiteral("delivered (\\d+) of (\\d+) chunks \\((\\d+) bytes\\)")).match(run.standardError);
+    ASSERT_TRUE(delivered.hasMatch()) << run.standardError.toStdString();
+    EXPECT_EQ(delivered.captured(2).toInt(), 2 * lineCount);
+    EXPECT_LT(delivered.captured(1).toInt(), 2 * lineCount);
+    // What the printer got had left the host, but the chunk in flight when the
+    // line broke is not counted as delivered.
+    EXPECT_GE(delivered.captured(3).toLongLong() + 1000, printer.received.size());
+    EXPECT_EQ(printer.connections, 1);
+}
+
+TEST_F(NetworkPrinter, PrinterThatStopsReadingTimesTheWriteOut)
+{
+    StalledPrinter printer;
+
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), longText(), QStringLiteral("--write-timeout"),
+                                                 QStringLiteral("0.5"), QStringLiteral("--to"), printer.address()});
+
+    EXPECT_EQ(run.exitCode, exitStatus::delivery);
+    EXPECT_TRUE(run.standardError.contains(QStringLiteral("took no data for 500 ms; delivered ")))
+        << run.standardError.toStdString();
+    EXPECT_EQ(printer.connections(), 1);
+}
+
+} // namespace

@@ -1,0 +1,123 @@
+// A pseudo-terminal pair standing in for a printer on a serial line, and for a
+// printer device written to directly.
+
+#include "testFiles.h"
+#include "velkoraPrintProcess.h"
+
+#include <QtCore/QSocketNotifier>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+// The printer's end of the line is the master; the host opens the slave by name.
+class PseudoTerminal
+{
+public:
+    PseudoTerminal()
+    {
+        char name[256] = {};
+        if (openpty(&master, &slave, name, nullptr, nullptr) != 0)
+            return;
+        slaveName = QString::fromLocal8Bit(name);
+        termios raw = {};
+        tcgetattr(slave, &raw);
+        cfmakeraw(&raw);
+        tcsetattr(slave, TCSANOW, &raw);
+        fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+        reader.reset(new QSocketNotifier(master, QSocketNotifier::Read));
+        QObject::connect(reader.data(), &QSocketNotifier::activated, [this] { drain(); });
+    }
+    ~PseudoTerminal()
+    {
+        reader.reset();
+        ::close(slave);
+        ::close(master);
+    }
+    PseudoTerminal(const PseudoTerminal &) = delete;
+    PseudoTerminal &operator=(const PseudoTerminal &) = delete;
+
+    void drain()
+    {
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;)
+            received.append(buffer, int(got));
+    }
+
+    int master = -1;
+    int slave = -1;
+    QString slaveName;
+    QByteArray received;
+
+private:
+    QScopedPointer<QSocketNotifier> reader;
+};
+
+QByteArray jobFor(const QString &textFile, const QTemporaryDir &dir)
+{
+    const QString jobFile = dir.filePath(QStringLiteral("job.bin"));
+    EXPECT_EQ(runVelkoraPrint({QStringLiteral("text"), textFile, QStringLiteral("--to"), jobFile}).exitCode, 0);
+    return readFile(jobFile);
+}
+
+class SerialPrinter : public testing::TestWithParam<const char *>
+{
+};
+
+// Line breaks, zero bytes and the XON/XOFF bytes all arrive unchanged.
+TEST_P(SerialPrinter, ReceivesTheWholeJobInOrder)
+{
+    QTemporaryDir dir;
+    const QString textFile = dir.filePath(QStringLiteral("receipt.txt"));
+    QByteArray text;
+    for (int i = 0; i < 500; ++i)
+        text += QByteArray("\xE5\x90\x88\xE8\xAE\xA1 \x11\x13 line ") + QByteArray::number(i) + "\r\n";
+    ASSERT_TRUE(writeFile(textFile, text));
+    const QByteArray expected = jobFor(textFile, dir);
+    PseudoTerminal line;
+    ASSERT_FALSE(line.slaveName.isEmpty());
+
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), textFile, QStringLiteral("--to"),
+                                                 QStringLiteral("serial:%1?%2").arg(line.slaveName, QLatin1String(GetParam()))});
+    line.drain();
+
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_TRUE(line.received == expected) << line.received.size() << " of " << expected.size() << " bytes";
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, SerialPrinter,
+                         testing::Values("baud=9600&flow=none", "baud=115200&flow=rtscts", "baud=38400&flow=xonxoff",
+                                         "baud=19200"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                             std::string name = info.param;
+                             for (char &c : name)
+                                 c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+                             return name;
+                         });
+
+TEST(DevicePrinter, ReceivesTheWholeJobInOrder)
+{
+    QTemporaryDir dir;
+    const QString textFile = dir.filePath(QStringLiteral("receipt.txt"));
+    ASSERT_TRUE(writeFile(textFile, QByteArray("OK\n\xE4\xB8\xAD\n").repeated(2000)));
+    const QByteArray expected = jobFor(textFile, dir);
+    PseudoTerminal device;
+    ASSERT_FALSE(device.slaveName.isEmpty());
+
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), textFile, QStringLiteral("--to"), device.slaveName});
+    device.drain();
+
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_TRUE(device.received == expected) << device.received.size() << " of " << expected.size() << " bytes";
+}
+
+} // namespace

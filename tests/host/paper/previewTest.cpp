@@ -1,0 +1,174 @@
+// velkora-print preview, on jobs that velkora-print itself printed through the plug-in.
+
+#include "exitStatuses.h"
+#include "rasterCommands.h"
+#include "testFiles.h"
+#include "withoutDisplay.h"
+
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+namespace {
+
+// Feeding out the paper after a picture: eight line breaks of 24 dots.
+const int feedTailDots = 8 * 24;
+
+bool isDark(const QImage &image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+// Black and white only, so thresholding keeps every pixel as it is.
+QImage blackAndWhitePicture(int width, int height, unsigned seed)
+{
+    std::mt19937 random(seed);
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, (x == y || x == 0 || random() % 3 == 0) ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return picture;
+}
+
+class Preview : public testing::Test
+{
+protected:
+    QString path(const QString &name) const { return folder.filePath(name); }
+
+    QTemporaryDir folder;
+};
+
+} // namespace
+
+class PictureRoundTrip : public Preview, public testing::WithParamInterface<QSize> {};
+
+// Printed and read back, turned: the picture stands at the start of its lines, dot for
+// dot, with blank fill after it and the paper feed above.
+TEST_P(PictureRoundTrip, GivesTheOneBitPictureBack)
+{
+    const QSize size = GetParam();
+    const QImage picture = blackAndWhitePicture(size.width(), size.height(), unsigned(size.width()));
+    ASSERT_TRUE(picture.save(path(QStringLiteral("picture.png"))));
+    const VelkoraPrintRun printed = runWithoutDisplay({QStringLiteral("image"), path(QStringLiteral("picture.png")),
+                                                       QStringLiteral("--dither"), QStringLiteral("threshold"),
+                                                       QStringLiteral("--to"), path(QStringLiteral("job.bin"))});
+    ASSERT_EQ(printed.exitCode, 0) << printed.standardError.toStdString();
+
+    const VelkoraPrintRun preview = runWithoutDisplay({QStringLiteral("preview"), path(QStringLiteral("job.bin")),
+                                                       QStringLiteral("--turn"), QStringLiteral("--png"),
+                                                       path(QStringLiteral("paper.png"))});
+    ASSERT_EQ(preview.exitCode, 0) << preview.standardError.toStdString();
+    EXPECT_EQ(preview.standardError, QString());
+    const QImage paper(path(QStringLiteral("paper.png")));
+    ASSERT_EQ(paper.size(), QSize(576, size.height() + feedTailDots));
+    int wrong = 0;
+    for (int y = 0; y < paper.height(); ++y) {
+        const int row = y - feedTailDots;
+        for (int x = 0; x < paper.width(); ++x) {
+            const bool inPicture = row >= 0 && x < size.width();
+            const bool dark = inPicture && qGray(picture.pixel(x, row)) < 128;
+            wrong += isDark(paper, x, y) != dark;
+        }
+    }
+    EXPECT_EQ(wrong, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PictureRoundTrip, testing::Values(QSize(576, 40), QSize(200, 33), QSize(203, 5), QSize(8, 1)),
+                         [](const testing::TestParamInfo<QSize> &info) {
+                             return "W" + std::to_string(info.param.width()) + "H" + std::to_string(info.param.height());
+                         });
+
+TEST_F(Preview, TextComesBackUnchanged)
+{
+    const QByteArray lines = "维尔科拉商店  VELKORA SHOP\n"
+                             "\n"
+                             "绿茶 Green tea   2 x 12.00   24.00\n"
+                             "合计 Total: 80.50 (找零 19.50)\n";
+    ASSERT_TRUE(writeFile(path(QStringLiteral("receipt.txt")), lines));
+    const VelkoraPrintRun printed = runWithoutDisplay({QStringLiteral("text"), path(QStringLiteral("receipt.txt")),
+                                                       QStringLiteral("--to"), path(QStringLiteral("job.bin"))});
+    ASSERT_EQ(printed.exitCode, 0) << printed.standardError.toStdString();
+
+    const VelkoraPrintRun preview = runWithoutDisplay({QStringLiteral("preview"), path(QStringLiteral("job.bin")), QStringLiteral("--text")});
+    EXPECT_EQ(preview.exitCode, 0) << preview.standardError.toStdString();
+    EXPECT_EQ(preview.standardError, QString());
+    EXPECT_EQ(preview.standardOutput, lines);
+}
+
+// OK, an unknown escape, one dot line, AB, and a raster row command cut short.
+TEST_F(Preview, DamagedJobWarnsWithOffsetsAndDrawsTheRest)
+{
+    QByteArray dots(72, '\0');
+    dots[0] = '\x81';
+    const QByteArray job = QByteArray("OK\r\n\x1B@") + rasterCommands::command(dots) + "AB\r\n" +
+                           rasterCommands::command(QByteArray(10, '\xFF'));
+    ASSERT_TRUE(writeFile(path(QStringLiteral("damaged.bin")), job));
+
+    const VelkoraPrintRun preview = runWithoutDisplay({QStringLiteral("preview"), path(QStringLiteral("damaged.bin"))});
+    ASSERT_EQ(preview.exitCode, 0) << preview.standardError.toStdString();
+    const QString name = path(QStringLiteral("damaged.bin"));
+    EXPECT_EQ(preview.standardError.toStdString(),
+              (name + QStringLiteral(": offset 4: unknown escape ESC @ (0x40); 2 bytes shown as a gap\n") +
+               name + QStringLiteral(": offset 86: raster row command cut short by the end of the job after 10 of its 72 data bytes; 14 bytes shown as a gap\n"))
+                  .toStdString());
+
+    // Beside the job, as damaged.png: OK, the gap, the dot line, AB and the last gap.
+    const QImage paper(path(QStringLiteral("damaged.png")));
+    ASSERT_EQ(paper.size(), QSize(576, 24 + 24 + 1 + 24 + 24));
+    for (int x = 0; x < 576; ++x)
+        EXPECT_EQ(isDark(paper, x, 48), x == 0 || x == 7) << x;
+    auto darkIn = [&](int top) {
+        int dark = 0;
+        for (int y = top; y < top + 24; ++y)
+            for (int x = 0; x < 576; ++x)
+                dark += isDark(paper, x, y);
+        return dark;
+    };
+    EXPECT_GT(darkIn(0), 0);
+    EXPECT_GT(darkIn(24), 0);
+    EXPECT_GT(darkIn(49), 0);
+    EXPECT_GT(darkIn(73), 0);
+
+    const VelkoraPrintRun text = runWithoutDisplay({QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--text")}, job);
+    EXPECT_EQ(text.exitCode, 0);
+    EXPECT_EQ(text.standardOutput, QByteArray("OK\nAB\n"));
+}
+
+TEST_F(Preview, BadUseIsAnErrorWithItsStatus)
+{
+    const struct {
+        QStringList arguments;
+        int status;
+        const char *message;
+    } cases[] = {
+        {{QStringLiteral("preview")}, exitStatus::usage, "preview takes one job file"},
+        {{QStringLiteral("preview"), path(QStringLiteral("missing.bin"))}, exitStatus::input, "cannot read"},
+        {{QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--text"), QStringLiteral("--scale"), QStringLiteral("0")}, exitStatus::usage, "--scale 0"},
+        {{QStringLiteral("preview"), QStringLiteral("-")}, exitStatus::usage, "needs --png to say where"},
+        {{QStringLiteral("preview"), path(QStringLiteral("job.png"))}, exitStatus::usage, "would replace the job"},
+        {{QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--png"), path(QStringLiteral("none/x.png"))}, exitStatus::output, "cannot write"},
+    };
+    for (const auto &c : cases) {
+        const VelkoraPrintRun run = runWithoutDisplay(c.arguments, "OK\r\n");
+        EXPECT_EQ(run.exitCode, c.status) << c.message;
+        EXPECT_NE(run.standardError.indexOf(QLatin1String(c.message)), -1) << run.standardError.toStdString();
+    }
+}
+
+// Standard output on a full disk: the text or the drawing did not get out, and the
+// preview says so in one line.
+TEST_F(Preview, StandardOutputThatTakesNothingIsAFailure)
+{
+    const QList<QStringList> outputs = {{QStringLiteral("--text")}, {QStringLiteral("--png"), QStringLiteral("-")}};
+    for (const QStringList &output : outputs) {
+        VelkoraPrintProcess preview(QStringList{QStringLiteral("preview"), QStringLiteral("-")} + output,
+                                    environmentWithoutDisplay());
+        preview.setStandardOutputFile(QStringLiteral("/dev/full"));
+        const VelkoraPrintRun run = preview.run("OK\r\n");
+        EXPECT_EQ(run.exitCode, exitStatus::output) << output.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.standardError.toStdString(), "velkora-print: cannot write standard output: No space left on device\n");
+    }
+}

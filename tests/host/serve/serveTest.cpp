@@ -1,0 +1,249 @@
+// velkora-print serve on 127.0.0.1, fed by velkora-print itself over tcp://.
+
+#include "exitStatuses.h"
+#include "fileSizeLimitedProcess.h"
+#include "rasterCommands.h"
+#include "testFiles.h"
+#include "withoutDisplay.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtGui/QImage>
+#include <QtNetwork/QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// A bound for a server that hangs, not a measure of speed.
+const int hungMs = 60000;
+
+// The server's log on standard error, read as it grows.
+class Server
+{
+public:
+    explicit Server(const QStringList &arguments)
+        : Server(startWithoutDisplay(QStringList{QStringLiteral("serve")} + arguments))
+    {
+    }
+    explicit Server(std::unique_ptr<QProcess> started)
+        : process(std::move(started))
+    {
+        process->setReadChannel(QProcess::StandardError);
+    }
+
+    ~Server()
+    {
+        if (process->state() != QProcess::NotRunning) {
+            process->kill();
+            process->waitForFinished();
+        }
+    }
+
+    // Until the log holds text count times, or the server stops writing.
+    bool waitFor(const QString &text, int count = 1)
+    {
+        while (log.count(text) < count) {
+            if (!process->waitForReadyRead(hungMs) && process->bytesAvailable() == 0)
+                return false;
+            log += QString::fromUtf8(process->readAllStandardError());
+        }
+        return true;
+    }
+
+    quint16 port()
+    {
+        if (!waitFor(QStringLiteral("listening on ")))
+            return 0;
+        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(log);
+        return quint16(match.captured(1).toUInt());
+    }
+
+    std::unique_ptr<QProcess> process;
+    QString log;
+};
+
+class Serve : public testing::Test
+{
+protected:
+    QString path(const QString &name) const { return folder.filePath(name); }
+    QString jobs() const { return path(QStringLiteral("jobs")); }
+
+    // A job printed to a file, for the bytes the server must receive.
+    QByteArray printToFile(const QStringList &command, const QString &name)
+    {
+        const VelkoraPrintRun run = runWithoutDisplay(command + QStringList{QStringLiteral("--to"), path(name)});
+        EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        return readFile(path(name));
+    }
+
+    QStringList filesIn(const QString &dir) const
+    {
+        return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
+
+    QTemporaryDir folder;
+};
+
+QImage stripes(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.setPixel(x, y, (x / 4 + y) % 2 ? qRgb(0, 0, 0) : qRgb(255, 255, 255));
+    return picture;
+}
+
+} // namespace
+
+TEST_F(Serve, SavesAndDrawsJobsSentAtOnceAndCutsOffOneTooLarge)
+{
+    ASSERT_TRUE(writeFile(path(QStringLiteral("a.txt")), "收据 Receipt No. 42\n合计 Total 80.50\n"));
+    ASSERT_TRUE(writeFile(path(QStringLiteral("c.txt")), "谢谢惠顾  Thank you!\n"));
+    ASSERT_TRUE(stripes(96, 20).save(path(QStringLiteral("b.png"))));
+    ASSERT_TRUE(stripes(576, 100).save(path(QStringLiteral("large.png"))));
+    const QList<QStringList> commands = {
+        {QStringLiteral("text"), path(QStringLiteral("a.txt"))},
+        {QStringLiteral("image"), path(QStringLiteral("b.png")), QStringLiteral("--dither"), QStringLiteral("threshold")},
+        {QStringLiteral("text"), path(QStringLiteral("c.txt"))},
+    };
+    QList<QByteArray> expected;
+    for (int i = 0; i < commands.size(); ++i)
+        expected << printToFile(commands.at(i), QStringLiteral("expected%1.bin").arg(i));
+    const QByteArray large = printToFile({QStringLiteral("image"), path(QStringLiteral("large.png"))}, QStringLiteral("large.bin"));
+    const int maxBytes = 4000;
+    ASSERT_GT(large.size(), maxBytes);
+    for (const QByteArray &job : expected)
+        ASSERT_LT(job.size(), maxBytes);
+
+    Server server({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--dir"), jobs(),
+                   QStringLiteral("--max-bytes"), QString::number(maxBytes)});
+    const quint16 port = server.port();
+    ASSERT_NE(port, 0) << server.log.toStdString();
+    const QString printer = QStringLiteral("tcp://127.0.0.1:%1").arg(port);
+
+    std::vector<std::unique_ptr<QProcess>> clients;
+    for (const QStringList &command : commands)
+        clients.push_back(startWithoutDisplay(command + QStringList{QStringLiteral("--to"), printer}));
+    for (const std::unique_ptr<QProcess> &client : clients) {
+        ASSERT_TRUE(client->waitForFinished(hungMs));
+        EXPECT_EQ(client->exitCode(), 0) << client->readAllStandardError().constData();
+    }
+    ASSERT_TRUE(server.waitFor(QStringLiteral(", drawn as "), 3)) << server.log.toStdString();
+
+    const QStringList three = {QStringLiteral("000001.bin"), QStringLiteral("000001.png"), QStringLiteral("000002.bin"),
+                               QStringLiteral("000002.png"), QStringLiteral("000003.bin"), QStringLiteral("000003.png")};
+    ASSERT_EQ(filesIn(jobs()), three);
+    QList<QByteArray> received;
+    for (int n = 1; n <= 3; ++n) {
+        received << readFile(QDir(jobs()).filePath(QStringLiteral("00000%1.bin").arg(n)));
+        const QImage paper(QDir(jobs()).filePath(QStringLiteral("00000%1.png").arg(n)));
+        EXPECT_EQ(paper.width(), 576);
+    }
+    std::sort(received.begin(), received.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(received, expected);
+
+    // Too large: cut off at --max-bytes and kept; the server goes on serving.
+    const VelkoraPrintRun tooLarge = runWithoutDisplay({QStringLiteral("image"), path(QStringLiteral("large.png")),
+                                                        QStringLiteral("--to"), printer});
+    ASSERT_TRUE(server.waitFor(QStringLiteral("cut off after %1 bytes").arg(maxBytes))) << server.log.toStdString();
+    EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000004.partial.bin"))), large.left(maxBytes));
+    EXPECT_FALSE(QImage(QDir(jobs()).filePath(QStringLiteral("000004.partial.png"))).isNull());
+
+    const VelkoraPrintRun after = runWithoutDisplay(commands.first() + QStringList{QStringLiteral("--to"), printer});
+    EXPECT_EQ(after.exitCode, 0) << after.standardError.toStdString();
+    ASSERT_TRUE(server.waitFor(QStringLiteral(", drawn as "), 5)) << server.log.toStdString();
+    EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000005.bin"))), readFile(path(QStringLiteral("expected0.bin"))));
+    EXPECT_EQ(filesIn(jobs()).size(), 10) << filesIn(jobs()).join(QLatin1Char(' ')).toStdString();
+}
+
+// SIGTERM while a job is under way: the job finishes whole, then the server stops.
+TEST_F(Serve, StopsAfterTheJobUnderWay)
+{
+    Server server({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--dir"), jobs()});
+    const quint16 port = server.port();
+    ASSERT_NE(port, 0) << server.log.toStdString();
+
+    QTcpSocket job;
+    job.connectToHost(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(job.waitForConnected(hungMs));
+    job.write("OK\r\n");
+    ASSERT_TRUE(job.waitForBytesWritten(hungMs));
+    ASSERT_TRUE(server.waitFor(QStringLiteral("receiving"))) << server.log.toStdString();
+
+    server.process->terminate();
+    ASSERT_TRUE(server.waitFor(QStringLiteral("stopping: waiting for 1 job under way"))) << server.log.toStdString();
+    job.write("AB\r\n");
+    ASSERT_TRUE(job.waitForBytesWritten(hungMs));
+    job.disconnectFromHost();
+
+    ASSERT_TRUE(server.process->waitForFinished(hungMs));
+    EXPECT_EQ(server.process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(server.process->exitCode(), exitStatus::stopped) << server.log.toStdString();
+    EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000001.bin"))), QByteArray("OK\r\nAB\r\n"));
+    EXPECT_EQ(filesIn(jobs()), (QStringList{QStringLiteral("000001.bin"), QStringLiteral("000001.png")}));
+}
+
+// Jobs already in the folder, and links in it that point elsewhere, are left as they are:
+// numbering goes on after them, and nothing is written outside the folder.
+TEST_F(Serve, NumbersOnAfterWhatIsInItsFolderAndWritesNowhereElse)
+{
+    ASSERT_TRUE(QDir().mkpath(jobs()));
+    ASSERT_TRUE(writeFile(QDir(jobs()).filePath(QStringLiteral("000007.bin")), "earlier\r\n"));
+    ASSERT_TRUE(writeFile(path(QStringLiteral("outside")), "untouched"));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), QDir(jobs()).filePath(QStringLiteral("000008.receiving"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("elsewhere")), QDir(jobs()).filePath(QStringLiteral("000009.png"))));
+
+    Server server({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--dir"), jobs()});
+    const quint16 port = server.port();
+    ASSERT_NE(port, 0) << server.log.toStdString();
+    const VelkoraPrintRun sent = runWithoutDisplay({QStringLiteral("text"), QStringLiteral("-"), QStringLiteral("--to"),
+                                                    QStringLiteral("tcp://127.0.0.1:%1").arg(port)},
+                                                   "OK\n");
+    ASSERT_EQ(sent.exitCode, 0) << sent.standardError.toStdString();
+    ASSERT_TRUE(server.waitFor(QStringLiteral(", drawn as "))) << server.log.toStdString();
+
+    EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000010.bin"))), QByteArray("OK\r\n"));
+    EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000007.bin"))), QByteArray("earlier\r\n"));
+    EXPECT_EQ(readFile(path(QStringLiteral("outside"))), QByteArray("untouched"));
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("elsewhere"))));
+    EXPECT_EQ(filesIn(folder.path()), (QStringList{QStringLiteral("outside")}));
+}
+
+// A job the disk takes only part of is kept as cut off, not passed off as complete.
+TEST_F(Serve, KeepsAJobTheDiskCannotHoldWholeAsCutOff)
+{
+    const rlim_t fileSizeLimit = 4096;
+    auto process = std::make_unique<FileSizeLimitedProcess>(
+        QStringList{QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                    QStringLiteral("--dir"), jobs()},
+        fileSizeLimit, environmentWithoutDisplay());
+    process->start();
+    ASSERT_TRUE(process->waitForStarted(hungMs));
+    Server server(std::move(process));
+    const quint16 port = server.port();
+    ASSERT_NE(port, 0) << server.log.toStdString();
+
+    // A hundred dot lines: past the limit, yet few enough for the file to hold them
+    // back until the job ends.
+    const QByteArray dotLine = rasterCommands::filled('\x55');
+    const QByteArray bytes = dotLine.repeated(100);
+    ASSERT_GT(bytes.size(), int(fileSizeLimit));
+    QTcpSocket job;
+    job.connectToHost(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(job.waitForConnected(hungMs));
+    job.write(bytes);
+    ASSERT_TRUE(job.waitForBytesWritten(hungMs));
+    job.disconnectFromHost();
+
+    ASSERT_TRUE(server.waitFor(QStringLiteral("saved as"))) << server.log.toStdString();
+    EXPECT_TRUE(server.log.contains(QStringLiteral("cut off after %1 bytes: cannot write").arg(bytes.size())))
+        << server.log.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(QDir(jobs()).filePath(QStringLiteral("000001.bin")))) << server.log.toStdString();
+    EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000001.partial.bin"))), bytes.left(int(fileSizeLimit)));
+}
