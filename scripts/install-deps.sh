@@ -9,6 +9,7 @@ packages=(
   fonts-wqy-microhei
   time
   clang libclang-rt-14-dev llvm valgrind
+  libcups2-dev libcupsimage2-dev cups cups-client cups-filters
 )
 
 missing=()
