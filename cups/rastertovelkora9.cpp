@@ -43,6 +43,8 @@ Failure printPages(RasterSource &source, Velkora9GetSendBufferFunction getSendBu
         if (format.failed())
             return format.failure();
         reportInfo(QStringLiteral("Printing page %1").arg(page));
+        reportDebug(QStringLiteral("page %1: %2 x %3 dots, colour space %4")
+                        .arg(page).arg(format.value().width).arg(format.value().height).arg(int(header.cupsColorSpace)));
         reportPageProgress(0);
         Outcome<QByteArray> rows = readHeadRows(source.raster(), format.value(), page);
         if (rows.failed())
