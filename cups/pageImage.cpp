@@ -16,8 +16,7 @@ bool dotIsSet(const uchar *row, int dot)
     return row[dot / 8] & (0x80 >> (dot % 8));
 }
 
-} // namespace
-
+// One page row (format.bytesPerLine bytes) placed on a head row of 72 bytes.
 void placeOnHead(const uchar *pageRow, const PageFormat &format, uchar *headRow)
 {
     std::memset(headRow, 0xFF, headRowBytes);
@@ -31,6 +30,8 @@ void placeOnHead(const uchar *pageRow, const PageFormat &format, uchar *headRow)
         headRow[dot / 8] &= uchar(~(0x80 >> (dot % 8)));
     }
 }
+
+} // namespace
 
 Outcome<QByteArray> readHeadRows(cups_raster_t *raster, const PageFormat &format, int page)
 {

@@ -19,9 +19,6 @@ namespace velkora {
 // only with the rows the stream really holds. A page cut short is a failure.
 Outcome<QByteArray> readHeadRows(cups_raster_t *raster, const PageFormat &format, int page);
 
-// One page row (format.bytesPerLine bytes) placed on a head row of 72 bytes.
-void placeOnHead(const uchar *pageRow, const PageFormat &format, uchar *headRow);
-
 // The image over rows, which must outlive it.
 QImage headImage(QByteArray &rows);
 

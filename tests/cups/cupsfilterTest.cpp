@@ -85,12 +85,6 @@ TEST_F(CupsFilterTool, TurnsAPictureAndAPdfIntoRasterRowsWithTheInkWhereThePictu
         const ProgramRun run = cupsfilter(file);
         ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
         EXPECT_TRUE(run.standardError.contains(QLatin1String("rastertovelkora9 (PID"))) << run.standardError.toStdString();
-        const JobShape shape = jobShape(run.standardOutput);
-        EXPECT_GT(shape.dotLines, 100);
-        EXPECT_EQ(shape.lineBreaks, 8);
-        EXPECT_EQ(shape.otherItems, 0);
-        EXPECT_EQ(shape.warnings, 0);
-        EXPECT_GT(shape.inkRight, 1000);
-        EXPECT_EQ(shape.inkLeft, 0);
+        EXPECT_TRUE(isLeftBarJob(run.standardOutput));
     }
 }

@@ -32,3 +32,15 @@ JobShape jobShape(const QByteArray &job)
     }
     return shape;
 }
+
+testing::AssertionResult isLeftBarJob(const QByteArray &job)
+{
+    const JobShape shape = jobShape(job);
+    // A picture CUPS scaled to a few hundred rows with a bar of thousands of dots.
+    if (shape.dotLines > 100 && shape.lineBreaks == 8 && shape.otherItems == 0 && shape.warnings == 0
+        && shape.inkRight > 1000 && shape.inkLeft == 0)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << shape.dotLines << " dot lines, " << shape.lineBreaks << " line breaks, "
+                                       << shape.otherItems << " other items, " << shape.warnings << " warnings, ink "
+                                       << shape.inkLeft << " left and " << shape.inkRight << " right of the middle";
+}

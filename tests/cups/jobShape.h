@@ -6,6 +6,8 @@
 
 #include <QtCore/QByteArray>
 
+#include <gtest/gtest.h>
+
 struct JobShape
 {
     int dotLines = 0;
@@ -18,5 +20,9 @@ struct JobShape
 };
 
 JobShape jobShape(const QByteArray &job);
+
+// What a left-bar picture (leftBarPictures.h) must give the printer: raster rows and the
+// eight line breaks of one page, nothing else, and all its ink right of the middle.
+testing::AssertionResult isLeftBarJob(const QByteArray &job);
 
 #endif

@@ -82,13 +82,7 @@ protected:
 
         QFile received(path(QStringLiteral("jobs/000001.bin")));
         ASSERT_TRUE(received.open(QIODevice::ReadOnly));
-        const JobShape shape = jobShape(received.readAll());
-        EXPECT_GT(shape.dotLines, 100);
-        EXPECT_EQ(shape.lineBreaks, 8);
-        EXPECT_EQ(shape.otherItems, 0);
-        EXPECT_EQ(shape.warnings, 0);
-        EXPECT_GT(shape.inkRight, 1000);
-        EXPECT_EQ(shape.inkLeft, 0);
+        EXPECT_TRUE(isLeftBarJob(received.readAll()));
     }
 
     QElapsedTimer timer;
