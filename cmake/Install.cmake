@@ -50,7 +50,7 @@ and pictures through it to a file, a device, a serial port or a network printer.
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5network5 (>= 5.15), libqt5serialport5 (>= 5.15)")
+  "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5network5 (>= 5.15), libqt5serialport5 (>= 5.15), libcups2, libcupsimage2")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # The package carries no debugging symbols; a build folder has them.
 set(CPACK_STRIP_FILES ON)

@@ -20,9 +20,11 @@ expected=$(printf '%s\n' \
   ./usr/lib/cmake/velkora9/velkora9Config.cmake \
   ./usr/lib/cmake/velkora9/velkora9ConfigVersion.cmake \
   ./usr/lib/cmake/velkora9/velkora9Targets.cmake \
+  ./usr/lib/cups/filter/rastertovelkora9 \
   ./usr/lib/velkora-9/velkora-9.so \
   ./usr/share/doc/velkora-9/CHANGELOG.md \
-  ./usr/share/doc/velkora-9/LICENSE | sort)
+  ./usr/share/doc/velkora-9/LICENSE \
+  ./usr/share/ppd/velkora-9/velkora-9.ppd | sort)
 if [ "$actual" != "$expected" ]; then
   echo "FAIL: the files of $(basename "$deb") differ (- expected, + actual):"
   diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
@@ -32,7 +34,7 @@ fi
 package=$(dpkg-deb -f "$deb" Package)
 depends=$(dpkg-deb -f "$deb" Depends)
 [ "$package" = velkora-9 ] || { echo "FAIL: the package is named '$package'"; status=1; }
-for library in libqt5core5a libqt5gui5 libqt5network5 libqt5serialport5; do
+for library in libqt5core5a libqt5gui5 libqt5network5 libqt5serialport5 libcups2 libcupsimage2; do
   case ", $depends," in
     *", $library "* | *", $library,"*) ;;
     *) echo "FAIL: the package does not depend on $library (Depends: $depends)"; status=1 ;;

@@ -1,0 +1,43 @@
+#include "filterMessages.h"
+
+#include <cstdio>
+
+namespace velkora {
+
+namespace {
+
+// One write a line, so the scheduler never reads two lines run together.
+void writeLine(const char *prefix, const QString &text)
+{
+    const QByteArray line = QByteArray(prefix) + text.toLocal8Bit() + '\n';
+    std::fwrite(line.constData(), 1, size_t(line.size()), stderr);
+}
+
+} // namespace
+
+void reportError(const QString &sentence)
+{
+    writeLine("ERROR: ", sentence);
+}
+
+void reportInfo(const QString &sentence)
+{
+    writeLine("INFO: ", sentence);
+}
+
+void reportDebug(const QString &sentence)
+{
+    writeLine("DEBUG: ", sentence);
+}
+
+void reportPagePrinted(int page)
+{
+    writeLine("PAGE: ", QStringLiteral("%1 1").arg(page));
+}
+
+void reportPageProgress(int percent)
+{
+    writeLine("ATTR: ", QStringLiteral("job-media-progress=%1").arg(percent));
+}
+
+} // namespace velkora

@@ -1,0 +1,121 @@
+// rastertovelkora9: the CUPS filter for the velkora-9. It reads CUPS raster pages from
+// the file its command line names, or from standard input, has the plug-in turn each
+// page into the printer's job, and writes the job to standard output, from where CUPS
+// carries it to the printer. Arguments, as CUPS passes them to every filter:
+// job-id user title copies options [file].
+
+#include "filterMessages.h"
+#include "jobOutput.h"
+#include "modulePath.h"
+#include "pageFormat.h"
+#include "pageImage.h"
+#include "support/pluginLoader.h"
+#include "rasterSource.h"
+#include "stopSignal.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace velkora;
+
+namespace {
+
+// The scheduler's standard arguments: job-id user title copies options, then the file.
+const int argumentsWithoutFile = 6;
+
+Failure readFailure(const RasterSource &source, const Failure &fallback)
+{
+    if (source.readError().isEmpty())
+        return fallback;
+    return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: %2").arg(source.name(), source.readError()));
+}
+
+// Each page whole before any of it goes out: a page cut short prints nothing.
+Outcome<Done> printPages(RasterSource &source, Velkora9GetSendBufferFunction getSendBuffer)
+{
+    int page = 0;
+    cups_page_header2_t header;
+    while (cupsRasterReadHeader2(source.raster(), &header)) {
+        ++page;
+        const Outcome<PageFormat> format = checkPageFormat(header, page);
+        if (format.failed())
+            return format.failure();
+        reportInfo(QStringLiteral("Printing page %1").arg(page));
+        reportDebug(QStringLiteral("page %1: %2 x %3 dots, colour space %4")
+                        .arg(page).arg(format.value().width).arg(format.value().height).arg(int(header.cupsColorSpace)));
+        reportPageProgress(0);
+        Outcome<QByteArray> rows = readHeadRows(source.raster(), format.value(), page);
+        if (rows.failed())
+            return readFailure(source, rows.failure());
+        source.markPageEnd();
+
+        QImage image = headImage(rows.value());
+        QVector<QByteArray> sendList;
+        getSendBuffer(image, sendList, image.height(), image.width());
+        const Outcome<Done> written = writeSendList(sendList);
+        if (written.failed())
+            return written;
+        reportPageProgress(100);
+        reportPagePrinted(page);
+    }
+    if (page == 0)
+        return readFailure(source, Failure(ExitStatus::Input,
+                                           QStringLiteral("%1 holds no raster page: its first page header is missing or not one CUPS reads")
+                                               .arg(source.name())));
+    if (!source.endedAtPageEnd())
+        return readFailure(source, Failure(ExitStatus::Input,
+                                           QStringLiteral("%1 goes on after page %2 with bytes that are not a page header CUPS reads")
+                                               .arg(source.name()).arg(page)));
+    reportDebug(QStringLiteral("%1 pages printed").arg(page));
+    return done;
+}
+
+Outcome<Done> run(int argc, char **argv)
+{
+    if (argc != argumentsWithoutFile && argc != argumentsWithoutFile + 1)
+        return Failure(ExitStatus::Usage, QStringLiteral("usage: rastertovelkora9 job-id user title copies options [file]"));
+
+    const Outcome<QString> modulePath = findModule();
+    if (modulePath.failed())
+        return modulePath.failure();
+    PluginLoader plugin;
+    const Outcome<Done> loaded = plugin.load(modulePath.value());
+    if (loaded.failed())
+        return loaded;
+    const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
+    if (getSendBuffer.failed())
+        return getSendBuffer.failure();
+
+    int fd = STDIN_FILENO;
+    QString name = QStringLiteral("standard input");
+    if (argc == argumentsWithoutFile + 1) {
+        name = QString::fromLocal8Bit(argv[argumentsWithoutFile]);
+        fd = ::open(argv[argumentsWithoutFile], O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            return Failure(ExitStatus::Input, QStringLiteral("cannot open %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    const Outcome<Done> printed = [&]() -> Outcome<Done> {
+        RasterSource source(fd, name);
+        if (!source.raster())
+            return readFailure(source, Failure(ExitStatus::Input, QStringLiteral("%1 is not a CUPS raster stream").arg(name)));
+        return printPages(source, getSendBuffer.value());
+    }();
+    if (fd != STDIN_FILENO)
+        ::close(fd);
+    return printed;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    handleStopSignals();
+    const Outcome<Done> printed = run(argc, argv);
+    if (printed.failed()) {
+        reportError(printed.failure().message());
+        return int(printed.failure().status());
+    }
+    return 0;
+}
