@@ -51,14 +51,18 @@ void turnSixteenBytes(const uchar *from, uchar *to, __m128i flip)
 
 void turnBytes(const uchar *end, int count, uchar *to, uchar flip)
 {
-    int m = 0;
 #if defined(__SSE2__)
-    const __m128i flips = _mm_set1_epi8(char(flip));
-    for (; m + 16 <= count; m += 16, end -= 16)
-        turnSixteenBytes(end, to + m, flips);
+    if (count >= 16) {
+        const __m128i flips = _mm_set1_epi8(char(flip));
+        for (int m = 0; m + 16 <= count; m += 16)
+            turnSixteenBytes(end - m, to + m, flips);
+        // The last sixteen overlap the ones before: a 72-byte row is five turns, no byte loop.
+        turnSixteenBytes(end - (count - 16), to + (count - 16), flips);
+        return;
+    }
 #endif
-    for (; m < count; ++m)
-        to[m] = reversedBits[*--end] ^ flip;
+    for (int m = 0; m < count; ++m)
+        to[m] = reversedBits[end[-1 - m]] ^ flip;
 }
 
 } // namespace velkora
