@@ -61,4 +61,44 @@ TEST(RasterJobModel, WidestPrinterLineAndBeyond)
     }
 }
 
+// Every number of bytes a row can send, each with a random partial last byte, and row
+// counts below, at and past the picture's height.
+TEST(RasterJobModel, EveryRowWidthAndRowsAroundTheHeight)
+{
+    PluginModule module;
+    ASSERT_TRUE(module.isLoaded()) << module.error();
+    std::mt19937 random(8);
+    std::uniform_int_distribution<int> partial(0, 7), pixelSlack(-20, 20), pictureHeight(1, 4);
+    for (int bytesPerRow = 0; bytesPerRow <= 80; ++bytesPerRow) {
+        const int width = 8 * bytesPerRow + partial(random);
+        QImage image = randomImage(random, qMax(1, width + pixelSlack(random)), pictureHeight(random),
+                                   QImage::Format_Mono);
+        for (int rows : {image.height() - 1, image.height(), image.height() + 1, image.height() + 3}) {
+            QVector<QByteArray> sendList;
+            module.getSendBuffer(image, sendList, rows, width);
+            ASSERT_EQ(sendList, model::rasterJob(image, rows, width))
+                << "picture " << image.width() << " x " << image.height() << ", rows " << rows
+                << ", width " << width;
+        }
+    }
+}
+
+TEST(RasterJobModel, TallPictures)
+{
+    PluginModule module;
+    ASSERT_TRUE(module.isLoaded()) << module.error();
+    std::mt19937 random(1024);
+    for (int width : {576, 601, 4096}) {
+        for (int height : {1023, 1024, 1025}) {
+            QImage image = randomImage(random, width, height, QImage::Format_Mono);
+            for (int rows : {height - 1, height}) {
+                QVector<QByteArray> sendList;
+                module.getSendBuffer(image, sendList, rows, width);
+                ASSERT_EQ(sendList, model::rasterJob(image, rows, width))
+                    << "width " << width << ", height " << height << ", rows " << rows;
+            }
+        }
+    }
+}
+
 } // namespace
