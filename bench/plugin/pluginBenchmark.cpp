@@ -94,58 +94,48 @@ void PrintTextDataFloor(benchmark::State &state)
 
 // A host that sends each job, releases it and leaves the allocator to give the memory
 // back sees every call start in a cold heap: the job's pages are faulted in again.
-void releaseAndTrim(benchmark::State &state, QVector<QByteArray> &sendList)
+template <typename Job>
+void inColdHeap(benchmark::State &state, Job job)
 {
-    state.PauseTiming();
-    sendList = QVector<QByteArray>();
-    malloc_trim(0);
-    state.ResumeTiming();
+    QVector<QByteArray> sendList;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sendList = QVector<QByteArray>();
+        malloc_trim(0);
+        state.ResumeTiming();
+        job(sendList);
+        benchmark::DoNotOptimize(sendList.constData());
+    }
 }
 
 void GetSendBufferColdHeap(benchmark::State &state)
 {
     const int rows = int(state.range(0));
     QImage picture = benchjobs::picture(rows);
-    QVector<QByteArray> sendList;
-    for (auto _ : state) {
-        releaseAndTrim(state, sendList);
+    inColdHeap(state, [&](QVector<QByteArray> &sendList) {
         plugin().getSendBuffer(picture, sendList, rows, benchjobs::pictureWidth);
-        benchmark::DoNotOptimize(sendList.constData());
-    }
+    });
 }
 
 void GetSendBufferFloorColdHeap(benchmark::State &state)
 {
     const int rows = int(state.range(0));
     const QByteArray commands = benchjobs::floorCommands(rows);
-    QVector<QByteArray> sendList;
-    for (auto _ : state) {
-        releaseAndTrim(state, sendList);
+    inColdHeap(state, [&](QVector<QByteArray> &sendList) {
         benchjobs::imageFloor(commands, rows, sendList);
-        benchmark::DoNotOptimize(sendList.constData());
-    }
+    });
 }
 
 void PrintTextDataColdHeap(benchmark::State &state)
 {
     const QStringList lines = benchjobs::lines(int(state.range(0)));
-    QVector<QByteArray> sendList;
-    for (auto _ : state) {
-        releaseAndTrim(state, sendList);
-        plugin().printTextData(lines, sendList);
-        benchmark::DoNotOptimize(sendList.constData());
-    }
+    inColdHeap(state, [&](QVector<QByteArray> &sendList) { plugin().printTextData(lines, sendList); });
 }
 
 void PrintTextDataFloorColdHeap(benchmark::State &state)
 {
     const QStringList lines = benchjobs::lines(int(state.range(0)));
-    QVector<QByteArray> sendList;
-    for (auto _ : state) {
-        releaseAndTrim(state, sendList);
-        sendList = benchjobs::textFloor(lines);
-        benchmark::DoNotOptimize(sendList.constData());
-    }
+    inColdHeap(state, [&](QVector<QByteArray> &sendList) { sendList = benchjobs::textFloor(lines); });
 }
 
 double fastest(const std::vector<double> &times)
