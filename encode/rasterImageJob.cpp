@@ -21,8 +21,8 @@ QByteArray blankRowCommand()
     return command;
 }
 
-// The command for one scan line: bytes first to first + present - 1 of it turned and
-// inverted at the end of the data area, fill bytes 0x00 before them.
+// The command for the present bytes from line on: turned and inverted at the end of the
+// data area, fill bytes 0x00 before them.
 QByteArray rowCommand(const uchar *line, int present)
 {
     QByteArray command(rasterRowCommandSize, Qt::Uninitialized);
@@ -63,6 +63,7 @@ void replaceWithRasterJob(QImage &image, QVector<QByteArray> &sendList, int rows
     if (lines > 0) {
         // One writable access, so the pixels are detached from other images once.
         const uchar *top = image.scanLine(0);
+        // The toolkit answers a copy it has no memory for with no pixels at all.
         if (!top)
             qBadAlloc();
         const int stride = image.bytesPerLine();
