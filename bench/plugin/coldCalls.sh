@@ -3,19 +3,30 @@
 # entry, floor... Prints, per job size, the medians of the call's time, minor faults and
 # peak resident memory, and the median of the entry/floor ratios taken pair by pair.
 #
-#   bench/plugin/coldCalls.sh BUILD_DIR [RUNS] [MODULE]
+#   bench/plugin/coldCalls.sh [-n RUNS] [-m MODULE] [-j image|text] BUILD_DIR
 #
-# BUILD_DIR holds bench/plugin/velkora-one-call; RUNS defaults to 11; MODULE to the
-# plug-in of that build.
+# BUILD_DIR holds bench/plugin/velkora-one-call. RUNS of each defaults to 11; MODULE to
+# the plug-in of that build; -j measures one entry's jobs only.
 set -eu
 
-if [ $# -lt 1 ] || [ $# -gt 3 ]; then
-    echo "usage: $0 BUILD_DIR [RUNS] [MODULE]" >&2
+usage() {
+    echo "usage: $0 [-n RUNS] [-m MODULE] [-j image|text] BUILD_DIR" >&2
     exit 2
-fi
+}
+runs=11 module= jobs="image text"
+while getopts n:m:j: option; do
+    case $option in
+    n) runs=$OPTARG ;;
+    m) module=$OPTARG ;;
+    j) jobs=$OPTARG ;;
+    *) usage ;;
+    esac
+done
+shift $((OPTIND - 1))
+[ $# -eq 1 ] || usage
+case $runs in '' | *[!0-9]*) usage ;; esac
 runner=$1/bench/plugin/velkora-one-call
-runs=${2:-11}
-module=${3:-$1/velkora-9.so}
+module=${module:-$1/velkora-9.so}
 [ -x "$runner" ] || { echo "$0: no $runner: build the benchmarks first" >&2; exit 1; }
 [ -f "$module" ] || { echo "$0: no plug-in at $module" >&2; exit 1; }
 
@@ -53,9 +64,13 @@ measure() {
         "$entryPeak" "$floorPeak" "$peakRatio"
 }
 
-for rows in 1000 10000 20000 100000 400000; do
-    measure image "$rows"
-done
-for lines in 1000 20000 200000; do
-    measure text "$lines"
+for job in $jobs; do
+    case $job in
+    image) counts="1000 10000 20000 100000 400000" ;;
+    text) counts="1000 20000 200000" ;;
+    *) usage ;;
+    esac
+    for count in $counts; do
+        measure "$job" "$count"
+    done
 done
