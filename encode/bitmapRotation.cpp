@@ -26,8 +26,7 @@ QByteArray rotateBitmap180(const QByteArray &source, int rows, int bytesPerRow)
     QByteArray turned(size, Qt::Uninitialized);
     uchar *to = reinterpret_cast<uchar *>(turned.data());
     std::memset(to, 0, size_t(size - present));
-    turnBytes(reinterpret_cast<const uchar *>(source.constData()) + present, present,
-              to + (size - present), 0);
+    turnBytes(reinterpret_cast<const uchar *>(source.constData()) + present, present, to + (size - present), 0);
     return turned;
 }
 

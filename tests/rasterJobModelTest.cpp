@@ -25,13 +25,12 @@ TEST(RasterJobModel, RandomPicturesWidthsAndRows)
     PluginModule module;
     ASSERT_TRUE(module.isLoaded()) << module.error();
     std::mt19937 random(576);
-    const QImage::Format formats[] = {QImage::Format_Mono, QImage::Format_MonoLSB,
-                                      qtlines::bytePerPixelFormat(), QImage::Format_RGB32};
+    const QImage::Format formats[] = {QImage::Format_Mono, QImage::Format_MonoLSB, qtlines::bytePerPixelFormat(),
+                                      QImage::Format_RGB32};
     std::uniform_int_distribution<int> pictureWidth(1, 700), pictureHeight(1, 30);
     std::uniform_int_distribution<int> widthSlack(-40, 40), rowSlack(-5, 5);
     for (int trial = 0; trial < 400; ++trial) {
-        QImage image = randomImage(random, pictureWidth(random), pictureHeight(random),
-                                   formats[trial % 4]);
+        QImage image = randomImage(random, pictureWidth(random), pictureHeight(random), formats[trial % 4]);
         int width = image.width() + widthSlack(random);
         int rows = image.height() + rowSlack(random);
         if (trial % 10 == 0)
@@ -42,8 +41,7 @@ TEST(RasterJobModel, RandomPicturesWidthsAndRows)
         QVector<QByteArray> sendList = {QByteArray("earlier")};
         ASSERT_EQ(module.getSendBuffer(image, sendList, rows, width), 1);
         ASSERT_EQ(sendList, model::rasterJob(before, rows, width))
-            << "picture " << before.width() << " x " << before.height() << ", rows " << rows
-            << ", width " << width;
+            << "picture " << before.width() << " x " << before.height() << ", rows " << rows << ", width " << width;
         ASSERT_EQ(image, before);
     }
 }
@@ -77,8 +75,7 @@ TEST(RasterJobModel, EveryRowWidthAndRowsAroundTheHeight)
             QVector<QByteArray> sendList;
             module.getSendBuffer(image, sendList, rows, width);
             ASSERT_EQ(sendList, model::rasterJob(image, rows, width))
-                << "picture " << image.width() << " x " << image.height() << ", rows " << rows
-                << ", width " << width;
+                << "picture " << image.width() << " x " << image.height() << ", rows " << rows << ", width " << width;
         }
     }
 }

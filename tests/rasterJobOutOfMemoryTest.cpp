@@ -31,7 +31,8 @@ rlim_t mappedBytes()
     return 0;
 }
 
-struct Case {
+struct Case
+{
     const char *name;
     int pictureRows;
     int rows;

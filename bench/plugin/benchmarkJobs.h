@@ -31,8 +31,8 @@ inline QStringList lines(int count)
 {
     QStringList lines;
     for (int i = 0; i < count; ++i)
-        lines.append(QString::fromUtf16(u"\u5546\u54C1 %1 \u4E2D\u6587 x %2 = %3.50 RMB")
-                         .arg(i).arg(i % 7 + 1).arg(i % 100));
+        lines.append(
+            QString::fromUtf16(u"\u5546\u54C1 %1 \u4E2D\u6587 x %2 = %3.50 RMB").arg(i).arg(i % 7 + 1).arg(i % 100));
     return lines;
 }
 

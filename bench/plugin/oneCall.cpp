@@ -108,7 +108,6 @@ int main(int argc, char **argv)
     const long peak = statusKib("VmHWM") - residentBefore;
 
     std::printf("seconds %.9f minor_faults %ld peak_kib %ld chunks %d\n",
-                std::chrono::duration<double>(stop - start).count(), faults, peak,
-                int(sendList.size()));
+                std::chrono::duration<double>(stop - start).count(), faults, peak, int(sendList.size()));
     return 0;
 }

@@ -63,8 +63,7 @@ void GetSendBufferLiteral(benchmark::State &state)
 {
     const QImage picture = benchjobs::picture(pictureRows);
     for (auto _ : state)
-        benchmark::DoNotOptimize(
-            model::rasterJob(picture, pictureRows, benchjobs::pictureWidth).constData());
+        benchmark::DoNotOptimize(model::rasterJob(picture, pictureRows, benchjobs::pictureWidth).constData());
 }
 
 void PrintTextData(benchmark::State &state)
@@ -121,9 +120,7 @@ void GetSendBufferFloorColdHeap(benchmark::State &state)
 {
     const int rows = int(state.range(0));
     const QByteArray commands = benchjobs::floorCommands(rows);
-    inColdHeap(state, [&](QVector<QByteArray> &sendList) {
-        benchjobs::imageFloor(commands, rows, sendList);
-    });
+    inColdHeap(state, [&](QVector<QByteArray> &sendList) { benchjobs::imageFloor(commands, rows, sendList); });
 }
 
 void PrintTextDataColdHeap(benchmark::State &state)
@@ -196,8 +193,7 @@ public:
     {
         const auto ours = times.find(name), least = times.find(floor);
         if (ours != times.end() && least != times.end())
-            std::printf("%-29s %6.2fx its floor %s\n", name.c_str(), ours->second / least->second,
-                        floor.c_str());
+            std::printf("%-29s %6.2fx its floor %s\n", name.c_str(), ours->second / least->second, floor.c_str());
     }
 
 private:
