@@ -1,9 +1,11 @@
 #include "rasterImageJob.h"
 
 #include "bitmapRotation.h"
+#include "byteTurn.h"
 #include "printerBytes.h"
 
 #include <climits>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -11,81 +13,69 @@ namespace velkora {
 
 namespace {
 
-// Eight bytes at a time: the byte loop was a third of the job's time.
-void invertBytes(const uchar *from, uchar *to, int count)
+// One command of blank paper: 72 data bytes 0x00, as image bytes 0xFF would give.
+QByteArray blankRowCommand()
 {
-    int i = 0;
-    for (; i + 8 <= count; i += 8) {
-        quint64 word;
-        std::memcpy(&word, from + i, 8);
-        word = ~word;
-        std::memcpy(to + i, &word, 8);
-    }
-    for (; i < count; ++i)
-        to[i] = uchar(~from[i]);
+    QByteArray command(rasterRowCommandSize, '\0');
+    std::memcpy(command.data(), rasterRowHead, rasterRowHeadSize);
+    return command;
 }
 
-// Reads bytes first to first + sentPerRow - 1 of scan lines 0 to rows - 1 into one
-// array, inverted. Bytes the image does not have are 0x00, as an image byte 0xFF
-// (eight set pixels, blank paper) would give.
-QByteArray readInvertedRows(QImage &image, int rows, int first, int sentPerRow)
+// The command for the present bytes from line on: turned and inverted at the end of the
+// data area, fill bytes 0x00 before them.
+QByteArray rowCommand(const uchar *line, int present)
 {
-    const int size = packedBitmapSize(rows, sentPerRow);
-    QByteArray inverted(size, Qt::Uninitialized);
-    uchar *to = reinterpret_cast<uchar *>(inverted.data());
-    const int lines = qMin(rows, image.height());
-    const int present = qBound(0, image.bytesPerLine() - first, sentPerRow);
-    if (size == 0 || lines == 0 || present == 0) {
-        std::memset(to, 0, size_t(size));
-        return inverted;
-    }
-    // Scan lines lie bytesPerLine apart; one writable access detaches the pixels once.
-    const uchar *line = image.scanLine(0) + first;
-    const int stride = image.bytesPerLine();
-    for (int y = 0; y < lines; ++y, line += stride, to += sentPerRow) {
-        invertBytes(line, to, present);
-        std::memset(to + present, 0, size_t(sentPerRow - present));
-    }
-    std::memset(to, 0, size_t(rows - lines) * size_t(sentPerRow));
-    return inverted;
+    QByteArray command(rasterRowCommandSize, Qt::Uninitialized);
+    uchar *bytes = reinterpret_cast<uchar *>(command.data());
+    std::memcpy(bytes, rasterRowHead, rasterRowHeadSize);
+    std::memset(bytes + rasterRowHeadSize, 0, size_t(dataAreaSize - present));
+    turnBytes(line + present, present, bytes + rasterRowCommandSize - present, 0xFF);
+    return command;
 }
 
 } // namespace
 
+// Command r carries scan line rows - 1 - r, read, inverted and turned straight into the
+// command: no copy of the picture is made, so a job needs the memory of its commands alone.
 void replaceWithRasterJob(QImage &image, QVector<QByteArray> &sendList, int rows, int width)
 {
     const int bytesPerRow = width / 8;
-    // A row wider than the data area sends only its last 72 bytes: the rest is never
-    // read, which also keeps the bitmap at 72 bytes a row at most.
+    // A row wider than the data area sends only its last 72 bytes: the rest is never read.
     const int sentPerRow = qBound(0, bytesPerRow, dataAreaSize);
     const int first = bytesPerRow - sentPerRow;
-    const QByteArray turned = rotateBitmap180(readInvertedRows(image, rows, first, sentPerRow),
-                                              rows, sentPerRow);
+    // A picture whose bitmap would not fit one byte array is refused, before any command
+    // is built, with the toolkit's out-of-memory exception.
+    packedBitmapSize(rows, sentPerRow);
 
-    // Emptied before the commands are built, so they reuse the memory of the old ones.
-    sendList = QVector<QByteArray>();
     const int commands = qMax(rows, 0);
+    // Scan lines and bytes the image does not have print as blank paper.
+    const int present = qBound(0, image.bytesPerLine() - first, sentPerRow);
+    const int lines = present > 0 ? qMin(commands, image.height()) : 0;
+
+    // Built apart and swapped in at the end: when memory runs out while the picture is
+    // read, the host's list is left as it was.
+    QVector<QByteArray> job;
     // A count past what a vector can hold makes reserve raise the toolkit's exception.
-    sendList.reserve(commands > INT_MAX - paperFeedChunks ? INT_MAX : commands + paperFeedChunks);
-    const char *row = turned.constData();
-    for (int r = 0; r < commands; ++r, row += sentPerRow) {
-        QByteArray command(rasterRowCommandSize, Qt::Uninitialized);
-        char *bytes = command.data();
-        std::memcpy(bytes, rasterRowHead, rasterRowHeadSize);
-        // A full-width row is the common case, and a copy of known size is several
-        // times faster than the general one.
-        if (sentPerRow == dataAreaSize) {
-            std::memcpy(bytes + rasterRowHeadSize, row, dataAreaSize);
-        } else {
-            std::memset(bytes + rasterRowHeadSize, 0, size_t(dataAreaSize - sentPerRow));
-            std::memcpy(bytes + rasterRowCommandSize - sentPerRow, row, size_t(sentPerRow));
-        }
-        sendList.append(std::move(command));
+    job.reserve(commands > INT_MAX - paperFeedChunks ? INT_MAX : commands + paperFeedChunks);
+    int r = 0;
+    for (; r < commands - lines; ++r)
+        job.append(blankRowCommand());
+    if (lines > 0) {
+        // One writable access, so the pixels are detached from other images once.
+        const uchar *top = image.scanLine(0);
+        // The toolkit answers a copy it has no memory for with no pixels at all.
+        if (!top)
+            qBadAlloc();
+        const int stride = image.bytesPerLine();
+        const uchar *line = top + std::ptrdiff_t(lines - 1) * stride + first;
+        for (; r < commands; ++r, line -= stride)
+            job.append(rowCommand(line, present));
     }
 
     const QByteArray lineBreak = lineBreakChunk();
     for (int i = 0; i < paperFeedChunks; ++i)
-        sendList.append(lineBreak);
+        job.append(lineBreak);
+    sendList.swap(job);
 }
 
 } // namespace velkora

@@ -1,24 +1,23 @@
 // The plug-in's entries against the least work any implementation must do for the
 // same job, and the ratio of the two.
 
+#include "benchmarkJobs.h"
 #include "pluginModule.h"
 #include "rasterModel.h"
 
 #include <benchmark/benchmark.h>
 
-#include <QtCore/QTextCodec>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
-#include <random>
 #include <string>
 
 namespace {
 
 const int pictureRows = 20000;
-const int pictureWidth = 576;
-const int commandSize = 76;
+const int textLines = 20000;
 
 const PluginModule &plugin()
 {
@@ -30,58 +29,31 @@ const PluginModule &plugin()
     return module;
 }
 
-QImage benchmarkPicture(int rows)
-{
-    QImage picture(pictureWidth, rows, QImage::Format_Mono);
-    std::mt19937 random(rows);
-    for (int y = 0; y < rows; ++y)
-        for (int x = 0; x < picture.bytesPerLine(); ++x)
-            picture.scanLine(y)[x] = uchar(random());
-    return picture;
-}
-
-QStringList benchmarkLines()
-{
-    QStringList lines;
-    for (int i = 0; i < 20000; ++i)
-        lines.append(QString::fromUtf16(u"\u5546\u54C1 %1 \u4E2D\u6587 x %2 = %3.50 RMB")
-                         .arg(i).arg(i % 7 + 1).arg(i % 100));
-    return lines;
-}
-
 // A send list as the previous job left it: rows commands and the feed.
 QVector<QByteArray> previousSendList(int rows)
 {
-    QImage picture = benchmarkPicture(rows);
+    QImage picture = benchjobs::picture(rows);
     QVector<QByteArray> sendList;
-    plugin().getSendBuffer(picture, sendList, rows, pictureWidth);
+    plugin().getSendBuffer(picture, sendList, rows, benchjobs::pictureWidth);
     return sendList;
 }
 
 void GetSendBuffer(benchmark::State &state)
 {
-    QImage picture = benchmarkPicture(pictureRows);
+    QImage picture = benchjobs::picture(pictureRows);
     QVector<QByteArray> sendList = previousSendList(pictureRows);
     for (auto _ : state) {
-        plugin().getSendBuffer(picture, sendList, pictureRows, pictureWidth);
+        plugin().getSendBuffer(picture, sendList, pictureRows, benchjobs::pictureWidth);
         benchmark::DoNotOptimize(sendList.constData());
     }
 }
 
-// The floor: the previous chunks replaced by as many new 76-byte chunks, copied from
-// bytes already in place, and the feed.
 void GetSendBufferFloor(benchmark::State &state)
 {
-    const QByteArray commands(pictureRows * commandSize, '\x1B');
+    const QByteArray commands = benchjobs::floorCommands(pictureRows);
     QVector<QByteArray> sendList = previousSendList(pictureRows);
     for (auto _ : state) {
-        sendList = QVector<QByteArray>();
-        sendList.reserve(pictureRows + 8);
-        for (int r = 0; r < pictureRows; ++r)
-            sendList.append(QByteArray(commands.constData() + r * commandSize, commandSize));
-        const QByteArray lineBreak("\r\n");
-        for (int i = 0; i < 8; ++i)
-            sendList.append(lineBreak);
+        benchjobs::imageFloor(commands, pictureRows, sendList);
         benchmark::DoNotOptimize(sendList.constData());
     }
 }
@@ -89,14 +61,14 @@ void GetSendBufferFloor(benchmark::State &state)
 // The job byte by byte, as written out in the tests' model.
 void GetSendBufferLiteral(benchmark::State &state)
 {
-    const QImage picture = benchmarkPicture(pictureRows);
+    const QImage picture = benchjobs::picture(pictureRows);
     for (auto _ : state)
-        benchmark::DoNotOptimize(model::rasterJob(picture, pictureRows, pictureWidth).constData());
+        benchmark::DoNotOptimize(model::rasterJob(picture, pictureRows, benchjobs::pictureWidth).constData());
 }
 
 void PrintTextData(benchmark::State &state)
 {
-    const QStringList lines = benchmarkLines();
+    const QStringList lines = benchjobs::lines(textLines);
     // The host releases the previous job after the next is built, as a host that keeps
     // its last job does: the heap then has room for the chunks instead of growing and
     // shrinking by a job's size on every call, which would time the kernel, not the entry.
@@ -112,11 +84,55 @@ void PrintTextData(benchmark::State &state)
 // The floor: one codec lookup and one encoding per line.
 void PrintTextDataFloor(benchmark::State &state)
 {
-    const QStringList lines = benchmarkLines();
+    const QStringList lines = benchjobs::lines(textLines);
     for (auto _ : state) {
         for (const QString &line : lines)
             benchmark::DoNotOptimize(QTextCodec::codecForName("GBK")->fromUnicode(line).constData());
     }
+}
+
+// A host that sends each job, releases it and leaves the allocator to give the memory
+// back sees every call start in a cold heap: the job's pages are faulted in again.
+template <typename Job>
+void inColdHeap(benchmark::State &state, Job job)
+{
+    QVector<QByteArray> sendList;
+    for (auto _ : state) {
+        state.PauseTiming();
+        sendList = QVector<QByteArray>();
+        malloc_trim(0);
+        state.ResumeTiming();
+        job(sendList);
+        benchmark::DoNotOptimize(sendList.constData());
+    }
+}
+
+void GetSendBufferColdHeap(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    QImage picture = benchjobs::picture(rows);
+    inColdHeap(state, [&](QVector<QByteArray> &sendList) {
+        plugin().getSendBuffer(picture, sendList, rows, benchjobs::pictureWidth);
+    });
+}
+
+void GetSendBufferFloorColdHeap(benchmark::State &state)
+{
+    const int rows = int(state.range(0));
+    const QByteArray commands = benchjobs::floorCommands(rows);
+    inColdHeap(state, [&](QVector<QByteArray> &sendList) { benchjobs::imageFloor(commands, rows, sendList); });
+}
+
+void PrintTextDataColdHeap(benchmark::State &state)
+{
+    const QStringList lines = benchjobs::lines(int(state.range(0)));
+    inColdHeap(state, [&](QVector<QByteArray> &sendList) { plugin().printTextData(lines, sendList); });
+}
+
+void PrintTextDataFloorColdHeap(benchmark::State &state)
+{
+    const QStringList lines = benchjobs::lines(int(state.range(0)));
+    inColdHeap(state, [&](QVector<QByteArray> &sendList) { sendList = benchjobs::textFloor(lines); });
 }
 
 double fastest(const std::vector<double> &times)
@@ -139,6 +155,21 @@ BENCHMARK(GetSendBufferLiteral)->Unit(benchmark::kMillisecond);
 BENCHMARK(PrintTextData)->Apply(measured);
 BENCHMARK(PrintTextDataFloor)->Apply(measured);
 
+void pictureSizes(benchmark::internal::Benchmark *benchmark)
+{
+    measured(benchmark->Arg(1000)->Arg(10000)->Arg(20000)->Arg(100000)->Arg(400000));
+}
+
+void textSizes(benchmark::internal::Benchmark *benchmark)
+{
+    measured(benchmark->Arg(1000)->Arg(20000)->Arg(200000));
+}
+
+BENCHMARK(GetSendBufferColdHeap)->Apply(pictureSizes);
+BENCHMARK(GetSendBufferFloorColdHeap)->Apply(pictureSizes);
+BENCHMARK(PrintTextDataColdHeap)->Apply(textSizes);
+BENCHMARK(PrintTextDataFloorColdHeap)->Apply(textSizes);
+
 // Shows the runs as usual and keeps their times for the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter
 {
@@ -149,10 +180,12 @@ public:
         for (const Run &run : runs) {
             if (run.error_occurred)
                 continue;
+            const std::string name = run.run_name.function_name
+                                     + (run.run_name.args.empty() ? "" : "/" + run.run_name.args);
             if (run.run_type == Run::RT_Iteration && run.repetitions <= 1)
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                times[name] = run.GetAdjustedRealTime();
             else if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "min")
-                times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                times[name] = run.GetAdjustedRealTime();
         }
     }
 
@@ -160,8 +193,7 @@ public:
     {
         const auto ours = times.find(name), least = times.find(floor);
         if (ours != times.end() && least != times.end())
-            std::printf("%-22s %6.2fx its floor %s\n", name.c_str(), ours->second / least->second,
-                        floor.c_str());
+            std::printf("%-29s %6.2fx its floor %s\n", name.c_str(), ours->second / least->second, floor.c_str());
     }
 
 private:
@@ -179,6 +211,12 @@ int main(int argc, char **argv)
     reporter.printRatio("GetSendBuffer", "GetSendBufferFloor");
     reporter.printRatio("GetSendBufferLiteral", "GetSendBufferFloor");
     reporter.printRatio("PrintTextData", "PrintTextDataFloor");
+    for (const char *rows : {"1000", "10000", "20000", "100000", "400000"})
+        reporter.printRatio(std::string("GetSendBufferColdHeap/") + rows,
+                            std::string("GetSendBufferFloorColdHeap/") + rows);
+    for (const char *lines : {"1000", "20000", "200000"})
+        reporter.printRatio(std::string("PrintTextDataColdHeap/") + lines,
+                            std::string("PrintTextDataFloorColdHeap/") + lines);
     benchmark::Shutdown();
     return 0;
 }
