@@ -1,5 +1,6 @@
 #include "commandLine.h"
 
+#include "paperLength.h"
 #include "pluginLoader.h"
 #include "progress.h"
 
@@ -62,6 +63,23 @@ Outcome<DeliveryOptions> deliveryOptions(const QCommandLineParser &parser)
 bool showProgress(const QCommandLineParser &parser)
 {
     return Progress::wanted(parser.isSet(QStringLiteral("quiet")));
+}
+
+void addPaperLimitOption(QCommandLineParser &parser)
+{
+    parser.addOption({QStringLiteral("max-length"),
+                      QStringLiteral("The most paper a job may take, in metres; a longer one is refused (default: 10)."),
+                      QStringLiteral("METRES"), QStringLiteral("10")});
+}
+
+Outcome<qint64> paperLimitDots(const QCommandLineParser &parser)
+{
+    bool isNumber = false;
+    const QString value = parser.value(QStringLiteral("max-length"));
+    const double metres = value.toDouble(&isNumber);
+    if (!isNumber || !(metres > 0) || metres > 100000)
+        return badValue(QStringLiteral("max-length"), value, QStringLiteral("give a number of metres above 0, up to 100000"));
+    return qint64(std::llround(metres * dotsPerMetre));
 }
 
 Outcome<int> integerOption(const QCommandLineParser &parser, const QString &name, int lowest, int highest)

@@ -28,6 +28,10 @@ void addDeliveryOptions(QCommandLineParser &parser);
 Outcome<DeliveryOptions> deliveryOptions(const QCommandLineParser &parser);
 bool showProgress(const QCommandLineParser &parser);
 
+// --max-length METRES: the most paper a job may take, in dots.
+void addPaperLimitOption(QCommandLineParser &parser);
+Outcome<qint64> paperLimitDots(const QCommandLineParser &parser);
+
 Outcome<int> integerOption(const QCommandLineParser &parser, const QString &name, int lowest, int highest);
 // An option given in seconds, above 0 and up to a day, as milliseconds.
 Outcome<int> millisecondsOption(const QCommandLineParser &parser, const QString &name);

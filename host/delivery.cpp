@@ -1,5 +1,7 @@
 #include "delivery.h"
 
+#include "stopRequest.h"
+
 namespace velkora {
 
 namespace {
@@ -17,18 +19,25 @@ Failure withCount(const Failure &failure, const Transport &transport, int chunks
 
 } // namespace
 
-Failure deliver(const QVector<QByteArray> &sendList, Transport &transport, bool showProgress)
+Failure deliver(const QVector<QByteArray> &sendList, Transport &transport, bool showProgress, qint64 paperDots)
 {
     qint64 totalBytes = 0;
     for (const QByteArray &chunk : sendList)
         totalBytes += chunk.size();
 
+    // A job file is begun on the disk as it opens, and must then be cleaned away;
+    // opening a printer sends nothing, so until it is open a stop may end all at once.
+    if (!transport.printsAsItGoes())
+        stopRequest::defer();
     if (const Failure failure = transport.open())
         return failure;
+    stopRequest::defer();
 
-    Progress progress(sendList.size(), totalBytes, showProgress);
+    Progress progress(sendList.size(), totalBytes, paperDots, showProgress);
     qint64 bytes = 0;
     for (int i = 0; i < sendList.size(); ++i) {
+        if (stopRequest::signalNumber() != 0)
+            return withCount(stopRequest::stopped(), transport, i, sendList.size(), bytes);
         if (const Failure failure = transport.write(sendList.at(i)))
             return withCount(failure, transport, i, sendList.size(), bytes);
         bytes += sendList.at(i).size();

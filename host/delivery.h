@@ -12,8 +12,9 @@
 namespace velkora {
 
 // Once part of the job has reached a printer, a failure says how much: the printer
-// has printed that much, and sending the job again would print it twice.
-Failure deliver(const QVector<QByteArray> &sendList, Transport &transport, bool showProgress);
+// has printed that much, and sending the job again would print it twice. So does a
+// stop signal (see stopRequest.h). paperDots is the job's length, for the progress line.
+Failure deliver(const QVector<QByteArray> &sendList, Transport &transport, bool showProgress, qint64 paperDots);
 
 } // namespace velkora
 

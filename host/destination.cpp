@@ -1,10 +1,13 @@
 #include "destination.h"
 
+#include "addressLikeDestination.h"
 #include "deviceTransport.h"
 #include "fileTransport.h"
+#include "serialPortCheck.h"
 #include "serialTransport.h"
 #include "tcpTransport.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
@@ -44,6 +47,8 @@ Outcome<std::shared_ptr<Transport>> serialTransport(const DeliveryOptions &optio
     settings.port = rest.section(QLatin1Char('?'), 0, 0);
     if (settings.port.isEmpty())
         return badDestination(destination, QStringLiteral("no serial port named"));
+    if (const Failure notAPort = checkSerialPort(settings.port))
+        return notAPort;
 
     const QUrlQuery query(rest.section(QLatin1Char('?'), 1));
     for (const QPair<QString, QString> &item : query.queryItems(QUrl::FullyDecoded)) {
@@ -67,12 +72,21 @@ Outcome<std::shared_ptr<Transport>> serialTransport(const DeliveryOptions &optio
 
 Outcome<std::shared_ptr<Transport>> tcpTransport(const DeliveryOptions &options)
 {
+    QString authority = options.destination.mid(tcpScheme.size());
+    if (authority.endsWith(QLatin1Char('/')))
+        authority.chop(1);
+    const QString bracketed = bracketedTcpDestination(authority);
+    if (!bracketed.isEmpty())
+        return badDestination(options.destination,
+                              QStringLiteral("an IPv6 address goes in brackets: %1, or tcp://[ADDRESS]:PORT").arg(bracketed));
     const QUrl url(options.destination, QUrl::StrictMode);
     TcpSettings settings;
     settings.host = url.host();
     if (!url.isValid() || settings.host.isEmpty() || !(url.path().isEmpty() || url.path() == QLatin1String("/"))
         || url.hasQuery() || !url.userInfo().isEmpty())
         return badDestination(options.destination, QStringLiteral("write it as tcp://HOST or tcp://HOST:PORT"));
+    if (url.port() == 0)
+        return badDestination(options.destination, QStringLiteral("the port must be from 1 to 65535"));
     settings.port = quint16(url.port(settings.port));
     settings.connectTimeoutMs = options.connectTimeoutMs;
     settings.writeTimeoutMs = options.writeTimeoutMs;
@@ -96,7 +110,20 @@ Outcome<std::shared_ptr<Transport>> transportFor(const DeliveryOptions &options)
     // written to in place, never replaced.
     const QFileInfo info(destination);
     if (destination == DeviceTransport::standardOutput || (info.exists() && !info.isFile() && !info.isDir()))
-        return std::shared_ptr<Transport>(std::make_shared<DeviceTransport>(destination));
+        return std::shared_ptr<Transport>(std::make_shared<DeviceTransport>(destination, options.writeTimeoutMs));
+    if (!info.exists()) {
+        const QString meant = meantTcpDestination(destination);
+        if (!meant.isEmpty())
+            return badDestination(destination, QStringLiteral("it names a network printer; write %1 (or ./%2 for a file)")
+                                                   .arg(meant, destination));
+        // A device that is not there is a printer unplugged or switched off: a file
+        // made in its place would print nothing.
+        if (QDir::cleanPath(info.absoluteFilePath()).startsWith(QLatin1String("/dev/")))
+            return Failure(ExitStatus::transport, QStringLiteral("no such device %1").arg(destination));
+        if (!QFileInfo(info.absolutePath()).isDir())
+            return Failure(ExitStatus::transport,
+                           QStringLiteral("cannot write %1: there is no folder %2").arg(destination, info.absolutePath()));
+    }
     return std::shared_ptr<Transport>(std::make_shared<FileTransport>(destination));
 }
 

@@ -1,53 +1,77 @@
 #include "deviceTransport.h"
 
-#include <cstdio>
+#include "descriptorWriting.h"
+#include "deviceOpening.h"
+#include "stopRequest.h"
+
+#include <cstring>
+
+#include <unistd.h>
 
 namespace velkora {
 
 const QString DeviceTransport::standardOutput = QStringLiteral("-");
 
-DeviceTransport::DeviceTransport(const QString &path)
-    : name(path == standardOutput ? QStringLiteral("standard output") : path)
-    , device(path)
+DeviceTransport::DeviceTransport(const QString &devicePath, int writeTimeout)
+    : path(devicePath)
+    , name(devicePath == standardOutput ? QStringLiteral("standard output") : devicePath)
+    , writeTimeoutMs(writeTimeout)
 {
 }
 
-Failure DeviceTransport::failure() const
+DeviceTransport::~DeviceTransport()
 {
-    return Failure(ExitStatus::transport, QStringLiteral("cannot write to %1: %2").arg(name, device.errorString()));
+    close();
+}
+
+void DeviceTransport::close()
+{
+    if (descriptor >= 0 && descriptor != STDOUT_FILENO)
+        ::close(descriptor);
+    descriptor = -1;
 }
 
 Failure DeviceTransport::open()
 {
-    // Unbuffered: a chunk that write() accepted has reached the device.
-    const QIODevice::OpenMode mode = QIODevice::WriteOnly | QIODevice::Unbuffered;
-    const bool opened = device.fileName() == standardOutput ? device.open(fileno(stdout), mode) : device.open(mode);
-    if (!opened)
-        return failure();
+    // Standard output keeps the mode the shell gave it: it may be shared with other
+    // programs, which a non-blocking mode would break.
+    if (path == standardOutput) {
+        descriptor = STDOUT_FILENO;
+        return Failure();
+    }
+    const Outcome<int> opened = openDeviceWithin(path, name, writeTimeoutMs);
+    if (opened.failed())
+        return opened.failure();
+    descriptor = opened.value();
     return Failure();
 }
 
 Failure DeviceTransport::write(const QByteArray &chunk)
 {
-    // A device that stops part way through a chunk reports the cause only on the
-    // next write, so the rest is offered again until it fails outright.
-    qint64 written = 0;
-    while (written < chunk.size()) {
-        const qint64 taken = device.write(chunk.constData() + written, chunk.size() - written);
-        if (taken <= 0)
-            return written == 0 ? failure()
-                                : Failure(ExitStatus::transport, QStringLiteral("%1 after %2 of the chunk's %3 bytes")
-                                                                     .arg(failure().message())
-                                                                     .arg(written)
-                                                                     .arg(chunk.size()));
-        written += taken;
+    // What a device takes is there: a chunk cut short says how much of it went.
+    const DescriptorWrite outcome = writeWithin(descriptor, chunk.constData(), chunk.size(), writeTimeoutMs);
+    const QString partly = outcome.written == 0 ? QString()
+                                                : QStringLiteral(" after %1 of the chunk's %2 bytes")
+                                                      .arg(outcome.written)
+                                                      .arg(chunk.size());
+    switch (outcome.result) {
+    case DescriptorWrite::done:
+        return Failure();
+    case DescriptorWrite::stopped:
+        return stopRequest::stopped();
+    case DescriptorWrite::timedOut:
+        return Failure(ExitStatus::transport,
+                       QStringLiteral("%1 took no data for %2 ms%3").arg(name).arg(writeTimeoutMs).arg(partly));
+    case DescriptorWrite::failed:
+        break;
     }
-    return Failure();
+    return Failure(ExitStatus::transport, QStringLiteral("cannot write to %1: %2%3")
+                                              .arg(name, QString::fromLocal8Bit(std::strerror(outcome.error)), partly));
 }
 
 Failure DeviceTransport::finish()
 {
-    device.close();
+    close();
     return Failure();
 }
 

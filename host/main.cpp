@@ -1,6 +1,7 @@
 // velkora-print: prints text and pictures through the velkora-9 plug-in.
 
 #include "commandLine.h"
+#include "exitStatusTable.h"
 #include "imageCommand.h"
 #include "listEntries.h"
 #include "paperApplication.h"
@@ -14,7 +15,10 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <exception>
 #include <iterator>
+#include <new>
+#include <stdexcept>
 
 using namespace velkora;
 
@@ -44,17 +48,24 @@ Failure usageFailure(const QString &message, const QString &command)
     return Failure(ExitStatus::usage, QStringLiteral("%1; see velkora-print %2--help").arg(sentence, command));
 }
 
+// --help-all is the toolkit's own: it would list the toolkit's options, which
+// velkora-print does not take, so it shows the same help as --help.
+bool helpAsked(const QCommandLineParser &parser)
+{
+    return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
+}
+
 Failure runSubcommand(const Subcommand &command, const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(command.summary));
+    parser.setApplicationDescription(QString::fromUtf8(command.summary) + QStringLiteral("\n\n") + exitStatusTable());
     parser.addHelpOption();
     parser.addPositionalArgument(QString::fromLatin1(command.name), QString());
     command.describe(parser);
     const QString name = QString::fromLatin1(command.name) + QLatin1Char(' ');
     if (!parser.parse(arguments))
         return usageFailure(parser.errorText(), name);
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (helpAsked(parser)) {
         QTextStream(stdout) << parser.helpText();
         return Failure();
     }
@@ -68,9 +79,8 @@ Failure runWithoutCommand(const QStringList &arguments)
     for (const Subcommand &command : subcommands)
         commands += QStringLiteral("\n  %1  %2").arg(QString::fromLatin1(command.name), -8).arg(QString::fromUtf8(command.summary));
     parser.setApplicationDescription(QStringLiteral("Prints through the velkora-9 plug-in.\n\nCommands:%1\n\n"
-                                                    "Each command has its own --help.\n\nExit status: 0 done, 2 wrong usage, 3 unreadable input, "
-                                                    "4 plug-in missing or incomplete, 5 job not delivered.")
-                                         .arg(commands));
+                                                    "Each command has its own --help.\n\n%2")
+                                         .arg(commands, exitStatusTable()));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
@@ -79,7 +89,7 @@ Failure runWithoutCommand(const QStringList &arguments)
     addPluginOption(parser);
     if (!parser.parse(arguments))
         return usageFailure(parser.errorText(), QString());
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (helpAsked(parser)) {
         QTextStream(stdout) << parser.helpText();
         return Failure();
     }
@@ -96,14 +106,13 @@ Failure runWithoutCommand(const QStringList &arguments)
     return usageFailure(QStringLiteral("no command given"), QString());
 }
 
-} // namespace
-
-int main(int argc, char *argv[])
+void reportError(const char *message)
 {
-    // A job file that outgrows the file-size limit is a failed write, reported as
-    // such and its temporary file removed, not a process killed on the spot.
-    std::signal(SIGXFSZ, SIG_IGN);
-    qInstallMessageHandler(toolkitMessage);
+    std::fprintf(stderr, "velkora-print: %s\n", message);
+}
+
+int run(int argc, char *argv[])
+{
     const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("velkora-print"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELKORA_VERSION));
@@ -115,6 +124,31 @@ int main(int argc, char *argv[])
     const Failure failure = command == std::end(subcommands) ? runWithoutCommand(arguments)
                                                              : runSubcommand(*command, arguments);
     if (failure)
-        std::fprintf(stderr, "velkora-print: %s\n", failure.message().toLocal8Bit().constData());
+        reportError(failure.message().toLocal8Bit().constData());
     return int(failure.status());
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    // A job file that outgrows the file-size limit is a failed write, reported as
+    // such and its temporary file removed, not a process killed on the spot; a
+    // reader gone from a pipe is a failed write too, reported with the count.
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+    qInstallMessageHandler(toolkitMessage);
+    // The messages are fixed strings: a program out of memory cannot build one.
+    try {
+        return run(argc, argv);
+    } catch (const std::bad_alloc &) {
+        reportError("memory exhausted");
+    } catch (const std::length_error &) {
+        reportError("memory exhausted: a size beyond what one block can hold");
+    } catch (const std::exception &error) {
+        reportError(error.what());
+    } catch (...) {
+        reportError("stopped by an unknown exception");
+    }
+    return int(ExitStatus::memory);
 }

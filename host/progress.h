@@ -2,7 +2,7 @@
 #define VELKORA_HOST_PROGRESS_H
 
 // A line on standard error, for a person watching a long job go out: chunks and
-// bytes sent, and the rate. Quiet unless standard error is a terminal.
+// bytes sent, the rate and the paper the job takes. Quiet unless standard error is a terminal.
 
 #include <QtCore/QElapsedTimer>
 #include <QtCore/QtGlobal>
@@ -14,7 +14,7 @@ namespace velkora {
 class Progress
 {
 public:
-    Progress(int totalChunks, qint64 totalBytes, bool enabled);
+    Progress(int totalChunks, qint64 totalBytes, qint64 paperDots, bool enabled);
     ~Progress();
     Progress(const Progress &) = delete;
     Progress &operator=(const Progress &) = delete;
@@ -28,6 +28,7 @@ private:
 
     const int totalChunks;
     const qint64 totalBytes;
+    const qint64 paperDots;
     const bool enabled;
     QElapsedTimer clock;
     qint64 shownAtMs = 0;

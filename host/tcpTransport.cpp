@@ -1,7 +1,11 @@
 #include "tcpTransport.h"
 
+#include "descriptorWriting.h"
+#include "stopRequest.h"
+
 #include <QtCore/QThread>
 
+#include <cstring>
 #include <iterator>
 
 namespace velkora {
@@ -52,22 +56,26 @@ Failure TcpTransport::open()
                                                    reason));
 }
 
+// Written to the connected socket directly: the toolkit's own wait for the bytes to
+// go cannot be ended by a stop signal.
 Failure TcpTransport::write(const QByteArray &chunk)
 {
-    if (socket.write(chunk) != chunk.size())
-        return Failure(ExitStatus::transport,
-                       QStringLiteral("the connection to %1 broke: %2").arg(address(), socket.errorString()));
-    while (socket.bytesToWrite() > 0) {
-        if (socket.waitForBytesWritten(settings.writeTimeoutMs))
-            continue;
-        if (socket.error() == QAbstractSocket::SocketTimeoutError)
-            return Failure(ExitStatus::transport, QStringLiteral("the printer at %1 took no data for %2 ms")
-                                                      .arg(address())
-                                                      .arg(settings.writeTimeoutMs));
-        return Failure(ExitStatus::transport,
-                       QStringLiteral("the connection to %1 broke: %2").arg(address(), socket.errorString()));
+    const DescriptorWrite outcome =
+        writeWithin(int(socket.socketDescriptor()), chunk.constData(), chunk.size(), settings.writeTimeoutMs);
+    switch (outcome.result) {
+    case DescriptorWrite::done:
+        return Failure();
+    case DescriptorWrite::stopped:
+        return stopRequest::stopped();
+    case DescriptorWrite::timedOut:
+        return Failure(ExitStatus::transport, QStringLiteral("the printer at %1 took no data for %2 ms")
+                                                  .arg(address())
+                                                  .arg(settings.writeTimeoutMs));
+    case DescriptorWrite::failed:
+        break;
     }
-    return Failure();
+    return Failure(ExitStatus::transport, QStringLiteral("the connection to %1 broke: %2")
+                                              .arg(address(), QString::fromLocal8Bit(std::strerror(outcome.error))));
 }
 
 Failure TcpTransport::finish()

@@ -1,9 +1,16 @@
 #include "textCommand.h"
 
+#include "inputAsDestination.h"
 #include "printThroughPlugin.h"
 #include "textInput.h"
 
 namespace velkora {
+
+namespace {
+
+const int defaultMaxLineBytes = 1 << 20;
+
+} // namespace
 
 void describeTextCommand(QCommandLineParser &parser)
 {
@@ -12,19 +19,32 @@ void describeTextCommand(QCommandLineParser &parser)
                                  QStringLiteral("[FILE...]"));
     parser.addOption({QStringLiteral("encoding"), QStringLiteral("The encoding of the input (default: UTF-8)."),
                       QStringLiteral("NAME"), QStringLiteral("UTF-8")});
+    parser.addOption({QStringLiteral("max-line-bytes"),
+                      QStringLiteral("The longest input line, in bytes; a longer one is refused (default: %1).")
+                          .arg(defaultMaxLineBytes),
+                      QStringLiteral("BYTES"), QString::number(defaultMaxLineBytes)});
+    addPaperLimitOption(parser);
     addPluginOption(parser);
     addDeliveryOptions(parser);
 }
 
 Failure runTextCommand(const QCommandLineParser &parser)
 {
-    return printThroughPlugin(parser, [&parser](PluginLoader &plugin, QVector<QByteArray> &sendList) -> Failure {
+    const QStringList files = commandArguments(parser);
+    const Outcome<int> maxLineBytes = integerOption(parser, QStringLiteral("max-line-bytes"), 1, 1 << 28);
+    if (maxLineBytes.failed())
+        return maxLineBytes.failure();
+    if (const Failure failure = refuseInputAsDestination(files.isEmpty() ? QStringList(QStringLiteral("-")) : files,
+                                                         parser.value(QStringLiteral("to"))))
+        return failure;
+
+    return printThroughPlugin(parser, [&](PluginLoader &plugin, QVector<QByteArray> &sendList) -> Failure {
         const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
         if (printTextData.failed())
             return printTextData.failure();
 
         const Outcome<QStringList> lines =
-            readTextLines(commandArguments(parser), parser.value(QStringLiteral("encoding")).toLatin1());
+            readTextLines(files, parser.value(QStringLiteral("encoding")).toLatin1(), maxLineBytes.value());
         if (lines.failed())
             return lines.failure();
 

@@ -1,5 +1,7 @@
 #include "textInput.h"
 
+#include "lineLimitedReading.h"
+
 #include <QtCore/QFile>
 #include <QtCore/QTextCodec>
 
@@ -15,17 +17,14 @@ QString displayName(const QString &file)
     return file == QLatin1String("-") ? QStringLiteral("standard input") : file;
 }
 
-Outcome<QByteArray> readWhole(const QString &file)
+Outcome<QByteArray> readWhole(const QString &file, int maxLineBytes)
 {
     QFile input(file);
     const bool opened = file == QLatin1String("-") ? input.open(stdin, QIODevice::ReadOnly)
                                                    : input.open(QIODevice::ReadOnly);
     if (!opened)
         return Failure(ExitStatus::input, QStringLiteral("cannot read %1: %2").arg(displayName(file), input.errorString()));
-    const QByteArray bytes = input.readAll();
-    if (input.error() != QFileDevice::NoError)
-        return Failure(ExitStatus::input, QStringLiteral("cannot read %1: %2").arg(displayName(file), input.errorString()));
-    return bytes;
+    return readWithLineLimit(input, displayName(file), maxLineBytes);
 }
 
 // Only asked once a decode has failed: feeds the bytes one at a time until the
@@ -41,7 +40,7 @@ int firstInvalidLine(const QTextCodec &codec, const QByteArray &bytes)
 
 } // namespace
 
-Outcome<QStringList> readTextLines(const QStringList &files, const QByteArray &encoding)
+Outcome<QStringList> readTextLines(const QStringList &files, const QByteArray &encoding, int maxLineBytes)
 {
     const QTextCodec *codec = QTextCodec::codecForName(encoding);
     if (!codec)
@@ -49,7 +48,7 @@ Outcome<QStringList> readTextLines(const QStringList &files, const QByteArray &e
 
     QStringList lines;
     for (const QString &file : files.isEmpty() ? QStringList(QStringLiteral("-")) : files) {
-        const Outcome<QByteArray> bytes = readWhole(file);
+        const Outcome<QByteArray> bytes = readWhole(file, maxLineBytes);
         if (bytes.failed())
             return bytes.failure();
 

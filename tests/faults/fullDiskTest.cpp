@@ -16,9 +16,11 @@
 namespace {
 
 const int transportStatus = 5;
-// A job of 2,000 lines of 1,000 characters does not fit under the limit.
+// A job of 2,000 lines of 1,000 characters does not fit under the limit; it takes
+// more paper than a job may by default.
 const rlim_t fileSizeLimit = 64 * 1024;
 const int jobLines = 2000;
+const QStringList longJob = {QStringLiteral("--max-length"), QStringLiteral("1000")};
 
 QString writeFile(const QString &path, const QByteArray &bytes)
 {
@@ -61,7 +63,7 @@ TEST_P(FullFile, SaysWhatFailedAndLeavesNoPartOfTheJob)
         writeFile(job, earlier);
 
     const VelkoraPrintRun run =
-        FileSizeLimitedProcess({QStringLiteral("text"), text, QStringLiteral("--to"), job}, fileSizeLimit).run();
+        FileSizeLimitedProcess(QStringList{QStringLiteral("text"), text, QStringLiteral("--to"), job} + longJob, fileSizeLimit).run();
 
     const QString message = QStringLiteral("velkora-print: cannot write %1: File too large\n").arg(job);
     EXPECT_EQ(run.exitCode, transportStatus) << run.standardError.toStdString();
@@ -86,7 +88,7 @@ TEST(FullDevice, SaysWhyAndHowFarTheJobGot)
     const QString text = writeFile(dir.filePath(QStringLiteral("long.txt")), (line + '\n').repeated(jobLines));
     const QString device = dir.filePath(QStringLiteral("device"));
 
-    FileSizeLimitedProcess process({QStringLiteral("text"), text, QStringLiteral("--to"), QStringLiteral("-")},
+    FileSizeLimitedProcess process(QStringList{QStringLiteral("text"), text, QStringLiteral("--to"), QStringLiteral("-")} + longJob,
                                    fileSizeLimit);
     process.setStandardOutputFile(device);
     const VelkoraPrintRun run = process.run();
