@@ -3,6 +3,7 @@
 #include "stopRequest.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <limits.h>
@@ -30,6 +31,11 @@ Room waitForRoom(int descriptor, int timeoutMs)
 }
 
 } // namespace
+
+QString DescriptorWrite::reason() const
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 DescriptorWrite writeWithin(int descriptor, const char *data, qint64 size, int timeoutMs)
 {
@@ -69,6 +75,13 @@ DescriptorWrite writeWithin(int descriptor, const char *data, qint64 size, int t
         waited = blocking;
     }
     return outcome;
+}
+
+Failure unfinishedWrite(const DescriptorWrite &outcome, const QString &timedOut, const QString &failed)
+{
+    if (outcome.result == DescriptorWrite::stopped)
+        return stopRequest::stopped();
+    return Failure(ExitStatus::transport, outcome.result == DescriptorWrite::timedOut ? timedOut : failed);
 }
 
 } // namespace velkora

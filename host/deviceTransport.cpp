@@ -2,9 +2,6 @@
 
 #include "descriptorWriting.h"
 #include "deviceOpening.h"
-#include "stopRequest.h"
-
-#include <cstring>
 
 #include <unistd.h>
 
@@ -50,23 +47,14 @@ Failure DeviceTransport::write(const QByteArray &chunk)
 {
     // What a device takes is there: a chunk cut short says how much of it went.
     const DescriptorWrite outcome = writeWithin(descriptor, chunk.constData(), chunk.size(), writeTimeoutMs);
+    if (outcome.result == DescriptorWrite::done)
+        return Failure();
     const QString partly = outcome.written == 0 ? QString()
                                                 : QStringLiteral(" after %1 of the chunk's %2 bytes")
                                                       .arg(outcome.written)
                                                       .arg(chunk.size());
-    switch (outcome.result) {
-    case DescriptorWrite::done:
-        return Failure();
-    case DescriptorWrite::stopped:
-        return stopRequest::stopped();
-    case DescriptorWrite::timedOut:
-        return Failure(ExitStatus::transport,
-                       QStringLiteral("%1 took no data for %2 ms%3").arg(name).arg(writeTimeoutMs).arg(partly));
-    case DescriptorWrite::failed:
-        break;
-    }
-    return Failure(ExitStatus::transport, QStringLiteral("cannot write to %1: %2%3")
-                                              .arg(name, QString::fromLocal8Bit(std::strerror(outcome.error)), partly));
+    return unfinishedWrite(outcome, QStringLiteral("%1 took no data for %2 ms%3").arg(name).arg(writeTimeoutMs).arg(partly),
+                           QStringLiteral("cannot write to %1: %2%3").arg(name, outcome.reason(), partly));
 }
 
 Failure DeviceTransport::finish()

@@ -1,10 +1,14 @@
 #include "lineLimitedReading.h"
 
+#include <limits>
+
 namespace velkora {
 
 namespace {
 
 const int pieceBytes = 64 * 1024;
+// What one byte array can hold, with room for its header.
+const int mostBytes = std::numeric_limits<int>::max() - pieceBytes - 1024;
 
 Failure lineTooLong(const QString &name, qint64 line, int maxLineBytes)
 {
@@ -23,6 +27,8 @@ Outcome<QByteArray> readWithLineLimit(QIODevice &input, const QString &name, int
     int lineStart = 0;
     for (;;) {
         const int before = bytes.size();
+        if (before > mostBytes)
+            return Failure(ExitStatus::input, QStringLiteral("cannot read %1: more than %2 bytes of text").arg(name).arg(mostBytes));
         bytes.resize(before + pieceBytes);
         const qint64 got = input.read(bytes.data() + before, pieceBytes);
         bytes.resize(before + int(qMax<qint64>(got, 0)));

@@ -48,8 +48,8 @@ Failure usageFailure(const QString &message, const QString &command)
     return Failure(ExitStatus::usage, QStringLiteral("%1; see velkora-print %2--help").arg(sentence, command));
 }
 
-// --help-all is the toolkit's own: it would list the toolkit's options, which
-// velkora-print does not take, so it shows the same help as --help.
+// The toolkit's help option brings --help-all along; left alone, it would be taken
+// as any other option and the command would run. It shows the same help as --help.
 bool helpAsked(const QCommandLineParser &parser)
 {
     return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));

@@ -1,11 +1,9 @@
 #include "tcpTransport.h"
 
 #include "descriptorWriting.h"
-#include "stopRequest.h"
 
 #include <QtCore/QThread>
 
-#include <cstring>
 #include <iterator>
 
 namespace velkora {
@@ -62,20 +60,11 @@ Failure TcpTransport::write(const QByteArray &chunk)
 {
     const DescriptorWrite outcome =
         writeWithin(int(socket.socketDescriptor()), chunk.constData(), chunk.size(), settings.writeTimeoutMs);
-    switch (outcome.result) {
-    case DescriptorWrite::done:
+    if (outcome.result == DescriptorWrite::done)
         return Failure();
-    case DescriptorWrite::stopped:
-        return stopRequest::stopped();
-    case DescriptorWrite::timedOut:
-        return Failure(ExitStatus::transport, QStringLiteral("the printer at %1 took no data for %2 ms")
-                                                  .arg(address())
-                                                  .arg(settings.writeTimeoutMs));
-    case DescriptorWrite::failed:
-        break;
-    }
-    return Failure(ExitStatus::transport, QStringLiteral("the connection to %1 broke: %2")
-                                              .arg(address(), QString::fromLocal8Bit(std::strerror(outcome.error))));
+    return unfinishedWrite(outcome,
+                           QStringLiteral("the printer at %1 took no data for %2 ms").arg(address()).arg(settings.writeTimeoutMs),
+                           QStringLiteral("the connection to %1 broke: %2").arg(address(), outcome.reason()));
 }
 
 Failure TcpTransport::finish()
