@@ -11,8 +11,10 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <iterator>
 #include <new>
+#include <stdexcept>
 
 using namespace velkora;
 
@@ -43,17 +45,24 @@ Failure usageFailure(const QString &message, const QString &command)
     return Failure(ExitStatus::Usage, QStringLiteral("%1; see velkora-print %2--help").arg(sentence, command));
 }
 
+// The toolkit's help option brings --help-all along; left alone, it would be taken
+// as any other option and the command would run. It shows the same help as --help.
+bool helpAsked(const QCommandLineParser &parser)
+{
+    return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
+}
+
 Outcome<Done> runSubcommand(const Subcommand &command, const QStringList &arguments)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QString::fromUtf8(command.summary));
+    parser.setApplicationDescription(QString::fromUtf8(command.summary) + QStringLiteral("\n\n") + exitStatusTable());
     parser.addHelpOption();
     parser.addPositionalArgument(QString::fromLatin1(command.name), QString());
     command.describe(parser);
     const QString name = QString::fromLatin1(command.name) + QLatin1Char(' ');
     if (!parser.parse(arguments))
         return usageFailure(parser.errorText(), name);
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (helpAsked(parser)) {
         QTextStream(stdout) << parser.helpText();
         return done;
     }
@@ -67,7 +76,7 @@ Outcome<Done> runWithoutCommand(const QStringList &arguments)
     for (const Subcommand &command : subcommands)
         commands += QStringLiteral("\n  %1  %2").arg(QString::fromLatin1(command.name), -8).arg(QString::fromUtf8(command.summary));
     parser.setApplicationDescription(QStringLiteral("Prints through the velkora-9 plug-in.\n\nCommands:%1\n\n"
-                                                    "Each command has its own --help.\n\nExit status:\n%2")
+                                                    "Each command has its own --help.\n\n%2")
                                          .arg(commands, exitStatusTable()));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -77,7 +86,7 @@ Outcome<Done> runWithoutCommand(const QStringList &arguments)
     addPluginOption(parser);
     if (!parser.parse(arguments))
         return usageFailure(parser.errorText(), QString());
-    if (parser.isSet(QStringLiteral("help"))) {
+    if (helpAsked(parser)) {
         QTextStream(stdout) << parser.helpText();
         return done;
     }
@@ -101,10 +110,9 @@ const Subcommand *commandNamed(const char *name)
     return command == std::end(subcommands) ? nullptr : command;
 }
 
-int report(const Failure &failure)
+void reportError(const char *message)
 {
-    std::fprintf(stderr, "velkora-print: %s\n", failure.message().toLocal8Bit().constData());
-    return int(failure.status());
+    std::fprintf(stderr, "velkora-print: %s\n", message);
 }
 
 int run(int argc, char *argv[])
@@ -116,7 +124,10 @@ int run(int argc, char *argv[])
 
     const QStringList arguments = QCoreApplication::arguments();
     const Outcome<Done> outcome = command ? runSubcommand(*command, arguments) : runWithoutCommand(arguments);
-    return outcome.failed() ? report(outcome.failure()) : int(ExitStatus::Done);
+    if (!outcome.failed())
+        return int(ExitStatus::Done);
+    reportError(outcome.failure().message().toLocal8Bit().constData());
+    return int(outcome.failure().status());
 }
 
 } // namespace
@@ -124,13 +135,22 @@ int run(int argc, char *argv[])
 int main(int argc, char *argv[])
 {
     // A job file that outgrows the file-size limit is a failed write, reported as
-    // such and its temporary file removed, not a process killed on the spot.
+    // such and its temporary file removed, not a process killed on the spot; a
+    // reader gone from a pipe is a failed write too, reported with the count.
     std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
     qInstallMessageHandler(toolkitMessage);
+    // The messages are fixed strings: a program out of memory cannot build one.
     try {
         return run(argc, argv);
     } catch (const std::bad_alloc &) {
-        std::fputs("velkora-print: out of memory\n", stderr);
-        return int(ExitStatus::Memory);
+        reportError("memory exhausted");
+    } catch (const std::length_error &) {
+        reportError("memory exhausted: a size beyond what one block can hold");
+    } catch (const std::exception &error) {
+        reportError(error.what());
+    } catch (...) {
+        reportError("stopped by an unknown exception");
     }
+    return int(ExitStatus::Memory);
 }

@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "delivery/inputAsDestination.h"
 #include "picture/pictureDots.h"
 #include "printThroughPlugin.h"
 
@@ -30,6 +31,10 @@ Outcome<ImageOptions> imageOptions(const QCommandLineParser &parser)
     options.picture.dithering = dithering.value();
     options.picture.fit = parser.isSet(QStringLiteral("fit"));
     options.picture.center = parser.isSet(QStringLiteral("center"));
+    const Outcome<int> maxPixels = integerOption(parser, QStringLiteral("max-pixels"), 1, 2000 * 1000 * 1000);
+    if (maxPixels.failed())
+        return maxPixels.failure();
+    options.picture.maxPixels = maxPixels.value();
     const Outcome<PrintOptions> print = printOptions(parser);
     if (print.failed())
         return print.failure();
@@ -39,6 +44,9 @@ Outcome<ImageOptions> imageOptions(const QCommandLineParser &parser)
 
 Outcome<Done> printPicture(const ImageOptions &options)
 {
+    const Outcome<Done> notItsInput = refuseInputAsDestination({options.picture.file}, options.print.delivery.destination);
+    if (notItsInput.failed())
+        return notItsInput;
     return printThroughPlugin(options.print, [&options](PluginLoader &plugin, QVector<QByteArray> &sendList) -> Outcome<Done> {
         const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
         if (getSendBuffer.failed())
@@ -67,6 +75,11 @@ void describeImageCommand(QCommandLineParser &parser)
                                      "default 128: pixels at least that light stay blank)."),
                       QStringLiteral("METHOD"), QStringLiteral("floyd-steinberg")});
     parser.addOption({QStringLiteral("center"), QStringLiteral("Print a narrower picture in the middle of the line.")});
+    parser.addOption({QStringLiteral("max-pixels"),
+                      QStringLiteral("The most pixels a picture may have, as its file declares it and as it prints; "
+                                     "a larger one is refused before it is decoded (default: %1).")
+                          .arg(defaultMaxPixels),
+                      QStringLiteral("N"), QString::number(defaultMaxPixels)});
     addPrintOptions(parser);
 }
 

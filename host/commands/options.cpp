@@ -39,6 +39,9 @@ void addPrintOptions(QCommandLineParser &parser)
                       QStringLiteral("SECONDS"), QStringLiteral("30")});
     parser.addOption({{QStringLiteral("q"), QStringLiteral("quiet")},
                       QStringLiteral("No progress line, even on a terminal.")});
+    parser.addOption({QStringLiteral("max-length"),
+                      QStringLiteral("The most paper a job may take, in metres; a longer one is refused (default: 10)."),
+                      QStringLiteral("METRES"), QStringLiteral("10")});
 }
 
 Outcome<PrintOptions> printOptions(const QCommandLineParser &parser)
@@ -60,6 +63,10 @@ Outcome<PrintOptions> printOptions(const QCommandLineParser &parser)
         return writeTimeout.failure();
     delivery.writeTimeoutMs = writeTimeout.value();
     delivery.showProgress = Progress::wanted(parser.isSet(QStringLiteral("quiet")));
+    const Outcome<double> maxLength = metresOption(parser, QStringLiteral("max-length"));
+    if (maxLength.failed())
+        return maxLength.failure();
+    options.maxPaperMetres = maxLength.value();
     return options;
 }
 
@@ -78,14 +85,32 @@ Failure badValue(const QString &name, const QString &value, const QString &why)
     return Failure(ExitStatus::Usage, QStringLiteral("--%1 %2: %3").arg(name, value, why));
 }
 
-Outcome<int> millisecondsOption(const QCommandLineParser &parser, const QString &name)
+namespace {
+
+// A number above 0 and up to highest, given in unit.
+Outcome<double> positiveNumberOption(const QCommandLineParser &parser, const QString &name, int highest,
+                                     const QString &unit)
 {
     bool isNumber = false;
     const QString value = parser.value(name);
-    const double seconds = value.toDouble(&isNumber);
-    if (!isNumber || !(seconds > 0) || seconds > 86400)
-        return badValue(name, value, QStringLiteral("give a number of seconds above 0, up to 86400"));
-    return qMax(1, int(std::lround(seconds * 1000)));
+    const double number = value.toDouble(&isNumber);
+    if (!isNumber || !(number > 0) || number > highest)
+        return badValue(name, value, QStringLiteral("give a number of %1 above 0, up to %2").arg(unit).arg(highest));
+    return number;
+}
+
+} // namespace
+
+Outcome<int> millisecondsOption(const QCommandLineParser &parser, const QString &name)
+{
+    return positiveNumberOption(parser, name, 86400, QStringLiteral("seconds")).andThen([](double seconds) -> Outcome<int> {
+        return qMax(1, int(std::lround(seconds * 1000)));
+    });
+}
+
+Outcome<double> metresOption(const QCommandLineParser &parser, const QString &name)
+{
+    return positiveNumberOption(parser, name, 100000, QStringLiteral("metres"));
 }
 
 QStringList commandArguments(const QCommandLineParser &parser)

@@ -15,18 +15,22 @@ struct PrintOptions
 {
     QString pluginPath;
     DeliveryOptions delivery;
+    // A job that takes more paper than this is refused.
+    double maxPaperMetres = 10;
 };
 
 void addPluginOption(QCommandLineParser &parser);
 QString pluginPath(const QCommandLineParser &parser);
 
-// --plugin, and --to, --retries, --connect-timeout, --write-timeout and --quiet.
+// --plugin, and --to, --retries, --connect-timeout, --write-timeout, --quiet and --max-length.
 void addPrintOptions(QCommandLineParser &parser);
 Outcome<PrintOptions> printOptions(const QCommandLineParser &parser);
 
 Outcome<int> integerOption(const QCommandLineParser &parser, const QString &name, int lowest, int highest);
 // An option given in seconds, above 0 and up to a day, as milliseconds.
 Outcome<int> millisecondsOption(const QCommandLineParser &parser, const QString &name);
+// An option given in metres, above 0 and up to 100 km.
+Outcome<double> metresOption(const QCommandLineParser &parser, const QString &name);
 // The usage failure for an option's value: --name value: why.
 Failure badValue(const QString &name, const QString &value, const QString &why);
 

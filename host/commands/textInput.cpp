@@ -1,7 +1,9 @@
 #include "textInput.h"
 
+#include "support/lineLimitedReading.h"
 #include "support/standardStreams.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTextCodec>
 
 #include <memory>
@@ -9,6 +11,15 @@
 namespace velkora {
 
 namespace {
+
+// Read in pieces, each line held to maxLineBytes.
+Outcome<QByteArray> readWhole(const QString &file, int maxLineBytes)
+{
+    QFile input(file == standardStreamName ? QString() : file);
+    if (!openInput(input, file))
+        return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: %2").arg(inputName(file), input.errorString()));
+    return readWithLineLimit(input, inputName(file), maxLineBytes);
+}
 
 // Only asked once a decode has failed: feeds the bytes one at a time until the
 // decoder first stumbles, and counts the line breaks it has given out by then.
@@ -23,7 +34,7 @@ int firstInvalidLine(const QTextCodec &codec, const QByteArray &bytes)
 
 } // namespace
 
-Outcome<QStringList> readTextLines(const QStringList &files, const QByteArray &encoding)
+Outcome<QStringList> readTextLines(const QStringList &files, const QByteArray &encoding, int maxLineBytes)
 {
     const QTextCodec *codec = QTextCodec::codecForName(encoding);
     if (!codec)
@@ -31,7 +42,7 @@ Outcome<QStringList> readTextLines(const QStringList &files, const QByteArray &e
 
     QStringList lines;
     for (const QString &file : files.isEmpty() ? QStringList(standardStreamName) : files) {
-        const Outcome<QByteArray> bytes = readInput(file);
+        const Outcome<QByteArray> bytes = readWhole(file, maxLineBytes);
         if (bytes.failed())
             return bytes.failure();
 

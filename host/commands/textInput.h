@@ -12,8 +12,9 @@ namespace velkora {
 
 // One printed line per input line, its CR LF or LF taken off. A byte sequence that
 // is not valid in the encoding stops the job: a receipt with replacement marks in
-// place of prices or names is worse than none.
-Outcome<QStringList> readTextLines(const QStringList &files, const QByteArray &encoding);
+// place of prices or names is worse than none. So does a line of more than
+// maxLineBytes bytes.
+Outcome<QStringList> readTextLines(const QStringList &files, const QByteArray &encoding, int maxLineBytes);
 
 } // namespace velkora
 

@@ -1,6 +1,7 @@
 #include "delivery.h"
 
 #include "progress.h"
+#include "support/stopRequest.h"
 
 namespace velkora {
 
@@ -19,19 +20,27 @@ Failure withCount(const Failure &failure, const Transport &transport, int chunks
 
 } // namespace
 
-Outcome<Done> deliver(const QVector<QByteArray> &sendList, Transport &transport, bool showProgress)
+Outcome<Done> deliver(const QVector<QByteArray> &sendList, Transport &transport, bool showProgress,
+                      const QString &paper)
 {
     qint64 totalBytes = 0;
     for (const QByteArray &chunk : sendList)
         totalBytes += chunk.size();
 
+    // A job file is begun on the disk as it opens, and must then be cleaned away;
+    // opening a printer sends nothing, so until it is open a stop may end all at once.
+    if (!transport.printsAsItGoes())
+        stopRequest::defer();
     const Outcome<Done> opened = transport.open();
     if (opened.failed())
         return opened.failure();
+    stopRequest::defer();
 
-    Progress progress(sendList.size(), totalBytes, showProgress);
+    Progress progress(sendList.size(), totalBytes, paper, showProgress);
     qint64 bytes = 0;
     for (int i = 0; i < sendList.size(); ++i) {
+        if (stopRequest::signalNumber() != 0)
+            return withCount(stopRequest::stopped(), transport, i, sendList.size(), bytes);
         const Outcome<Done> written = transport.write(sendList.at(i));
         if (written.failed())
             return withCount(written.failure(), transport, i, sendList.size(), bytes);

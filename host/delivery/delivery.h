@@ -11,8 +11,11 @@
 namespace velkora {
 
 // Once part of the job has reached a printer, a failure says how much: the printer
-// has printed that much, and sending the job again would print it twice.
-Outcome<Done> deliver(const QVector<QByteArray> &sendList, Transport &transport, bool showProgress);
+// has printed that much, and sending the job again would print it twice. So does a
+// stop signal (see support/stopRequest.h). paper is the job's length as the progress
+// line shows it ("12.5 m").
+Outcome<Done> deliver(const QVector<QByteArray> &sendList, Transport &transport, bool showProgress,
+                      const QString &paper);
 
 } // namespace velkora
 

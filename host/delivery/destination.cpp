@@ -1,9 +1,12 @@
 #include "destination.h"
 
+#include "addressLikeDestination.h"
 #include "deviceTransport.h"
 #include "fileTransport.h"
+#include "serialPortCheck.h"
 #include "support/standardStreams.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
@@ -44,6 +47,9 @@ Outcome<Destination> serialDestination(const QString &destination)
     settings.port = rest.section(QLatin1Char('?'), 0, 0);
     if (settings.port.isEmpty())
         return badDestination(destination, QStringLiteral("no serial port named"));
+    const Outcome<Done> isPort = checkSerialPort(settings.port);
+    if (isPort.failed())
+        return isPort.failure();
 
     const QUrlQuery query(rest.section(QLatin1Char('?'), 1));
     for (const QPair<QString, QString> &item : query.queryItems(QUrl::FullyDecoded)) {
@@ -67,6 +73,13 @@ Outcome<Destination> serialDestination(const QString &destination)
 
 Outcome<Destination> tcpDestination(const QString &destination)
 {
+    QString authority = destination.mid(tcpScheme.size());
+    if (authority.endsWith(QLatin1Char('/')))
+        authority.chop(1);
+    const QString bracketed = bracketedTcpDestination(authority);
+    if (!bracketed.isEmpty())
+        return badDestination(destination,
+                              QStringLiteral("an IPv6 address goes in brackets: %1, or tcp://[ADDRESS]:PORT").arg(bracketed));
     const QUrl url(destination, QUrl::StrictMode);
     Destination parsed;
     parsed.kind = Destination::Tcp;
@@ -74,6 +87,8 @@ Outcome<Destination> tcpDestination(const QString &destination)
     if (!url.isValid() || parsed.tcp.host.isEmpty() || !(url.path().isEmpty() || url.path() == QLatin1String("/"))
         || url.hasQuery() || !url.userInfo().isEmpty())
         return badDestination(destination, QStringLiteral("write it as tcp://HOST or tcp://HOST:PORT"));
+    if (url.port() == 0)
+        return badDestination(destination, QStringLiteral("the port must be from 1 to 65535"));
     parsed.tcp.port = quint16(url.port(parsed.tcp.port));
     return parsed;
 }
@@ -96,6 +111,19 @@ Outcome<Destination> parseDestination(const QString &destination)
     parsed.path = destination;
     const bool isDevice = destination == standardStreamName || (info.exists() && !info.isFile() && !info.isDir());
     parsed.kind = isDevice ? Destination::Device : Destination::File;
+    if (isDevice || info.exists())
+        return parsed;
+    const QString meant = meantTcpDestination(destination);
+    if (!meant.isEmpty())
+        return badDestination(destination,
+                              QStringLiteral("it names a network printer; write %1 (or ./%2 for a file)").arg(meant, destination));
+    // A device that is not there is a printer unplugged or switched off: a file
+    // made in its place would print nothing.
+    if (QDir::cleanPath(info.absoluteFilePath()).startsWith(QLatin1String("/dev/")))
+        return Failure(ExitStatus::Delivery, QStringLiteral("no such device %1").arg(destination));
+    if (!QFileInfo(info.absolutePath()).isDir())
+        return Failure(ExitStatus::Delivery,
+                       QStringLiteral("cannot write %1: there is no folder %2").arg(destination, info.absolutePath()));
     return parsed;
 }
 
@@ -114,7 +142,7 @@ Outcome<std::shared_ptr<Transport>> transportFor(const DeliveryOptions &options)
     case Destination::Serial:
         return std::shared_ptr<Transport>(std::make_shared<SerialTransport>(destination.serial, options.writeTimeoutMs));
     case Destination::Device:
-        return std::shared_ptr<Transport>(std::make_shared<DeviceTransport>(destination.path));
+        return std::shared_ptr<Transport>(std::make_shared<DeviceTransport>(destination.path, options.writeTimeoutMs));
     case Destination::File:
         break;
     }

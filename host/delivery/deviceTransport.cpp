@@ -1,51 +1,64 @@
 #include "deviceTransport.h"
 
+#include "descriptorWriting.h"
+#include "deviceOpening.h"
 #include "support/standardStreams.h"
+
+#include <unistd.h>
 
 namespace velkora {
 
-DeviceTransport::DeviceTransport(const QString &path)
-    : name(path == standardStreamName ? QStringLiteral("standard output") : path)
-    , device(path)
+DeviceTransport::DeviceTransport(const QString &devicePath, int writeTimeout)
+    : path(devicePath)
+    , name(devicePath == standardStreamName ? QStringLiteral("standard output") : devicePath)
+    , writeTimeoutMs(writeTimeout)
 {
 }
 
-Failure DeviceTransport::failure() const
+DeviceTransport::~DeviceTransport()
 {
-    return Failure(ExitStatus::Delivery, QStringLiteral("cannot write to %1: %2").arg(name, device.errorString()));
+    close();
+}
+
+void DeviceTransport::close()
+{
+    if (descriptor >= 0 && descriptor != STDOUT_FILENO)
+        ::close(descriptor);
+    descriptor = -1;
 }
 
 Outcome<Done> DeviceTransport::open()
 {
-    // Unbuffered: a chunk that write() accepted has reached the device.
-    const bool opened = device.fileName() == standardStreamName ? openStandardOutput(device)
-                                                                : device.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    if (!opened)
-        return failure();
+    // Standard output keeps the mode the shell gave it: it may be shared with other
+    // programs, which a non-blocking mode would break.
+    if (path == standardStreamName) {
+        descriptor = STDOUT_FILENO;
+        return done;
+    }
+    const Outcome<int> opened = openDeviceWithin(path, name, writeTimeoutMs);
+    if (opened.failed())
+        return opened.failure();
+    descriptor = opened.value();
     return done;
 }
 
 Outcome<Done> DeviceTransport::write(const QByteArray &chunk)
 {
-    // A device that stops part way through a chunk reports the cause only on the
-    // next write, so the rest is offered again until it fails outright.
-    qint64 written = 0;
-    while (written < chunk.size()) {
-        const qint64 taken = device.write(chunk.constData() + written, chunk.size() - written);
-        if (taken <= 0)
-            return written == 0 ? failure()
-                                : Failure(ExitStatus::Delivery, QStringLiteral("%1 after %2 of the chunk's %3 bytes")
-                                                                     .arg(failure().message())
-                                                                     .arg(written)
-                                                                     .arg(chunk.size()));
-        written += taken;
-    }
-    return done;
+    // What a device takes is there: a chunk cut short says how much of it went.
+    const DescriptorWrite outcome = writeWithin(descriptor, chunk.constData(), chunk.size(), writeTimeoutMs);
+    if (outcome.result == DescriptorWrite::done)
+        return done;
+    const QString partly = outcome.written == 0 ? QString()
+                                                : QStringLiteral(" after %1 of the chunk's %2 bytes")
+                                                      .arg(outcome.written)
+                                                      .arg(chunk.size());
+    return unfinishedWrite(outcome, QStringLiteral("%1 took no data for %2 ms%3").arg(name).arg(writeTimeoutMs).arg(partly),
+                           QStringLiteral("cannot write to %1: %2%3").arg(name, outcome.reason(), partly));
 }
 
 Outcome<Done> DeviceTransport::finish()
 {
-    device.close();
+    close();
     return done;
 }
 

@@ -1,29 +1,34 @@
 #ifndef VELKORA_HOST_DELIVERY_DEVICETRANSPORT_H
 #define VELKORA_HOST_DELIVERY_DEVICETRANSPORT_H
 
-// A printer device such as /dev/usb/lp0, or standard output: each chunk written
-// straight through, in order.
+// A printer device such as /dev/usb/lp0, a named pipe, or standard output: each chunk
+// written straight through, in order, and never waited on past the write timeout.
 
 #include "transport.h"
 
-#include <QtCore/QFile>
+#include <QtCore/QString>
 
 namespace velkora {
 
 class DeviceTransport : public Transport
 {
 public:
-    explicit DeviceTransport(const QString &path);
+    DeviceTransport(const QString &path, int writeTimeoutMs);
+    ~DeviceTransport() override;
+    DeviceTransport(const DeviceTransport &) = delete;
+    DeviceTransport &operator=(const DeviceTransport &) = delete;
 
     Outcome<Done> open() override;
     Outcome<Done> write(const QByteArray &chunk) override;
     Outcome<Done> finish() override;
 
 private:
-    Failure failure() const;
+    void close();
 
+    QString path;
     QString name;
-    QFile device;
+    int writeTimeoutMs;
+    int descriptor = -1;
 };
 
 } // namespace velkora

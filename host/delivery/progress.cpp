@@ -20,9 +20,10 @@ QString amount(qint64 bytes)
 
 } // namespace
 
-Progress::Progress(int chunks, qint64 bytes, bool on)
+Progress::Progress(int chunks, qint64 bytes, const QString &paperLength, bool on)
     : totalChunks(chunks)
     , totalBytes(bytes)
+    , paper(paperLength)
     , enabled(on)
 {
     clock.start();
@@ -53,10 +54,10 @@ void Progress::sent(int chunks, qint64 bytes)
 void Progress::show(int chunks, qint64 bytes)
 {
     const qint64 elapsedMs = qMax<qint64>(1, clock.elapsed());
-    const QString line = QStringLiteral("\rsent %1 of %2 chunks, %3 of %4, %5/s\033[K")
+    const QString line = QStringLiteral("\rsent %1 of %2 chunks, %3 of %4, %5/s, %6 of paper\033[K")
                              .arg(chunks)
                              .arg(totalChunks)
-                             .arg(amount(bytes), amount(totalBytes), amount(bytes * 1000 / elapsedMs));
+                             .arg(amount(bytes), amount(totalBytes), amount(bytes * 1000 / elapsedMs), paper);
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
     shown = true;

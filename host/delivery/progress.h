@@ -2,9 +2,10 @@
 #define VELKORA_HOST_DELIVERY_PROGRESS_H
 
 // A line on standard error, for a person watching a long job go out: chunks and
-// bytes sent, and the rate. Quiet unless standard error is a terminal.
+// bytes sent, the rate and the paper the job takes. Quiet unless standard error is a terminal.
 
 #include <QtCore/QElapsedTimer>
+#include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
 #include <cstdio>
@@ -14,7 +15,8 @@ namespace velkora {
 class Progress
 {
 public:
-    Progress(int totalChunks, qint64 totalBytes, bool enabled);
+    // paper is the job's length, as the line shows it.
+    Progress(int totalChunks, qint64 totalBytes, const QString &paper, bool enabled);
     ~Progress();
     Progress(const Progress &) = delete;
     Progress &operator=(const Progress &) = delete;
@@ -28,6 +30,7 @@ private:
 
     const int totalChunks;
     const qint64 totalBytes;
+    const QString paper;
     const bool enabled;
     QElapsedTimer clock;
     qint64 shownAtMs = 0;

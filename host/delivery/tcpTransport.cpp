@@ -1,5 +1,7 @@
 #include "tcpTransport.h"
 
+#include "descriptorWriting.h"
+
 #include <QtCore/QThread>
 
 #include <iterator>
@@ -52,22 +54,17 @@ Outcome<Done> TcpTransport::open()
                                                    reason));
 }
 
+// Written to the connected socket directly: the toolkit's own wait for the bytes to
+// go cannot be ended by a stop signal.
 Outcome<Done> TcpTransport::write(const QByteArray &chunk)
 {
-    if (socket.write(chunk) != chunk.size())
-        return Failure(ExitStatus::Delivery,
-                       QStringLiteral("the connection to %1 broke: %2").arg(address(), socket.errorString()));
-    while (socket.bytesToWrite() > 0) {
-        if (socket.waitForBytesWritten(settings.writeTimeoutMs))
-            continue;
-        if (socket.error() == QAbstractSocket::SocketTimeoutError)
-            return Failure(ExitStatus::Delivery, QStringLiteral("the printer at %1 took no data for %2 ms")
-                                                      .arg(address())
-                                                      .arg(settings.writeTimeoutMs));
-        return Failure(ExitStatus::Delivery,
-                       QStringLiteral("the connection to %1 broke: %2").arg(address(), socket.errorString()));
-    }
-    return done;
+    const DescriptorWrite outcome =
+        writeWithin(int(socket.socketDescriptor()), chunk.constData(), chunk.size(), settings.writeTimeoutMs);
+    if (outcome.result == DescriptorWrite::done)
+        return done;
+    return unfinishedWrite(outcome,
+                           QStringLiteral("the printer at %1 took no data for %2 ms").arg(address()).arg(settings.writeTimeoutMs),
+                           QStringLiteral("the connection to %1 broke: %2").arg(address(), outcome.reason()));
 }
 
 Outcome<Done> TcpTransport::finish()

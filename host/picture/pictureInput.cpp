@@ -1,7 +1,9 @@
 #include "pictureInput.h"
 
+#include "pictureSizeLimit.h"
 #include "support/silencedStandardError.h"
 
+#include <QtCore/QFileInfo>
 #include <QtGui/QImageReader>
 
 #include <cmath>
@@ -16,26 +18,50 @@ int scaledHeight(const QSize &size, int width)
     return qMax(1, int(std::lround(double(size.height()) * width / size.width())));
 }
 
+Failure unreadable(const QString &file, const QString &why)
+{
+    return Failure(ExitStatus::Input, QStringLiteral("cannot read the picture %1: %2").arg(file, why));
+}
+
 } // namespace
 
-Outcome<QImage> readPicture(const QString &file, int width, bool fit)
+Outcome<QImage> readPicture(const QString &file, int width, bool fit, qint64 maxPixels)
 {
+    const QFileInfo info(file);
+    if (info.isDir())
+        return unreadable(file, QStringLiteral("it is a folder"));
+    if (info.isFile() && info.size() == 0)
+        return unreadable(file, QStringLiteral("the file is empty"));
+
+    // libpng complains on standard error while the header is read too.
+    const SilencedStandardError quiet;
     QImageReader reader(file);
     const QSize size = reader.size();
-    if (size.isValid() && (size.width() > width || fit))
-        reader.setScaledSize(QSize(width, scaledHeight(size, width)));
+    if (!size.isValid())
+        return unreadable(file, reader.error() == QImageReader::UnknownError
+                                    ? QStringLiteral("its header gives no size (damaged or cut short)")
+                                    : reader.errorString());
+    const PrintedSize printed = printedSize(size, width, fit);
+    const Outcome<Done> withinLimit = checkPictureSize(file, size, printed, maxPixels);
+    if (withinLimit.failed())
+        return withinLimit.failure();
+    if (printed.width != size.width())
+        reader.setScaledSize(QSize(int(printed.width), int(printed.height)));
 
     QImage picture;
-    bool read = false;
-    {
-        const SilencedStandardError quiet;
-        read = reader.read(&picture);
+    if (!reader.read(&picture))
+        return unreadable(file, reader.errorString());
+    if (picture.isNull())
+        return unreadable(file, QStringLiteral("it decodes to no picture"));
+    if (picture.width() > width || (fit && picture.width() != width)) {
+        const QSize scaled(width, scaledHeight(picture.size(), width));
+        picture = picture.scaled(scaled, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        if (picture.isNull())
+            return Failure(ExitStatus::Memory, QStringLiteral("memory exhausted scaling the picture %1 to %2 x %3")
+                                                   .arg(file)
+                                                   .arg(scaled.width())
+                                                   .arg(scaled.height()));
     }
-    if (!read)
-        return Failure(ExitStatus::Input, QStringLiteral("cannot read the picture %1: %2").arg(file, reader.errorString()));
-    if (picture.width() > width || (fit && picture.width() != width))
-        picture = picture.scaled(width, scaledHeight(picture.size(), width), Qt::IgnoreAspectRatio,
-                                 Qt::SmoothTransformation);
     return picture;
 }
 

@@ -11,8 +11,9 @@
 namespace velkora {
 
 // Pictures wider than width dots are scaled down to it; narrower ones keep their
-// size unless fit asks for them to be scaled up to width.
-Outcome<QImage> readPicture(const QString &file, int width, bool fit);
+// size unless fit asks for them to be scaled up to width. A picture of more than
+// maxPixels, as its file declares it or as it prints, is refused before decoding.
+Outcome<QImage> readPicture(const QString &file, int width, bool fit, qint64 maxPixels);
 
 } // namespace velkora
 

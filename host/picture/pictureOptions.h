@@ -11,6 +11,8 @@
 
 namespace velkora {
 
+const int defaultMaxPixels = 100 * 1000 * 1000;
+
 struct PictureOptions
 {
     QString file;
@@ -21,6 +23,8 @@ struct PictureOptions
     // A narrower picture in the middle of the line, not at its start.
     bool center = false;
     Dithering dithering;
+    // The most pixels the picture may have, as its file declares it and as it prints.
+    qint64 maxPixels = defaultMaxPixels;
 };
 
 } // namespace velkora

@@ -12,23 +12,24 @@ struct Meaning
     const char *text;
 };
 
+// The README carries the same table.
 const Meaning meanings[] = {
     {ExitStatus::Done, "done"},
     {ExitStatus::Usage, "wrong usage"},
     {ExitStatus::Input, "input unreadable, invalid or over a limit"},
     {ExitStatus::Plugin, "plug-in missing or incomplete"},
-    {ExitStatus::Delivery, "job not (wholly) delivered"},
+    {ExitStatus::Delivery, "job not (wholly) delivered, with the delivered count"},
     {ExitStatus::Output, "our own output not written (a drawing, a saved job, the serve folder)"},
     {ExitStatus::Serving, "cannot serve (listen, signals)"},
     {ExitStatus::Memory, "memory exhausted"},
-    {ExitStatus::Stopped, "stopped by SIGINT or SIGTERM"},
+    {ExitStatus::Stopped, "stopped by SIGINT or SIGTERM: a job after the delivered count, serve once its jobs under way are saved"},
 };
 
 } // namespace
 
 QString exitStatusTable()
 {
-    QStringList lines;
+    QStringList lines(QStringLiteral("Exit status:"));
     for (const Meaning &meaning : meanings)
         lines.append(QStringLiteral("  %1  %2").arg(int(meaning.status), 3).arg(QLatin1String(meaning.text)));
     return lines.join(QLatin1Char('\n'));

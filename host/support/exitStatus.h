@@ -19,7 +19,7 @@ enum class ExitStatus {
     Stopped = 130 // stopped by SIGINT or SIGTERM
 };
 
-// The table as --help shows it, one status a line.
+// The table as --help shows it: "Exit status:", then one status a line.
 QString exitStatusTable();
 
 } // namespace velkora

@@ -47,6 +47,15 @@ protected:
         write(QStringLiteral("invalid.txt"), "fine\nalso fine\nbad \xC3\x28 byte\n");
         write(QStringLiteral("cut.txt"), "fine\nends in the middle of \xE4\xB8");
         write(QStringLiteral("good.txt"), "OK\n");
+        write(QStringLiteral("longline.txt"), "short\nshort\n" + QByteArray(101, 'x') + "\nshort\n");
+        write(QStringLiteral("endless.txt"), QByteArray(3 << 20, 'x'));
+        write(QStringLiteral("lines.txt"), QByteArray("x\n").repeated(4000));
+        write(QStringLiteral("empty.png"), QByteArray());
+        write(QStringLiteral("header.png"), good.left(20));
+        QImage tall(8, 30000, QImage::Format_Mono);
+        tall.fill(0);
+        ASSERT_TRUE(tall.save(dir.filePath(QStringLiteral("tall.png"))));
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("adir")));
     }
     void write(const QString &name, const QByteArray &bytes) { ASSERT_TRUE(writeFile(dir.filePath(name), bytes)); }
     QString resolved(QString text) const { return text.replace(QStringLiteral("%d"), dir.path()); }
@@ -114,7 +123,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BadTcpAddress", {"text", "%d/good.txt", to, "tcp://printer:port"}, {}, exitStatus::usage,
                 "bad destination tcp://printer:port"},
         BadCase{"NoSuchSerialPort", {"text", "%d/good.txt", to, "serial:%d/out/ttyNone"}, {}, exitStatus::delivery,
-                "cannot open the serial port %d/out/ttyNone"}),
+                "cannot open the serial port %d/out/ttyNone"},
+        BadCase{"LineOverTheLimit", {"text", "%d/good.txt", "%d/longline.txt", "--max-line-bytes", "100", to, job}, {}, exitStatus::input,
+                "%d/longline.txt, line 3: longer than 100 bytes; --max-line-bytes sets the limit"},
+        BadCase{"LineWithoutAnEnd", {"text", "%d/endless.txt", to, job}, {}, exitStatus::input,
+                "%d/endless.txt, line 1: longer than 1048576 bytes"},
+        BadCase{"StandardInputLineOverTheLimit", {"text", "--max-line-bytes", "4", to, job}, "four\nfive!\n", exitStatus::input,
+                "standard input, line 2: longer than 4 bytes"},
+        BadCase{"BadLineLimit", {"text", "%d/good.txt", "--max-line-bytes", "0", to, job}, {}, exitStatus::usage, "--max-line-bytes 0"},
+        BadCase{"TextOverThePaperLimit", {"text", "%d/lines.txt", to, job}, {}, exitStatus::input,
+                "the job takes 12.0 m of paper, more than --max-length 10 allows; give --max-length 12 to print it"},
+        BadCase{"PictureOverThePaperLimit", {"image", "%d/tall.png", "--max-length", "3.5", to, job}, {}, exitStatus::input,
+                "the job takes 3.8 m of paper, more than --max-length 3.5 allows; give --max-length 4 to print it"},
+        BadCase{"BadPaperLimit", {"text", "%d/good.txt", "--max-length", "-1", to, job}, {}, exitStatus::usage, "--max-length -1"},
+        BadCase{"PictureOverThePixelLimit", {"image", "%d/good.png", "--max-pixels", "1000", to, job}, {}, exitStatus::input,
+                "the picture %d/good.png is 40 x 40 pixels (0.0 megapixels), over --max-pixels 1000"},
+        BadCase{"PictureScaledOverThePixelLimit", {"image", "%d/good.png", "--fit", "--max-pixels", "2000", to, job}, {}, exitStatus::input,
+                "the picture %d/good.png scaled to 576 dots wide is 576 x 576 pixels"},
+        BadCase{"BadPixelLimit", {"image", "%d/good.png", "--max-pixels", "many", to, job}, {}, exitStatus::usage, "--max-pixels many"},
+        BadCase{"PictureIsAFolder", {"image", "%d/adir", to, job}, {}, exitStatus::input, "cannot read the picture %d/adir: it is a folder"},
+        BadCase{"PictureFileEmpty", {"image", "%d/empty.png", to, job}, {}, exitStatus::input,
+                "cannot read the picture %d/empty.png: the file is empty"},
+        BadCase{"PictureHeaderCutShort", {"image", "%d/header.png", to, job}, {}, exitStatus::input,
+                "cannot read the picture %d/header.png: its header gives no size"}),
     [](const testing::TestParamInfo<BadCase> &info) { return std::string(info.param.name); });
 
 TEST(ListEntries, NamesTheEntriesOfTheBuiltPlugin)

@@ -16,9 +16,11 @@
 
 namespace {
 
-// A job of 2,000 lines of 1,000 characters does not fit under the limit.
+// A job of 2,000 lines of 1,000 characters does not fit under the limit; it takes
+// more paper than a job may by default.
 const rlim_t fileSizeLimit = 64 * 1024;
 const int jobLines = 2000;
+const QStringList longJob = {QStringLiteral("--max-length"), QStringLiteral("1000")};
 
 struct FullFileCase {
     const char *name;
@@ -48,7 +50,7 @@ TEST_P(FullFile, SaysWhatFailedAndLeavesNoPartOfTheJob)
     }
 
     const VelkoraPrintRun run =
-        FileSizeLimitedProcess({QStringLiteral("text"), text, QStringLiteral("--to"), job}, fileSizeLimit).run();
+        FileSizeLimitedProcess(QStringList{QStringLiteral("text"), text, QStringLiteral("--to"), job} + longJob, fileSizeLimit).run();
 
     const QString message = QStringLiteral("velkora-print: cannot write %1: File too large\n").arg(job);
     EXPECT_EQ(run.exitCode, exitStatus::delivery) << run.standardError.toStdString();
@@ -74,7 +76,7 @@ TEST(FullDevice, SaysWhyAndHowFarTheJobGot)
     ASSERT_TRUE(writeFile(text, (line + '\n').repeated(jobLines)));
     const QString device = dir.filePath(QStringLiteral("device"));
 
-    FileSizeLimitedProcess process({QStringLiteral("text"), text, QStringLiteral("--to"), QStringLiteral("-")},
+    FileSizeLimitedProcess process(QStringList{QStringLiteral("text"), text, QStringLiteral("--to"), QStringLiteral("-")} + longJob,
                                    fileSizeLimit);
     process.setStandardOutputFile(device);
     const VelkoraPrintRun run = process.run();

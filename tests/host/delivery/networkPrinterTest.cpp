@@ -47,13 +47,15 @@ protected:
         return path;
     }
     // Far more than the socket buffers of both ends hold, so the host is still
-    // sending when the printer hangs up or stalls.
+    // sending when the printer hangs up or stalls; far more paper, too, than a job
+    // may take unless --max-length says so (longJob).
     QString longText()
     {
         return file(QStringLiteral("long.txt"), (QByteArray(1000, 'x') + '\n').repeated(lineCount));
     }
 
     static const int lineCount = 30000;
+    const QStringList longJob = {QStringLiteral("--max-length"), QStringLiteral("5000")};
     QTemporaryDir dir;
 };
 
@@ -108,7 +110,8 @@ TEST_F(NetworkPrinter, HangingUpHalfwayIsReportedAndNotSentAgain)
     RecordingPrinter printer(1 << 20);
     ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
 
-    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), longText(), QStringLiteral("--to"), printer.address()});
+    const VelkoraPrintRun run =
+        runVelkoraPrint(QStringList{QStringLiteral("text"), longText(), QStringLiteral("--to"), printer.address()} + longJob);
 
     EXPECT_EQ(run.exitCode, exitStatus::delivery);
     const QRegularExpressionMatch delivered =
@@ -126,8 +129,9 @@ TEST_F(NetworkPrinter, PrinterThatStopsReadingTimesTheWriteOut)
 {
     StalledPrinter printer;
 
-    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), longText(), QStringLiteral("--write-timeout"),
-                                                 QStringLiteral("0.5"), QStringLiteral("--to"), printer.address()});
+    const VelkoraPrintRun run = runVelkoraPrint(QStringList{QStringLiteral("text"), longText(), QStringLiteral("--write-timeout"),
+                                                             QStringLiteral("0.5"), QStringLiteral("--to"), printer.address()}
+                                                 + longJob);
 
     EXPECT_EQ(run.exitCode, exitStatus::delivery);
     EXPECT_TRUE(run.standardError.contains(QStringLiteral("took no data for 500 ms; delivered ")))

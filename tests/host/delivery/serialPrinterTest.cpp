@@ -62,10 +62,13 @@ private:
     QScopedPointer<QSocketNotifier> reader;
 };
 
+// The jobs here take more paper than a job may by default.
+const QStringList longJob = {QStringLiteral("--max-length"), QStringLiteral("1000")};
+
 QByteArray jobFor(const QString &textFile, const QTemporaryDir &dir)
 {
     const QString jobFile = dir.filePath(QStringLiteral("job.bin"));
-    EXPECT_EQ(runVelkoraPrint({QStringLiteral("text"), textFile, QStringLiteral("--to"), jobFile}).exitCode, 0);
+    EXPECT_EQ(runVelkoraPrint(QStringList{QStringLiteral("text"), textFile, QStringLiteral("--to"), jobFile} + longJob).exitCode, 0);
     return readFile(jobFile);
 }
 
@@ -113,7 +116,8 @@ TEST(DevicePrinter, ReceivesTheWholeJobInOrder)
     PseudoTerminal device;
     ASSERT_FALSE(device.slaveName.isEmpty());
 
-    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), textFile, QStringLiteral("--to"), device.slaveName});
+    const VelkoraPrintRun run =
+        runVelkoraPrint(QStringList{QStringLiteral("text"), textFile, QStringLiteral("--to"), device.slaveName} + longJob);
     device.drain();
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();

@@ -37,7 +37,9 @@ VelkoraPrintProcess::VelkoraPrintProcess(const QStringList &arguments, const QPr
 VelkoraPrintRun VelkoraPrintProcess::run(const QByteArray &input)
 {
     start();
-    write(input);
+    // A test may have given standard input a file instead.
+    if (!input.isEmpty())
+        write(input);
     closeWriteChannel();
     const bool ended = endsInTime(*this);
     if (!ended) {

@@ -1,0 +1,35 @@
+#ifndef VELKORA_HOST_DELIVERY_DESCRIPTORWRITING_H
+#define VELKORA_HOST_DELIVERY_DESCRIPTORWRITING_H
+
+// Bytes written to a device, a pipe or a socket without ever blocking past a timeout:
+// the writer waits for room with poll(), which a stop signal also ends.
+
+#include "support/outcome.h"
+
+#include <QtCore/QString>
+
+namespace velkora {
+
+struct DescriptorWrite
+{
+    enum Result { done, failed, timedOut, stopped };
+    Result result = done;
+    qint64 written = 0; // of the bytes asked for, before the end
+    int error = 0;      // errno, when failed
+
+    // The system's reason, when failed.
+    QString reason() const;
+};
+
+// Waits at most timeoutMs each time the descriptor takes nothing. A descriptor in
+// blocking mode (standard output, shared with the shell) is given no more than a pipe
+// takes at once after poll() has found room, so that the write itself cannot block.
+DescriptorWrite writeWithin(int descriptor, const char *data, qint64 size, int timeoutMs);
+
+// For a write that did not finish: the stopped failure, or the transport failure
+// with the sentence for a timeout or for a failure.
+Failure unfinishedWrite(const DescriptorWrite &outcome, const QString &timedOut, const QString &failed);
+
+} // namespace velkora
+
+#endif

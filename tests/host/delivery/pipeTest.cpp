@@ -1,0 +1,110 @@
+// A named pipe as the destination, with a reader that never comes, one that never
+// reads, and one that reads a little and goes: each ends within the write timeout
+// with one line, the transport status and, once anything went, the delivered count.
+
+#include "exitStatuses.h"
+#include "testFiles.h"
+#include "velkoraPrintProcess.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QSocketNotifier>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Reader { none, neverReads, readsAndCloses };
+
+struct PipeCase
+{
+    const char *name;
+    Reader reader;
+    const char *message; // %p stands for the pipe
+};
+
+void PrintTo(const PipeCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+// Reads what comes until it has enough, then closes its end.
+class LeavingReader
+{
+public:
+    LeavingReader(int descriptor, qint64 enough)
+        : descriptor(descriptor)
+        , notifier(descriptor, QSocketNotifier::Read)
+    {
+        QObject::connect(&notifier, &QSocketNotifier::activated, [this, enough] {
+            char bytes[4096];
+            const ssize_t got = ::read(this->descriptor, bytes, sizeof bytes);
+            if (got > 0)
+                received += got;
+            if (got <= 0 || received >= enough) {
+                notifier.setEnabled(false);
+                ::close(this->descriptor);
+            }
+        });
+    }
+
+    qint64 received = 0;
+
+private:
+    int descriptor;
+    QSocketNotifier notifier;
+};
+
+class NamedPipe : public testing::TestWithParam<PipeCase>
+{
+};
+
+TEST_P(NamedPipe, EndsWithinTheWriteTimeoutAndSaysHowFarTheJobGot)
+{
+    const QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("printer"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString text = dir.filePath(QStringLiteral("long.txt"));
+    // Far more than a pipe holds.
+    ASSERT_TRUE(writeFile(text, (QByteArray(1000, 'x') + '\n').repeated(2000)));
+    int readEnd = -1;
+    std::unique_ptr<LeavingReader> leaving;
+    if (GetParam().reader != Reader::none) {
+        readEnd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(readEnd, 0);
+    }
+    if (GetParam().reader == Reader::readsAndCloses)
+        leaving = std::make_unique<LeavingReader>(readEnd, 100000);
+
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), text, QStringLiteral("--to"), pipe,
+                                                 QStringLiteral("--write-timeout"), QStringLiteral("0.5"),
+                                                 QStringLiteral("--max-length"), QStringLiteral("1000")});
+    if (GetParam().reader == Reader::neverReads)
+        ::close(readEnd);
+
+    EXPECT_EQ(run.exitCode, exitStatus::delivery) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.contains(QString::fromUtf8(GetParam().message).replace(QStringLiteral("%p"), pipe)))
+        << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError.count(QLatin1Char('\n')), 1) << run.standardError.toStdString();
+    struct stat info;
+    ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &info), 0);
+    EXPECT_TRUE(S_ISFIFO(info.st_mode)) << "the pipe was replaced by a file";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Readers, NamedPipe,
+    testing::Values(
+        PipeCase{"NobodyOpensIt", Reader::none, "cannot write to %p: nothing opened the pipe for reading within 500 ms"},
+        PipeCase{"ReaderNeverReads", Reader::neverReads, "%p took no data for 500 ms; delivered "},
+        PipeCase{"ReaderReadsALittleAndLeaves", Reader::readsAndCloses, "cannot write to %p: Broken pipe; delivered "}),
+    [](const testing::TestParamInfo<PipeCase> &info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,101 @@
+// SIGINT or SIGTERM while a job goes to a printer that has taken its first bytes
+// and then stopped reading: the host ends at once with the stopped status, after
+// saying how much of the job was delivered, not killed by the signal.
+
+#include "exitStatuses.h"
+#include "testFiles.h"
+#include "velkoraPrintProcess.h"
+
+#include <QtCore/QDeadlineTimer>
+#include <QtCore/QFile>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <QtNetwork/QTcpServer>
+#include <QtNetwork/QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const int waitMs = 60000;
+
+class StopSignal : public testing::TestWithParam<int>
+{
+protected:
+    void SetUp() override
+    {
+        text = dir.filePath(QStringLiteral("long.txt"));
+        // Far more than the socket buffers of both ends hold.
+        ASSERT_TRUE(writeFile(text, (QByteArray(1000, 'x') + '\n').repeated(30000)));
+    }
+    QStringList job(const QString &destination) const
+    {
+        return {QStringLiteral("text"), text, QStringLiteral("--to"), destination, QStringLiteral("--max-length"),
+                QStringLiteral("5000")};
+    }
+    // Once the printer has bytes the job is under way: stops it and checks the end.
+    void stopAndCheck(QProcess &process)
+    {
+        ::kill(pid_t(process.processId()), GetParam());
+        ASSERT_TRUE(process.waitForFinished(waitMs));
+        const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), exitStatus::stopped) << errors.toStdString();
+        const QRegularExpressionMatch delivered =
+            QRegularExpression(QStringLiteral("^velkora-print: stopped by %1; delivered (\\d+) of (\\d+) chunks \\(\\d+ bytes\\), the rest not sent\n$")
+                                   .arg(GetParam() == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")))
+                .match(errors);
+        ASSERT_TRUE(delivered.hasMatch()) << errors.toStdString();
+        EXPECT_GT(delivered.captured(1).toInt(), 0);
+        EXPECT_LT(delivered.captured(1).toInt(), delivered.captured(2).toInt());
+    }
+
+    QTemporaryDir dir;
+    QString text;
+};
+
+TEST_P(StopSignal, DuringANetworkJobReportsTheDeliveredCount)
+{
+    QTcpServer printer;
+    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+    const std::unique_ptr<QProcess> process =
+        startVelkoraPrint(job(QStringLiteral("tcp://127.0.0.1:%1").arg(printer.serverPort())));
+    ASSERT_TRUE(printer.waitForNewConnection(waitMs));
+    QTcpSocket *connection = printer.nextPendingConnection();
+    // The toolkit stops taking bytes from the system once this much waits unread.
+    connection->setReadBufferSize(64 * 1024);
+    ASSERT_TRUE(connection->waitForReadyRead(waitMs));
+
+    stopAndCheck(*process);
+}
+
+TEST_P(StopSignal, DuringADeviceJobReportsTheDeliveredCount)
+{
+    const QString pipe = dir.filePath(QStringLiteral("printer"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const int readEnd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(readEnd, 0);
+    const std::unique_ptr<QProcess> process = startVelkoraPrint(job(pipe));
+    // Waits for the first bytes, then reads no more.
+    char byte = 0;
+    for (QDeadlineTimer guard(waitMs); ::read(readEnd, &byte, 1) != 1 && !guard.hasExpired();)
+        QThread::msleep(10);
+
+    stopAndCheck(*process);
+    ::close(readEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, testing::Values(SIGINT, SIGTERM),
+                         [](const testing::TestParamInfo<int> &info) {
+                             return std::string(info.param == SIGINT ? "SIGINT" : "SIGTERM");
+                         });
+
+} // namespace
