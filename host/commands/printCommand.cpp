@@ -83,22 +83,28 @@ Outcome<Done> appendText(PluginLoader &plugin, const PrintCommandOptions &option
     return done;
 }
 
+// Each file's send list after the ones before it.
+Outcome<Done> appendFiles(PluginLoader &plugin, const PrintCommandOptions &options, QVector<QByteArray> &sendList)
+{
+    for (const QString &file : options.files) {
+        const Outcome<bool> picture = holdsPicture(file);
+        if (picture.failed())
+            return picture.failure();
+        const Outcome<Done> appended = picture.value() ? appendPicture(plugin, options, file, sendList)
+                                                       : appendText(plugin, options, file, sendList);
+        if (appended.failed())
+            return appended;
+    }
+    return done;
+}
+
 Outcome<Done> printFiles(const PrintCommandOptions &options)
 {
     const Outcome<Done> notItsInput = refuseInputAsDestination(options.files, options.print.delivery.destination);
     if (notItsInput.failed())
         return notItsInput;
-    return printThroughPlugin(options.print, [&options](PluginLoader &plugin, QVector<QByteArray> &sendList) -> Outcome<Done> {
-        for (const QString &file : options.files) {
-            const Outcome<bool> picture = holdsPicture(file);
-            if (picture.failed())
-                return picture.failure();
-            const Outcome<Done> appended = picture.value() ? appendPicture(plugin, options, file, sendList)
-                                                           : appendText(plugin, options, file, sendList);
-            if (appended.failed())
-                return appended;
-        }
-        return done;
+    return printThroughPlugin(options.print, [&options](PluginLoader &plugin, QVector<QByteArray> &sendList) {
+        return appendFiles(plugin, options, sendList);
     });
 }
 

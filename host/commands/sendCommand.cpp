@@ -51,9 +51,10 @@ Outcome<JobFiles> readWithinLimits(const SendOptions &options)
     const qint64 rows = std::llround(options.print.maxPaperMetres * dotsPerMetre);
     const qint64 withinLength = rows * rasterRowCommandSize;
     if (withinLength < largestJobBytes)
-        return readJobFiles(options.jobs, withinLength,
-                            QStringLiteral("more than a job within --max-length %1 can hold; give a longer --max-length")
-                                .arg(options.print.maxPaperMetres));
+        return readJobFiles(
+            options.jobs, withinLength,
+            QStringLiteral("more than a job within --max-length %1 can hold; give a longer --max-length")
+                .arg(options.print.maxPaperMetres));
     return readJobFiles(options.jobs, largestJobBytes, QStringLiteral("more than send takes at once"));
 }
 

@@ -57,7 +57,8 @@ TEST_F(PrintJob, IsTheImageJobAndTheTextJobInTheOrderGiven)
     const QByteArray picture = jobOf(QStringList{QStringLiteral("image"), logo} + pictureOptions);
     const QByteArray text = jobOf(QStringList{QStringLiteral("text"), receipt} + textOptions);
 
-    const struct {
+    const struct
+    {
         QStringList files;
         QByteArray expected;
     } orders[] = {
@@ -93,7 +94,8 @@ TEST_F(PrintJob, GoesToANetworkPrinterAsOneJobOnOneConnection)
     RecordingPrinter printer;
     ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
 
-    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("print"), logo, receipt, QStringLiteral("--to"), printer.address()});
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("print"), logo, receipt, QStringLiteral("--to"),
+                                                 printer.address()});
     printer.readToTheEnd();
 
     EXPECT_EQ(run.exitCode, exitStatus::done) << run.standardError.toStdString();
@@ -106,7 +108,8 @@ TEST_F(PrintJob, RefusesAFileThatIsNeitherAPictureNorText)
 {
     const QString receipt = file(QStringLiteral("receipt.txt"), "Total 12.50\n");
     const QByteArray png = readFile(logo);
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray bytes;
         QString error;
@@ -138,13 +141,16 @@ TEST_F(PrintJob, HoldsTheWholeJobAndEachItemToTheLimits)
     ASSERT_EQ(print(QStringList{two} + tenMillimetres).exitCode, exitStatus::done);
     ASSERT_TRUE(QFile::remove(job()));
 
-    const struct {
+    const struct
+    {
         QStringList arguments;
         QString error;
     } cases[] = {
-        {QStringList{two, two} + tenMillimetres, QStringLiteral("the job takes 0.01 m of paper, more than --max-length 0.01 allows")},
+        {QStringList{two, two} + tenMillimetres,
+         QStringLiteral("the job takes 0.01 m of paper, more than --max-length 0.01 allows")},
         {{two, logo, QStringLiteral("--max-pixels"), QStringLiteral("30000")}, QStringLiteral("logo.png")},
-        {{logo, longLine, QStringLiteral("--max-line-bytes"), QStringLiteral("50")}, QStringLiteral("long.txt, line 1")},
+        {{logo, longLine, QStringLiteral("--max-line-bytes"), QStringLiteral("50")},
+         QStringLiteral("long.txt, line 1")},
     };
     for (const auto &c : cases) {
         const VelkoraPrintRun run = print(c.arguments);
@@ -159,10 +165,12 @@ TEST_F(PrintJob, RefusesToWriteOverOneOfItsFiles)
 {
     const QString receipt = file(QStringLiteral("receipt.txt"), "Total 12.50\n");
 
-    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("print"), logo, receipt, QStringLiteral("--to"), receipt});
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("print"), logo, receipt, QStringLiteral("--to"),
+                                                 receipt});
 
     EXPECT_EQ(run.exitCode, exitStatus::usage);
-    EXPECT_TRUE(run.standardError.contains(QStringLiteral("the job would replace it"))) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.contains(QStringLiteral("the job would replace it")))
+        << run.standardError.toStdString();
     EXPECT_EQ(readFile(receipt), QByteArray("Total 12.50\n"));
 }
 

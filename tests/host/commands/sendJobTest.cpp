@@ -58,8 +58,8 @@ TEST_F(SendJob, WritesAJobFileAsItIs)
 {
     const QString copy = dir.filePath(QStringLiteral("copy.bin"));
 
-    const VelkoraPrintRun run = runVelkoraPrint(
-        {QStringLiteral("send"), file(QStringLiteral("receipt.bin"), receipt), QStringLiteral("--to"), copy});
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("send"), file(QStringLiteral("receipt.bin"), receipt),
+                                                 QStringLiteral("--to"), copy});
 
     EXPECT_EQ(run.exitCode, exitStatus::done) << run.standardError.toStdString();
     EXPECT_EQ(readFile(copy).toHex(' '), receipt.toHex(' '));
@@ -68,10 +68,9 @@ TEST_F(SendJob, WritesAJobFileAsItIs)
 // Cut inside a raster row command and inside a text line: the printer sees no seam.
 TEST_F(SendJob, SendsAJobOverSeveralFilesInTheirOrder)
 {
-    const QStringList parts = {file(QStringLiteral("1.bin"), receipt.left(30)),
-                               file(QStringLiteral("2.bin"), receipt.mid(30, 52)),
-                               file(QStringLiteral("3.bin"), QByteArray()),
-                               file(QStringLiteral("4.bin"), receipt.mid(82))};
+    const QStringList parts = {
+        file(QStringLiteral("1.bin"), receipt.left(30)), file(QStringLiteral("2.bin"), receipt.mid(30, 52)),
+        file(QStringLiteral("3.bin"), QByteArray()), file(QStringLiteral("4.bin"), receipt.mid(82))};
 
     const VelkoraPrintRun run = send(parts);
 
@@ -104,7 +103,8 @@ TEST_P(UnreadableJob, IsRefusedUnlessRaw)
     EXPECT_EQ(refused.exitCode, exitStatus::input);
     EXPECT_TRUE(refused.standardError.startsWith(QStringLiteral("velkora-print: %1, %2").arg(second, c.error)))
         << refused.standardError.toStdString();
-    EXPECT_TRUE(refused.standardError.endsWith(QStringLiteral("not a job this printer reads, give --raw to send it as it is\n")))
+    EXPECT_TRUE(refused.standardError.endsWith(
+        QStringLiteral("not a job this printer reads, give --raw to send it as it is\n")))
         << refused.standardError.toStdString();
     EXPECT_EQ(printer.connections, 0);
 
@@ -117,9 +117,12 @@ TEST_P(UnreadableJob, IsRefusedUnlessRaw)
 INSTANTIATE_TEST_SUITE_P(
     Jobs, UnreadableJob,
     testing::Values(
-        Unreadable{"RasterRowCutShort", rasterCommands::filled('\x01') + rasterCommands::head() + QByteArray(20, '\x7F'),
-                   QStringLiteral("offset 76: raster row command cut short by the end of the job after 20 of its 72 data bytes")},
-        Unreadable{"UnknownEscape", QByteArray("OK\r\n\x1B@OK\r\n"), QStringLiteral("offset 4: unknown escape ESC @ (0x40)")},
+        Unreadable{"RasterRowCutShort",
+                   rasterCommands::filled('\x01') + rasterCommands::head() + QByteArray(20, '\x7F'),
+                   QStringLiteral(
+                       "offset 76: raster row command cut short by the end of the job after 20 of its 72 data bytes")},
+        Unreadable{"UnknownEscape", QByteArray("OK\r\n\x1B@OK\r\n"),
+                   QStringLiteral("offset 4: unknown escape ESC @ (0x40)")},
         Unreadable{"PlainTextFile", QByteArray("Total 12.50\n"), QStringLiteral("offset 11: LF without CR before it")}),
     [](const testing::TestParamInfo<Unreadable> &info) { return std::string(info.param.name); });
 
@@ -136,7 +139,8 @@ TEST_F(SendJob, CountsWhatWasDeliveredInBytes)
 
     EXPECT_EQ(run.exitCode, exitStatus::delivery);
     const QRegularExpressionMatch delivered =
-        QRegularExpression(QStringLiteral("; delivered (\\d+) of (\\d+) bytes, the rest not sent\n$")).match(run.standardError);
+        QRegularExpression(QStringLiteral("; delivered (\\d+) of (\\d+) bytes, the rest not sent\n$"))
+            .match(run.standardError);
     ASSERT_TRUE(delivered.hasMatch()) << run.standardError.toStdString();
     EXPECT_EQ(delivered.captured(2).toLongLong(), rows.size());
     EXPECT_LT(delivered.captured(1).toLongLong(), rows.size());
@@ -149,7 +153,8 @@ TEST_F(SendJob, CountsWhatWasDeliveredInBytes)
 TEST_F(SendJob, HoldsTheJobToMaxLength)
 {
     const QByteArray rows = rasterCommands::filled('\x0F').repeated(100);
-    const struct {
+    const struct
+    {
         QStringList arguments;
         QString error;
     } cases[] = {
@@ -157,7 +162,8 @@ TEST_F(SendJob, HoldsTheJobToMaxLength)
           QStringLiteral("0.01")},
          QStringLiteral("the job takes 0.01 m of paper, more than --max-length 0.01 allows")},
         {{file(QStringLiteral("rows.bin"), rows), QStringLiteral("--max-length"), QStringLiteral("0.001")},
-         QStringLiteral("rows.bin: the job goes past 608 bytes here, more than a job within --max-length 0.001 can hold")},
+         QStringLiteral(
+             "rows.bin: the job goes past 608 bytes here, more than a job within --max-length 0.001 can hold")},
         {{QStringLiteral("/dev/zero"), QStringLiteral("--raw")},
          QStringLiteral("/dev/zero: the job goes past 6080000 bytes here")},
     };
@@ -173,18 +179,23 @@ TEST_F(SendJob, HoldsTheJobToMaxLength)
 TEST_F(SendJob, RefusesWhatItCannotSend)
 {
     const QString job = file(QStringLiteral("receipt.bin"), receipt);
-    const struct {
+    const struct
+    {
         QStringList arguments;
         int status;
         QString error;
     } cases[] = {
         {{}, exitStatus::usage, QStringLiteral("velkora-print: send takes one or more job files\n")},
-        {{job, QStringLiteral("--to"), job}, exitStatus::usage,
+        {{job, QStringLiteral("--to"), job},
+         exitStatus::usage,
          QStringLiteral("velkora-print: the destination %1 is the input %1: the job would replace it\n").arg(job)},
-        {{dir.path(), QStringLiteral("--to"), QStringLiteral("-")}, exitStatus::input,
+        {{dir.path(), QStringLiteral("--to"), QStringLiteral("-")},
+         exitStatus::input,
          QStringLiteral("velkora-print: cannot read %1: it is a folder\n").arg(dir.path())},
-        {{dir.filePath(QStringLiteral("missing.bin")), QStringLiteral("--to"), QStringLiteral("-")}, exitStatus::input,
-         QStringLiteral("velkora-print: cannot read %1: No such file or directory\n").arg(dir.filePath(QStringLiteral("missing.bin")))},
+        {{dir.filePath(QStringLiteral("missing.bin")), QStringLiteral("--to"), QStringLiteral("-")},
+         exitStatus::input,
+         QStringLiteral("velkora-print: cannot read %1: No such file or directory\n")
+             .arg(dir.filePath(QStringLiteral("missing.bin")))},
     };
     for (const auto &c : cases) {
         const VelkoraPrintRun run = runVelkoraPrint(QStringList{QStringLiteral("send")} + c.arguments);
