@@ -54,15 +54,17 @@ TEST_F(SendJob, SendsAJobAsItIs)
     EXPECT_EQ(printer.received.toHex(' '), receipt.toHex(' '));
 }
 
-TEST_F(SendJob, WritesAJobFileAsItIs)
+TEST_F(SendJob, WritesAJobFileAsItIsFromAFileOrStandardInput)
 {
     const QString copy = dir.filePath(QStringLiteral("copy.bin"));
+    for (const QString &job : {file(QStringLiteral("receipt.bin"), receipt), QStringLiteral("-")}) {
+        const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("send"), job, QStringLiteral("--to"), copy},
+                                                    receipt);
 
-    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("send"), file(QStringLiteral("receipt.bin"), receipt),
-                                                 QStringLiteral("--to"), copy});
-
-    EXPECT_EQ(run.exitCode, exitStatus::done) << run.standardError.toStdString();
-    EXPECT_EQ(readFile(copy).toHex(' '), receipt.toHex(' '));
+        EXPECT_EQ(run.exitCode, exitStatus::done) << run.standardError.toStdString();
+        EXPECT_EQ(readFile(copy).toHex(' '), receipt.toHex(' ')) << job.toStdString();
+        ASSERT_TRUE(QFile::remove(copy));
+    }
 }
 
 // Cut inside a raster row command and inside a text line: the printer sees no seam.
