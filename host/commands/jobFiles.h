@@ -1,9 +1,9 @@
 #ifndef VELKORA_HOST_COMMANDS_JOBFILES_H
 #define VELKORA_HOST_COMMANDS_JOBFILES_H
 
-// Job files read one after another into the one job they make together, the printer
-// sees no seam between them, and each remembered by where it starts, so that a place
-// in the job can be told as a place in its file.
+// Job files read one after another into the one job they make together (the printer
+// sees no seam between them), each remembered by where it starts, so that a place in
+// the job can be told as a place in its file.
 
 #include "support/outcome.h"
 

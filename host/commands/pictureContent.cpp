@@ -17,7 +17,13 @@ Outcome<bool> holdsPicture(const QString &file)
         return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: %2").arg(file, input.errorString()));
     // Some format readers complain on standard error about what is not theirs.
     const SilencedStandardError quiet;
-    return !QImageReader::imageFormat(&input).isEmpty();
+    const QByteArray format = QImageReader::imageFormat(&input);
+    if (format.isEmpty())
+        return false;
+    // Some signatures are two letters ("BM", "P1 "), and a line of text may begin so;
+    // a picture's header also gives its size.
+    input.seek(0);
+    return QImageReader(&input, format).size().isValid();
 }
 
 } // namespace velkora

@@ -10,7 +10,8 @@
 
 namespace velkora {
 
-// True when its first bytes are the signature of a format the toolkit reads.
+// True when its first bytes are the signature of a format the toolkit reads, and the
+// header after it gives a size.
 Outcome<bool> holdsPicture(const QString &file);
 
 } // namespace velkora

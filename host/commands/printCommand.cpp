@@ -115,7 +115,8 @@ void describePrintCommand(QCommandLineParser &parser)
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Pictures and text files, printed in the order given as one job. A "
                                                 "file is a picture when it begins as a format the toolkit reads "
-                                                "(PNG, JPEG, BMP, GIF...), whatever its name; else it is text."),
+                                                "(PNG, JPEG, BMP, GIF...) with a header that gives a size, "
+                                                "whatever its name; else it is text."),
                                  QStringLiteral("FILE..."));
     addPictureOptions(parser);
     addTextOptions(parser);

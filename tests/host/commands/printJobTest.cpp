@@ -78,13 +78,18 @@ TEST_F(PrintJob, IsTheImageJobAndTheTextJobInTheOrderGiven)
 TEST_F(PrintJob, TellsPicturesFromTextByContentNotByName)
 {
     const QString textNamedPng = file(QStringLiteral("receipt.png"), "TOTAL 12.00\n");
+    // Text that begins as a bitmap's and a portable bitmap's signature.
+    const QString bitmapLike = file(QStringLiteral("service.txt"), "BMW service 12.00\n");
+    const QString portableBitmapLike = file(QStringLiteral("coffee.txt"), "P1 coffee 2.50\n");
     const QString pictureNamedTxt = dir.filePath(QStringLiteral("logo.txt"));
     ASSERT_TRUE(QFile::copy(logo, pictureNamedTxt));
 
-    const VelkoraPrintRun run = print({textNamedPng, pictureNamedTxt});
+    const VelkoraPrintRun run = print({textNamedPng, bitmapLike, portableBitmapLike, pictureNamedTxt});
 
     EXPECT_EQ(run.exitCode, exitStatus::done) << run.standardError.toStdString();
-    EXPECT_TRUE(readFile(job()) == QByteArray("TOTAL 12.00\r\n") + jobOf({QStringLiteral("image"), logo}));
+    EXPECT_TRUE(readFile(job())
+                == QByteArray("TOTAL 12.00\r\nBMW service 12.00\r\nP1 coffee 2.50\r\n")
+                       + jobOf({QStringLiteral("image"), logo}));
 }
 
 TEST_F(PrintJob, GoesToANetworkPrinterAsOneJobOnOneConnection)
