@@ -119,7 +119,7 @@ TEST_F(PrintJob, RefusesAFileThatIsNeitherAPictureNorText)
         QByteArray bytes;
         QString error;
     } cases[] = {
-        {"binary.dat", QByteArray("\x00\x01\xFF\xFE\x80 no text", 15),
+        {"binary.dat", QByteArray::fromHex("0001fffe80") + " no text",
          QStringLiteral("%1/binary.dat, line 1: not valid UTF-8 text; nor is it a picture the toolkit reads")},
         {"cut.png", png.left(png.size() / 2), QStringLiteral("cannot read the picture %1/cut.png: ")},
     };
