@@ -32,6 +32,10 @@ void toolkitMessage(QtMsgType type, const QMessageLogContext &, const QString &m
 const Subcommand subcommands[] = {
     {"text", "Prints lines of text, one printed line per input line.", false, describeTextCommand, runTextCommand},
     {"image", "Prints a picture, dithered to the printer's dots.", false, describeImageCommand, runImageCommand},
+    {"print", "Prints pictures and text files, in their order, as one job.", false, describePrintCommand,
+     runPrintCommand},
+    {"send", "Sends job files again as they are: a reprint, a job serve saved.", false, describeSendCommand,
+     runSendCommand},
     {"preview", "Draws the paper a job gives, or prints its text.", true, describePreviewCommand, runPreviewCommand},
     {"serve", "Stands in for the printer on the network: saves and draws every job.", true, describeServeCommand,
      runServeCommand},

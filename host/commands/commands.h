@@ -31,6 +31,14 @@ Outcome<Done> runTextCommand(const QCommandLineParser &parser);
 void describeImageCommand(QCommandLineParser &parser);
 Outcome<Done> runImageCommand(const QCommandLineParser &parser);
 
+// velkora-print print FILE...: pictures and text files as one job.
+void describePrintCommand(QCommandLineParser &parser);
+Outcome<Done> runPrintCommand(const QCommandLineParser &parser);
+
+// velkora-print send JOB...: job files sent again as they are.
+void describeSendCommand(QCommandLineParser &parser);
+Outcome<Done> runSendCommand(const QCommandLineParser &parser);
+
 // velkora-print preview JOB: the paper a job gives, drawn, or its text.
 void describePreviewCommand(QCommandLineParser &parser);
 Outcome<Done> runPreviewCommand(const QCommandLineParser &parser);

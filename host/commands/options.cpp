@@ -22,6 +22,19 @@ QString pluginPath(const QCommandLineParser &parser)
 void addPrintOptions(QCommandLineParser &parser)
 {
     addPluginOption(parser);
+    addDeliveryOptions(parser);
+}
+
+Outcome<PrintOptions> printOptions(const QCommandLineParser &parser)
+{
+    return deliveryOptions(parser).andThen([&parser](PrintOptions options) -> Outcome<PrintOptions> {
+        options.pluginPath = pluginPath(parser);
+        return options;
+    });
+}
+
+void addDeliveryOptions(QCommandLineParser &parser)
+{
     parser.addOption({QStringLiteral("to"),
                       QStringLiteral("Where the job goes: a file (written whole or not at all), - for standard "
                                      "output, a device such as /dev/usb/lp0, serial:/dev/ttyUSB0?baud=9600&flow="
@@ -44,10 +57,9 @@ void addPrintOptions(QCommandLineParser &parser)
                       QStringLiteral("METRES"), QStringLiteral("10")});
 }
 
-Outcome<PrintOptions> printOptions(const QCommandLineParser &parser)
+Outcome<PrintOptions> deliveryOptions(const QCommandLineParser &parser)
 {
     PrintOptions options;
-    options.pluginPath = pluginPath(parser);
     DeliveryOptions &delivery = options.delivery;
     delivery.destination = parser.value(QStringLiteral("to"));
     const Outcome<int> retries = integerOption(parser, QStringLiteral("retries"), 0, 100);

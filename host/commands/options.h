@@ -22,9 +22,14 @@ struct PrintOptions
 void addPluginOption(QCommandLineParser &parser);
 QString pluginPath(const QCommandLineParser &parser);
 
-// --plugin, and --to, --retries, --connect-timeout, --write-timeout, --quiet and --max-length.
+// --plugin, and the delivery options.
 void addPrintOptions(QCommandLineParser &parser);
 Outcome<PrintOptions> printOptions(const QCommandLineParser &parser);
+
+// --to, --retries, --connect-timeout, --write-timeout, --quiet and --max-length, for a
+// job that comes from files, not the plug-in: its pluginPath stays empty.
+void addDeliveryOptions(QCommandLineParser &parser);
+Outcome<PrintOptions> deliveryOptions(const QCommandLineParser &parser);
 
 Outcome<int> integerOption(const QCommandLineParser &parser, const QString &name, int lowest, int highest);
 // An option given in seconds, above 0 and up to a day, as milliseconds.

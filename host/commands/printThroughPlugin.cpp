@@ -1,12 +1,8 @@
 #include "printThroughPlugin.h"
 
 #include "delivery/delivery.h"
-#include "paper/paperLength.h"
+#include "paperLimit.h"
 #include "support/stopRequest.h"
-
-#include <QtCore/QtMath>
-
-#include <cmath>
 
 namespace velkora {
 
@@ -25,13 +21,10 @@ Outcome<Done> printThroughPlugin(const PrintOptions &options, const MakeJob &mak
     const Outcome<Done> made = makeJob(plugin, sendList);
     if (made.failed())
         return made;
-    const qint64 paper = paperDots(sendList);
-    if (paper > qint64(std::llround(options.maxPaperMetres * dotsPerMetre)))
-        return Failure(ExitStatus::Input, QStringLiteral("the job takes %1 of paper, more than --max-length %2 allows; "
-                                                         "give --max-length %3 to print it")
-                                              .arg(paperMetres(paper), QString::number(options.maxPaperMetres))
-                                              .arg(qCeil(double(paper) / dotsPerMetre)));
-    return deliver(sendList, *transport.value(), options.delivery.showProgress, paperMetres(paper));
+    const Outcome<QString> paper = paperWithinLimit(sendList, options.maxPaperMetres);
+    if (paper.failed())
+        return paper.failure();
+    return deliver(sendList, *transport.value(), options.delivery.showProgress, paper.value());
 }
 
 } // namespace velkora

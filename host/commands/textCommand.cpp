@@ -3,19 +3,17 @@
 #include "delivery/inputAsDestination.h"
 #include "printThroughPlugin.h"
 #include "support/standardStreams.h"
+#include "textCommandOptions.h"
 #include "textInput.h"
 
 namespace velkora {
 
 namespace {
 
-const int defaultMaxLineBytes = 1 << 20;
-
 struct TextOptions
 {
     QStringList files;
-    QByteArray encoding;
-    int maxLineBytes = defaultMaxLineBytes;
+    TextReading reading;
     PrintOptions print;
 };
 
@@ -23,11 +21,10 @@ Outcome<TextOptions> textOptions(const QCommandLineParser &parser)
 {
     TextOptions options;
     options.files = commandArguments(parser);
-    options.encoding = parser.value(QStringLiteral("encoding")).toLatin1();
-    const Outcome<int> maxLineBytes = integerOption(parser, QStringLiteral("max-line-bytes"), 1, 1 << 28);
-    if (maxLineBytes.failed())
-        return maxLineBytes.failure();
-    options.maxLineBytes = maxLineBytes.value();
+    const Outcome<TextReading> reading = textReading(parser);
+    if (reading.failed())
+        return reading.failure();
+    options.reading = reading.value();
     const Outcome<PrintOptions> print = printOptions(parser);
     if (print.failed())
         return print.failure();
@@ -46,7 +43,7 @@ Outcome<Done> printText(const TextOptions &options)
         if (printTextData.failed())
             return printTextData.failure();
 
-        const Outcome<QStringList> lines = readTextLines(options.files, options.encoding, options.maxLineBytes);
+        const Outcome<QStringList> lines = readTextLines(options.files, options.reading.encoding, options.reading.maxLineBytes);
         if (lines.failed())
             return lines.failure();
 
@@ -62,12 +59,7 @@ void describeTextCommand(QCommandLineParser &parser)
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Text files, printed one after another; - or none for standard input."),
                                  QStringLiteral("[FILE...]"));
-    parser.addOption({QStringLiteral("encoding"), QStringLiteral("The encoding of the input (default: UTF-8)."),
-                      QStringLiteral("NAME"), QStringLiteral("UTF-8")});
-    parser.addOption({QStringLiteral("max-line-bytes"),
-                      QStringLiteral("The longest input line, in bytes; a longer one is refused (default: %1).")
-                          .arg(defaultMaxLineBytes),
-                      QStringLiteral("BYTES"), QString::number(defaultMaxLineBytes)});
+    addTextOptions(parser);
     addPrintOptions(parser);
 }
 

@@ -29,6 +29,8 @@ TEST(Help, ShowsHelpAndRunsNoJob)
         {QStringLiteral("text"), QStringLiteral("--help-all"), to, job},
         {QStringLiteral("text"), QStringLiteral("--help-all"), to, printer.address()},
         {QStringLiteral("image"), QStringLiteral("logo.png"), QStringLiteral("--help-all"), to, job},
+        {QStringLiteral("print"), QStringLiteral("logo.png"), QStringLiteral("receipt.txt"), QStringLiteral("--help"), to, job},
+        {QStringLiteral("send"), QStringLiteral("receipt.bin"), QStringLiteral("--help"), to, printer.address()},
     };
     for (const QStringList &arguments : asks) {
         const VelkoraPrintRun run = runVelkoraPrint(arguments, "OK\n");

@@ -1,0 +1,22 @@
+#include "paperLimit.h"
+
+#include "paper/paperLength.h"
+
+#include <QtCore/QtMath>
+
+#include <cmath>
+
+namespace velkora {
+
+Outcome<QString> paperWithinLimit(const QVector<QByteArray> &sendList, double maxPaperMetres)
+{
+    const qint64 paper = paperDots(sendList);
+    if (paper > qint64(std::llround(maxPaperMetres * dotsPerMetre)))
+        return Failure(ExitStatus::Input, QStringLiteral("the job takes %1 of paper, more than --max-length %2 allows; "
+                                                         "give --max-length %3 to print it")
+                                              .arg(paperMetres(paper), QString::number(maxPaperMetres))
+                                              .arg(qCeil(double(paper) / dotsPerMetre)));
+    return paperMetres(paper);
+}
+
+} // namespace velkora

@@ -1,0 +1,20 @@
+#ifndef VELKORA_HOST_COMMANDS_PICTURECOMMANDOPTIONS_H
+#define VELKORA_HOST_COMMANDS_PICTURECOMMANDOPTIONS_H
+
+// The options that bring a picture onto the line, for every command that prints one.
+
+#include "picture/pictureOptions.h"
+#include "support/outcome.h"
+
+#include <QtCore/QCommandLineParser>
+
+namespace velkora {
+
+// --width, --fit, --dither, --center and --max-pixels.
+void addPictureOptions(QCommandLineParser &parser);
+// What they say; the file is left for the command to name.
+Outcome<PictureOptions> pictureOptions(const QCommandLineParser &parser);
+
+} // namespace velkora
+
+#endif

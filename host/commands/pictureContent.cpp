@@ -1,0 +1,29 @@
+#include "pictureContent.h"
+
+#include "support/silencedStandardError.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtGui/QImageReader>
+
+namespace velkora {
+
+Outcome<bool> holdsPicture(const QString &file)
+{
+    if (QFileInfo(file).isDir())
+        return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: it is a folder").arg(file));
+    QFile input(file);
+    if (!input.open(QIODevice::ReadOnly))
+        return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: %2").arg(file, input.errorString()));
+    // Some format readers complain on standard error about what is not theirs.
+    const SilencedStandardError quiet;
+    const QByteArray format = QImageReader::imageFormat(&input);
+    if (format.isEmpty())
+        return false;
+    // Some signatures are two letters ("BM", "P1 "), and a line of text may begin so;
+    // a picture's header also gives its size.
+    input.seek(0);
+    return QImageReader(&input, format).size().isValid();
+}
+
+} // namespace velkora

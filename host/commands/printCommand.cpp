@@ -1,0 +1,131 @@
+#include "commands.h"
+
+#include "delivery/inputAsDestination.h"
+#include "picture/pictureDots.h"
+#include "pictureCommandOptions.h"
+#include "pictureContent.h"
+#include "printThroughPlugin.h"
+#include "support/standardStreams.h"
+#include "textCommandOptions.h"
+#include "textInput.h"
+
+namespace velkora {
+
+namespace {
+
+struct PrintCommandOptions
+{
+    QStringList files;
+    PictureOptions picture;
+    TextReading text;
+    PrintOptions print;
+};
+
+Outcome<PrintCommandOptions> printCommandOptions(const QCommandLineParser &parser)
+{
+    PrintCommandOptions options;
+    options.files = commandArguments(parser);
+    if (options.files.isEmpty())
+        return Failure(ExitStatus::Usage, QStringLiteral("print takes one or more files, pictures or text"));
+    // Whether a file is a picture is read from its first bytes, and then the picture
+    // is read again from the start: standard input could be read only once.
+    if (options.files.contains(standardStreamName))
+        return Failure(ExitStatus::Usage,
+                       QStringLiteral("print reads files by name; for standard input use velkora-print text -"));
+    const Outcome<PictureOptions> picture = pictureOptions(parser);
+    if (picture.failed())
+        return picture.failure();
+    options.picture = picture.value();
+    const Outcome<TextReading> text = textReading(parser);
+    if (text.failed())
+        return text.failure();
+    options.text = text.value();
+    const Outcome<PrintOptions> print = printOptions(parser);
+    if (print.failed())
+        return print.failure();
+    options.print = print.value();
+    return options;
+}
+
+Outcome<Done> appendPicture(PluginLoader &plugin, const PrintCommandOptions &options, const QString &file,
+                            QVector<QByteArray> &sendList)
+{
+    const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
+    if (getSendBuffer.failed())
+        return getSendBuffer.failure();
+    PictureOptions picture = options.picture;
+    picture.file = file;
+    Outcome<QImage> dots = pictureDots(picture);
+    if (dots.failed())
+        return dots.failure();
+    // GetSendBuffer empties the list it fills.
+    QVector<QByteArray> pictureJob;
+    getSendBuffer.value()(dots.value(), pictureJob, dots.value().height(), dots.value().width());
+    sendList += pictureJob;
+    return done;
+}
+
+Outcome<Done> appendText(PluginLoader &plugin, const PrintCommandOptions &options, const QString &file,
+                         QVector<QByteArray> &sendList)
+{
+    const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
+    if (printTextData.failed())
+        return printTextData.failure();
+    const Outcome<QStringList> lines = readTextLines({file}, options.text.encoding, options.text.maxLineBytes);
+    if (lines.failed()) {
+        const Failure &failure = lines.failure();
+        if (failure.status() != ExitStatus::Input)
+            return failure;
+        // It was read as text only for want of a picture signature.
+        return Failure(failure.status(), failure.message() + QStringLiteral("; nor is it a picture the toolkit reads"));
+    }
+    printTextData.value()(lines.value(), sendList);
+    return done;
+}
+
+// Each file's send list after the ones before it.
+Outcome<Done> appendFiles(PluginLoader &plugin, const PrintCommandOptions &options, QVector<QByteArray> &sendList)
+{
+    for (const QString &file : options.files) {
+        const Outcome<bool> picture = holdsPicture(file);
+        if (picture.failed())
+            return picture.failure();
+        const Outcome<Done> appended = picture.value() ? appendPicture(plugin, options, file, sendList)
+                                                       : appendText(plugin, options, file, sendList);
+        if (appended.failed())
+            return appended;
+    }
+    return done;
+}
+
+Outcome<Done> printFiles(const PrintCommandOptions &options)
+{
+    const Outcome<Done> notItsInput = refuseInputAsDestination(options.files, options.print.delivery.destination);
+    if (notItsInput.failed())
+        return notItsInput;
+    return printThroughPlugin(options.print, [&options](PluginLoader &plugin, QVector<QByteArray> &sendList) {
+        return appendFiles(plugin, options, sendList);
+    });
+}
+
+} // namespace
+
+void describePrintCommand(QCommandLineParser &parser)
+{
+    parser.addPositionalArgument(QStringLiteral("FILE"),
+                                 QStringLiteral("Pictures and text files, printed in the order given as one job. A "
+                                                "file is a picture when it begins as a format the toolkit reads "
+                                                "(PNG, JPEG, BMP, GIF...) with a header that gives a size, "
+                                                "whatever its name; else it is text."),
+                                 QStringLiteral("FILE..."));
+    addPictureOptions(parser);
+    addTextOptions(parser);
+    addPrintOptions(parser);
+}
+
+Outcome<Done> runPrintCommand(const QCommandLineParser &parser)
+{
+    return printCommandOptions(parser).andThen(printFiles);
+}
+
+} // namespace velkora
