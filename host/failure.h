@@ -15,6 +15,10 @@ enum class ExitStatus {
     input = 3,
     plugin = 4,
     transport = 5,
+    output = 6,
+    serving = 7,
+    memory = 8,
+    stopped = 130,
 };
 
 class Failure

@@ -1,12 +1,12 @@
 #include "serveCommand.h"
 
+#include "descriptorBudget.h"
+#include "serveFolder.h"
+#include "serveLog.h"
 #include "stopSignals.h"
 #include "virtualPrinter.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QTextStream>
-
-#include <cstdio>
 
 namespace velkora {
 
@@ -15,6 +15,8 @@ namespace {
 const qint64 defaultMaxBytes = 64 * 1024 * 1024;
 // A job is read back whole to be drawn.
 const qint64 largestMaxBytes = 1024 * 1024 * 1024;
+const int defaultMaxConnections = 64;
+const int largestMaxConnections = 100000;
 
 struct ListenAddress
 {
@@ -53,9 +55,20 @@ Outcome<qint64> maxBytesOption(const QCommandLineParser &parser)
     return bytes;
 }
 
-void logLine(const QString &line)
+// At most the connections the file-handle limit has room for.
+Outcome<int> connectionCap(int wanted, const std::function<void(const QString &)> &log)
 {
-    QTextStream(stderr) << "velkora-print serve: " << line << Qt::endl;
+    const DescriptorBudget budget = descriptorBudget();
+    if (budget.connections < 1)
+        return Failure(ExitStatus::serving, QStringLiteral("the file-handle limit of %1 (ulimit -n) leaves no room for a "
+                                                           "connection; raise it")
+                                                .arg(budget.limit));
+    if (budget.connections >= wanted)
+        return wanted;
+    log(QStringLiteral("takes at most %1 connections at once, for the file-handle limit of %2 (ulimit -n)")
+            .arg(budget.connections)
+            .arg(budget.limit));
+    return budget.connections;
 }
 
 } // namespace
@@ -76,6 +89,10 @@ void describeServeCommand(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("idle-timeout"),
                       QStringLiteral("Seconds a job may send nothing before it is cut off (default: 30)."),
                       QStringLiteral("SECONDS"), QStringLiteral("30")});
+    parser.addOption({QStringLiteral("max-connections"),
+                      QStringLiteral("Connections taken at once; further clients wait their turn (default: %1).")
+                          .arg(defaultMaxConnections),
+                      QStringLiteral("N"), QString::number(defaultMaxConnections)});
 }
 
 Failure runServeCommand(const QCommandLineParser &parser)
@@ -93,15 +110,23 @@ Failure runServeCommand(const QCommandLineParser &parser)
     const Outcome<int> idleTimeout = millisecondsOption(parser, QStringLiteral("idle-timeout"));
     if (idleTimeout.failed())
         return idleTimeout.failure();
+    const Outcome<int> maxConnections = integerOption(parser, QStringLiteral("max-connections"), 1, largestMaxConnections);
+    if (maxConnections.failed())
+        return maxConnections.failure();
 
     VirtualPrinterOptions options;
     options.folder = parser.value(QStringLiteral("dir"));
     options.maxBytes = maxBytes.value();
     options.idleTimeoutMs = idleTimeout.value();
-    if (!QDir().mkpath(options.folder))
-        return Failure(ExitStatus::input, QStringLiteral("cannot make the folder %1").arg(options.folder));
+    if (const Failure failure = prepareServeFolder(options.folder, serveLogLine))
+        return failure;
 
-    VirtualPrinter printer(options, logLine);
+    const Outcome<int> cap = connectionCap(maxConnections.value(), serveLogLine);
+    if (cap.failed())
+        return cap.failure();
+    options.maxConnections = cap.value();
+
+    VirtualPrinter printer(options, serveLogLine);
     if (const Failure failure = printer.listen(address.value().host, address.value().port))
         return failure;
 
@@ -114,11 +139,11 @@ Failure runServeCommand(const QCommandLineParser &parser)
             else
                 printer.cutOff();
         }))
-        return failure;
+        return Failure(ExitStatus::serving, failure.message());
 
-    logLine(QStringLiteral("listening on %1; jobs go to %2").arg(printer.address(), options.folder));
+    serveLogLine(QStringLiteral("listening on %1; jobs go to %2").arg(printer.address(), options.folder));
     QCoreApplication::exec();
-    logLine(QStringLiteral("stopped"));
+    serveLogLine(QStringLiteral("stopped"));
     return Failure();
 }
 

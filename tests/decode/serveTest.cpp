@@ -131,7 +131,7 @@ TEST_F(Serve, SavesAndDrawsJobsSentAtOnceAndCutsOffOneTooLarge)
         ASSERT_TRUE(client->waitForFinished(hungMs));
         EXPECT_EQ(client->exitCode(), 0) << client->readAllStandardError().constData();
     }
-    ASSERT_TRUE(server.waitFor(QStringLiteral(", drawn as "), 3)) << server.log.toStdString();
+    ASSERT_TRUE(server.waitFor(QStringLiteral(": drawn as "), 3)) << server.log.toStdString();
 
     const QStringList three = {QStringLiteral("000001.bin"), QStringLiteral("000001.png"), QStringLiteral("000002.bin"),
                                QStringLiteral("000002.png"), QStringLiteral("000003.bin"), QStringLiteral("000003.png")};
@@ -150,12 +150,13 @@ TEST_F(Serve, SavesAndDrawsJobsSentAtOnceAndCutsOffOneTooLarge)
     const VelkoraPrintRun tooLarge = runWithoutDisplay({QStringLiteral("image"), path(QStringLiteral("large.png")),
                                                         QStringLiteral("--to"), printer});
     ASSERT_TRUE(server.waitFor(QStringLiteral("cut off after %1 bytes").arg(maxBytes))) << server.log.toStdString();
+    ASSERT_TRUE(server.waitFor(QStringLiteral("drawn as 000004.partial.png"))) << server.log.toStdString();
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000004.partial.bin"))), large.left(maxBytes));
     EXPECT_FALSE(QImage(QDir(jobs()).filePath(QStringLiteral("000004.partial.png"))).isNull());
 
     const VelkoraPrintRun after = runWithoutDisplay(commands.first() + QStringList{QStringLiteral("--to"), printer});
     EXPECT_EQ(after.exitCode, 0) << after.standardError.toStdString();
-    ASSERT_TRUE(server.waitFor(QStringLiteral(", drawn as "), 5)) << server.log.toStdString();
+    ASSERT_TRUE(server.waitFor(QStringLiteral(": drawn as "), 5)) << server.log.toStdString();
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000005.bin"))), readFile(path(QStringLiteral("expected0.bin"))));
     EXPECT_EQ(filesIn(jobs()).size(), 10) << filesIn(jobs()).join(QLatin1Char(' ')).toStdString();
 }
@@ -204,7 +205,7 @@ TEST_F(Serve, NumbersOnAfterWhatIsInItsFolderAndWritesNowhereElse)
                                                     QStringLiteral("tcp://127.0.0.1:%1").arg(port)},
                                                    "OK\n");
     ASSERT_EQ(sent.exitCode, 0) << sent.standardError.toStdString();
-    ASSERT_TRUE(server.waitFor(QStringLiteral(", drawn as "))) << server.log.toStdString();
+    ASSERT_TRUE(server.waitFor(QStringLiteral(": drawn as "))) << server.log.toStdString();
 
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000010.bin"))), QByteArray("OK\r\n"));
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000007.bin"))), QByteArray("earlier\r\n"));
