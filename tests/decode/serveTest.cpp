@@ -1,12 +1,12 @@
 // velkora-print serve on 127.0.0.1, fed by velkora-print itself over tcp://.
 
 #include "fileSizeLimitedProcess.h"
+#include "servingProcess.h"
 #include "testFiles.h"
 #include "withoutDisplay.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtNetwork/QTcpSocket>
@@ -16,54 +16,6 @@
 #include <algorithm>
 
 namespace {
-
-// A bound for a server that hangs, not a measure of speed.
-const int hungMs = 60000;
-
-// The server's log on standard error, read as it grows.
-class Server
-{
-public:
-    explicit Server(const QStringList &arguments)
-        : Server(startWithoutDisplay(QStringList{QStringLiteral("serve")} + arguments))
-    {
-    }
-    explicit Server(std::unique_ptr<QProcess> started)
-        : process(std::move(started))
-    {
-        process->setReadChannel(QProcess::StandardError);
-    }
-
-    ~Server()
-    {
-        if (process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished();
-        }
-    }
-
-    // Until the log holds text count times, or the server stops writing.
-    bool waitFor(const QString &text, int count = 1)
-    {
-        while (log.count(text) < count) {
-            if (!process->waitForReadyRead(hungMs) && process->bytesAvailable() == 0)
-                return false;
-            log += QString::fromUtf8(process->readAllStandardError());
-        }
-        return true;
-    }
-
-    quint16 port()
-    {
-        if (!waitFor(QStringLiteral("listening on ")))
-            return 0;
-        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(log);
-        return quint16(match.captured(1).toUInt());
-    }
-
-    std::unique_ptr<QProcess> process;
-    QString log;
-};
 
 class Serve : public testing::Test
 {
