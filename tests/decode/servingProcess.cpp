@@ -25,6 +25,8 @@ Server::~Server()
 
 bool Server::waitFor(const QString &text, int count)
 {
+    // An event loop that turned meanwhile may have read the log already.
+    log += QString::fromUtf8(process->readAllStandardError());
     while (log.count(text) < count) {
         if (!process->waitForReadyRead(hungMs) && process->bytesAvailable() == 0)
             return false;
