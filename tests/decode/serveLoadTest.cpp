@@ -114,3 +114,53 @@ TEST_F(ServeUnderLoad, TwoServersOnOneFolderSaveEveryJob)
     EXPECT_TRUE(filesIn(QStringLiteral("*.receiving")).isEmpty());
     EXPECT_TRUE(filesIn(QStringLiteral("*.partial.*")).isEmpty());
 }
+
+// At the cap a further client waits in the system's queue, its bytes unread, and is taken
+// once a place frees: its job is received only after the one before it has ended.
+TEST_F(ServeUnderLoad, AtTheCapTheNextClientWaitsItsTurn)
+{
+    Server server(serving(jobs(), {QStringLiteral("--max-connections"), QStringLiteral("1")}));
+    const quint16 port = server.port();
+    ASSERT_NE(port, 0) << server.log.toStdString();
+
+    QTcpSocket first;
+    first.connectToHost(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(first.waitForConnected(hungMs));
+    first.write("first\r\n");
+    ASSERT_TRUE(first.waitForBytesWritten(hungMs));
+    ASSERT_TRUE(server.waitFor(QStringLiteral("job 000001 from"))) << server.log.toStdString();
+
+    QTcpSocket second;
+    second.connectToHost(QStringLiteral("127.0.0.1"), port);
+    ASSERT_TRUE(second.waitForConnected(hungMs));
+    second.write("second\r\n");
+    ASSERT_TRUE(second.waitForBytesWritten(hungMs));
+    second.disconnectFromHost();
+
+    first.write("more\r\n");
+    ASSERT_TRUE(first.waitForBytesWritten(hungMs));
+    first.disconnectFromHost();
+    ASSERT_TRUE(server.waitFor(QStringLiteral("saved as 000002.bin"))) << server.log.toStdString();
+    EXPECT_GT(server.log.indexOf(QStringLiteral("job 000002 from")), server.log.indexOf(QStringLiteral("saved as 000001.bin")))
+        << server.log.toStdString();
+    EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000001.bin"))), QByteArray("first\r\nmore\r\n"));
+    EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000002.bin"))), QByteArray("second\r\n"));
+}
+
+class ServeMaxConnections : public testing::TestWithParam<const char *>
+{
+};
+
+TEST_P(ServeMaxConnections, RefusesAValueOutOfRange)
+{
+    QTemporaryDir folder;
+    const VelkoraPrintRun run = runWithoutDisplay(
+        QStringList{QStringLiteral("serve")}
+        + serving(folder.path(), {QStringLiteral("--max-connections"), QString::fromUtf8(GetParam())}));
+    EXPECT_EQ(run.exitCode, 2) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.contains(QStringLiteral("--max-connections %1: give a whole number from 1 to ")
+                                               .arg(QString::fromUtf8(GetParam()))))
+        << run.standardError.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ServeMaxConnections, testing::Values("0", "-1", "many", "100001", ""));
