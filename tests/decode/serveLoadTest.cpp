@@ -2,8 +2,8 @@
 // low file-handle limit, and two servers on one folder. Every job a client sent whole
 // is saved whole.
 
-#include "descriptorLimitedProcess.h"
 #include "jobsAtOnce.h"
+#include "resourceLimitedProcess.h"
 #include "servingProcess.h"
 #include "testFiles.h"
 #include "withoutDisplay.h"
@@ -65,9 +65,9 @@ TEST_F(ServeUnderLoad, IdleConnectionsUnderALowFileHandleLimitLeaveARealJobWhole
 {
     const rlim_t descriptorLimit = 64;
     const int idleConnections = 150;
-    auto process = std::make_unique<DescriptorLimitedProcess>(
+    auto process = std::make_unique<ResourceLimitedProcess>(
         QStringList{QStringLiteral("serve")} + serving(jobs(), {QStringLiteral("--idle-timeout"), QStringLiteral("0.2")}),
-        descriptorLimit, environmentWithoutDisplay());
+        RLIMIT_NOFILE, descriptorLimit, environmentWithoutDisplay());
     process->start();
     ASSERT_TRUE(process->waitForStarted(hungMs));
     Server server(std::move(process));
