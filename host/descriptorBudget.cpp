@@ -17,25 +17,30 @@ const int reserved = 32;
 int openDescriptors()
 {
     // The listing holds one descriptor of its own while it runs.
-    const int listed = QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).size();
+    const int listed = QDir(QStringLiteral("/proc/self/fd"))
+                           .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                           .size();
     return listed > 0 ? listed - 1 : reserved;
 }
 
 } // namespace
 
-DescriptorBudget descriptorBudget()
+Outcome<int> connectionsWithinDescriptorLimit(int wanted, const std::function<void(const QString &)> &log)
 {
-    DescriptorBudget budget;
     rlimit descriptors;
     if (::getrlimit(RLIMIT_NOFILE, &descriptors) != 0 || descriptors.rlim_cur == RLIM_INFINITY
-        || descriptors.rlim_cur > rlim_t(INT_MAX)) {
-        budget.limit = INT_MAX;
-        budget.connections = INT_MAX / perConnection;
-        return budget;
-    }
-    budget.limit = long(descriptors.rlim_cur);
-    budget.connections = qMax(0, int((budget.limit - openDescriptors() - reserved) / perConnection));
-    return budget;
+        || descriptors.rlim_cur > rlim_t(INT_MAX))
+        return wanted;
+    const long limit = long(descriptors.rlim_cur);
+    const long room = (limit - openDescriptors() - reserved) / perConnection;
+    if (room < 1)
+        return Failure(ExitStatus::serving,
+                       QStringLiteral("the file-handle limit of %1 (ulimit -n) leaves no room for a connection; raise it")
+                           .arg(limit));
+    if (room >= wanted)
+        return wanted;
+    log(QStringLiteral("takes at most %1 connections at once, for the file-handle limit of %2 (ulimit -n)").arg(room).arg(limit));
+    return int(room);
 }
 
 } // namespace velkora

@@ -4,15 +4,15 @@
 // How many connections the file-handle limit (ulimit -n) leaves room for: each holds a
 // socket and, once its bytes arrive, a job file; a few more stay free for drawing.
 
+#include "failure.h"
+
+#include <functional>
+
 namespace velkora {
 
-struct DescriptorBudget
-{
-    long limit = 0;       // the soft limit on open descriptors
-    int connections = 0;  // how many connections fit under it besides what is open now
-};
-
-DescriptorBudget descriptorBudget();
+// wanted, or fewer when the limit has room for fewer (said in the log); a failure when
+// it has room for none.
+Outcome<int> connectionsWithinDescriptorLimit(int wanted, const std::function<void(const QString &)> &log);
 
 } // namespace velkora
 

@@ -73,6 +73,9 @@ void ReceivedJob::stop()
 
 void ReceivedJob::stopUnlessStarted()
 {
+    // Bytes still in the system's buffers have arrived as much as those read.
+    if (!ended)
+        socket->waitForReadyRead(0);
     readAvailable();
     if (!jobFile)
         stop();

@@ -55,22 +55,6 @@ Outcome<qint64> maxBytesOption(const QCommandLineParser &parser)
     return bytes;
 }
 
-// At most the connections the file-handle limit has room for.
-Outcome<int> connectionCap(int wanted, const std::function<void(const QString &)> &log)
-{
-    const DescriptorBudget budget = descriptorBudget();
-    if (budget.connections < 1)
-        return Failure(ExitStatus::serving, QStringLiteral("the file-handle limit of %1 (ulimit -n) leaves no room for a "
-                                                           "connection; raise it")
-                                                .arg(budget.limit));
-    if (budget.connections >= wanted)
-        return wanted;
-    log(QStringLiteral("takes at most %1 connections at once, for the file-handle limit of %2 (ulimit -n)")
-            .arg(budget.connections)
-            .arg(budget.limit));
-    return budget.connections;
-}
-
 } // namespace
 
 void describeServeCommand(QCommandLineParser &parser)
@@ -121,7 +105,7 @@ Failure runServeCommand(const QCommandLineParser &parser)
     if (const Failure failure = prepareServeFolder(options.folder, serveLogLine))
         return failure;
 
-    const Outcome<int> cap = connectionCap(maxConnections.value(), serveLogLine);
+    const Outcome<int> cap = connectionsWithinDescriptorLimit(maxConnections.value(), serveLogLine);
     if (cap.failed())
         return cap.failure();
     options.maxConnections = cap.value();

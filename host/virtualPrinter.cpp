@@ -5,6 +5,8 @@
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
 
+#include <unistd.h>
+
 namespace velkora {
 
 namespace {
@@ -46,6 +48,7 @@ void VirtualPrinter::adopt(qintptr descriptor)
     if (!socket->setSocketDescriptor(descriptor)) {
         log(QStringLiteral("a connection failed before it was taken: %1").arg(socket->errorString()));
         delete socket;
+        ::close(int(descriptor));
         acceptor.connectionEnded();
         return;
     }
