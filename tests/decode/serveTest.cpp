@@ -198,3 +198,17 @@ TEST_F(Serve, KeepsAJobTheDiskCannotHoldWholeAsCutOff)
     EXPECT_FALSE(QFileInfo::exists(QDir(jobs()).filePath(QStringLiteral("000001.bin")))) << server.log.toStdString();
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000001.partial.bin"))), bytes.left(int(fileSizeLimit)));
 }
+
+// A port another server holds: one line, and the status for "cannot serve".
+TEST_F(Serve, RefusesAPortInUse)
+{
+    Server first({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--dir"), jobs()});
+    const quint16 port = first.port();
+    ASSERT_NE(port, 0) << first.log.toStdString();
+    const VelkoraPrintRun second = runWithoutDisplay({QStringLiteral("serve"), QStringLiteral("--listen"),
+                                                      QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("--dir"),
+                                                      path(QStringLiteral("other"))});
+    EXPECT_EQ(second.exitCode, 7) << second.standardError.toStdString();
+    EXPECT_EQ(second.standardError,
+              QStringLiteral("velkora-print: cannot listen on 127.0.0.1:%1: Address already in use\n").arg(port));
+}
