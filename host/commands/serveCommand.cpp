@@ -1,7 +1,10 @@
 #include "commands.h"
 
 #include "options.h"
+#include "serve/descriptorBudget.h"
 #include "serve/listenAddress.h"
+#include "serve/serveFolder.h"
+#include "serve/serveLog.h"
 #include "serve/virtualPrinter.h"
 #include "support/stopSignals.h"
 
@@ -14,6 +17,8 @@ namespace {
 const qint64 defaultMaxBytes = 64 * 1024 * 1024;
 // A job is read back whole to be drawn.
 const qint64 largestMaxBytes = 1024 * 1024 * 1024;
+const int defaultMaxConnections = 64;
+const int largestMaxConnections = 100000;
 
 struct ServeOptions
 {
@@ -52,22 +57,27 @@ Outcome<ServeOptions> serveOptions(const QCommandLineParser &parser)
     if (idleTimeout.failed())
         return idleTimeout.failure();
     options.printer.idleTimeoutMs = idleTimeout.value();
+    const Outcome<int> maxConnections = integerOption(parser, QStringLiteral("max-connections"), 1, largestMaxConnections);
+    if (maxConnections.failed())
+        return maxConnections.failure();
+    options.printer.maxConnections = maxConnections.value();
     options.printer.folder = parser.value(QStringLiteral("dir"));
     return options;
-}
-
-void logLine(const QString &line)
-{
-    QTextStream(stderr) << "velkora-print serve: " << line << Qt::endl;
 }
 
 Outcome<Done> serve(const ServeOptions &options)
 {
     const QString &folder = options.printer.folder;
-    if (!QDir().mkpath(folder))
-        return Failure(ExitStatus::Output, QStringLiteral("cannot make the folder %1").arg(folder));
+    const Outcome<Done> prepared = prepareServeFolder(folder, serveLogLine);
+    if (prepared.failed())
+        return prepared;
+    const Outcome<int> cap = connectionsWithinDescriptorLimit(options.printer.maxConnections, serveLogLine);
+    if (cap.failed())
+        return cap.failure();
+    VirtualPrinterOptions printerOptions = options.printer;
+    printerOptions.maxConnections = cap.value();
 
-    VirtualPrinter printer(options.printer, logLine);
+    VirtualPrinter printer(printerOptions, serveLogLine);
     const Outcome<Done> listening = printer.listen(options.address.host, options.address.port);
     if (listening.failed())
         return listening;
@@ -84,7 +94,7 @@ Outcome<Done> serve(const ServeOptions &options)
     if (installed.failed())
         return installed;
 
-    logLine(QStringLiteral("listening on %1; jobs go to %2").arg(printer.address(), folder));
+    serveLogLine(QStringLiteral("listening on %1; jobs go to %2").arg(printer.address(), folder));
     QCoreApplication::exec();
     return Failure(ExitStatus::Stopped, QStringLiteral("serve stopped by a signal"));
 }
@@ -107,6 +117,10 @@ void describeServeCommand(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("idle-timeout"),
                       QStringLiteral("Seconds a job may send nothing before it is cut off (default: 30)."),
                       QStringLiteral("SECONDS"), QStringLiteral("30")});
+    parser.addOption({QStringLiteral("max-connections"),
+                      QStringLiteral("Connections taken at once; further clients wait their turn (default: %1).")
+                          .arg(defaultMaxConnections),
+                      QStringLiteral("N"), QString::number(defaultMaxConnections)});
 }
 
 Outcome<Done> runServeCommand(const QCommandLineParser &parser)

@@ -2,6 +2,8 @@
 
 #include <QtNetwork/QHostAddress>
 
+#include <sys/socket.h>
+
 namespace velkora {
 
 namespace {
@@ -18,11 +20,18 @@ QString peerOf(const QTcpSocket *socket)
     return QStringLiteral("%1:%2").arg(host).arg(socket->peerPort());
 }
 
+void resetConnection(QTcpSocket *socket)
+{
+    const linger now = {1, 0};
+    ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    socket->abort();
+}
+
 } // namespace
 
-ReceivedJob::ReceivedJob(QTcpSocket *socket, const QString &temporaryPath, qint64 maxBytes, int idleTimeoutMs,
+ReceivedJob::ReceivedJob(QTcpSocket *socket, FileMaker makeFile, qint64 maxBytes, int idleTimeoutMs,
                          std::function<void(ReceivedJob *)> onEnd)
-    : socket(socket), jobFile(temporaryPath), maxBytes(maxBytes), onEnd(std::move(onEnd)), peerName(peerOf(socket))
+    : socket(socket), makeFile(std::move(makeFile)), maxBytes(maxBytes), onEnd(std::move(onEnd)), peerName(peerOf(socket))
 {
     idleTimer.setSingleShot(true);
     idleTimer.setInterval(idleTimeoutMs);
@@ -35,11 +44,8 @@ ReceivedJob::~ReceivedJob()
     socket->deleteLater();
 }
 
-Outcome<Done> ReceivedJob::start()
+void ReceivedJob::start()
 {
-    // NewOnly does not follow a link or reuse a file someone placed under the name.
-    if (!jobFile.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return Failure(ExitStatus::Output, writeFailure());
     socket->setReadBufferSize(readBufferBytes);
     QObject::connect(socket, &QTcpSocket::readyRead, [this]() { readAvailable(); });
     QObject::connect(socket, &QTcpSocket::disconnected, [this]() {
@@ -50,7 +56,7 @@ Outcome<Done> ReceivedJob::start()
             finish(Broken, QStringLiteral("the connection failed: %1").arg(socket->errorString()));
     });
     QObject::connect(&idleTimer, &QTimer::timeout, [this]() {
-        // The loop may have been busy drawing another job: bytes waiting unread are no idleness.
+        // Bytes waiting unread are no idleness.
         if (socket->waitForReadyRead(0) || ended)
             return;
         finish(Idle, QStringLiteral("nothing arrived for %1 s").arg(idleTimer.interval() / 1000.0));
@@ -58,12 +64,21 @@ Outcome<Done> ReceivedJob::start()
     idleTimer.start();
     // Bytes may have arrived before the job was set up.
     readAvailable();
-    return done;
 }
 
 void ReceivedJob::stop()
 {
     finish(Stopped, QStringLiteral("the printer stopped"));
+}
+
+void ReceivedJob::stopUnlessStarted()
+{
+    // Bytes still in the system's buffers have arrived as much as those read.
+    if (!ended)
+        socket->waitForReadyRead(0);
+    readAvailable();
+    if (!jobFile)
+        stop();
 }
 
 void ReceivedJob::readAvailable()
@@ -72,8 +87,15 @@ void ReceivedJob::readAvailable()
         idleTimer.start();
         // One byte past the limit is enough to know the job is too large.
         const QByteArray chunk = socket->read(qMin(readBufferBytes, maxBytes - bytes + 1));
+        if (chunk.isEmpty())
+            return;
+        QString why;
+        if (!jobFile && !(jobFile = makeFile(*this, why))) {
+            finish(Lost, why);
+            return;
+        }
         const qint64 kept = qMin<qint64>(chunk.size(), maxBytes - bytes);
-        if (jobFile.write(chunk.constData(), kept) != kept) {
+        if (!jobFile->write(chunk.constData(), kept)) {
             finish(Broken, writeFailure());
             return;
         }
@@ -87,7 +109,7 @@ void ReceivedJob::readAvailable()
 
 QString ReceivedJob::writeFailure() const
 {
-    return QStringLiteral("cannot write %1: %2").arg(jobFile.fileName(), jobFile.errorString());
+    return QStringLiteral("cannot write %1: %2").arg(jobFile->path(), jobFile->errorString());
 }
 
 void ReceivedJob::finish(Ending ending, const QString &reason)
@@ -99,15 +121,16 @@ void ReceivedJob::finish(Ending ending, const QString &reason)
     why = reason;
     // The file's last bytes leave its buffer only now: a job the disk did not take
     // whole is no complete job.
-    if (!jobFile.flush() && end != Broken) {
+    if (jobFile && !jobFile->flush() && end != Broken) {
         end = Broken;
         why = writeFailure();
     }
     idleTimer.stop();
     socket->disconnect();
+    // Reset, not closed: a sender still writing sees its write fail rather than
+    // take the job for delivered.
     if (end != Complete)
-        socket->abort();
-    jobFile.close();
+        resetConnection(socket);
     onEnd(this);
 }
 

@@ -2,15 +2,16 @@
 #define VELKORA_HOST_SERVE_RECEIVEDJOB_H
 
 // One connection to the virtual printer: its bytes go to a file under a temporary
-// name as they arrive, and the file gets its job name when the job ends.
+// name as they arrive, and the file gets its job name when the job ends. The file is
+// made with the first byte: a connection that sends nothing leaves nothing.
 
-#include "support/outcome.h"
+#include "jobFile.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
 
 #include <functional>
+#include <memory>
 
 namespace velkora {
 
@@ -22,26 +23,33 @@ public:
         TooLarge,   // more than the largest job
         Idle,       // nothing arrived for too long
         Broken,     // the connection failed, or the file could not be written
-        Stopped     // the printer stopped while the job was under way
+        Stopped,    // the printer stopped while the job was under way
+        Lost        // no file could be made for it
     };
+    // Null, with why set, when no file can be made.
+    using FileMaker = std::function<std::unique_ptr<JobFile>(const ReceivedJob &job, QString &why)>;
 
-    // The job owns socket from now on; onEnd is called once, when the job ends.
-    ReceivedJob(QTcpSocket *socket, const QString &temporaryPath, qint64 maxBytes, int idleTimeoutMs,
+    // The job owns socket from now on; makeFile is called with the first byte; onEnd is
+    // called once, when the job ends.
+    ReceivedJob(QTcpSocket *socket, FileMaker makeFile, qint64 maxBytes, int idleTimeoutMs,
                 std::function<void(ReceivedJob *)> onEnd);
     ~ReceivedJob();
     ReceivedJob(const ReceivedJob &) = delete;
     ReceivedJob &operator=(const ReceivedJob &) = delete;
 
-    // Opens the temporary file, refusing one that is already there.
-    Outcome<Done> start();
+    void start();
     void stop();
+    // Stops it unless a byte has arrived, for one that has none waiting either.
+    void stopUnlessStarted();
 
+    bool hasEnded() const { return ended; }
     Ending ending() const { return end; }
     // Why the job ended early, in a few words; empty for a complete job.
     QString reason() const { return why; }
     qint64 received() const { return bytes; }
     QString peer() const { return peerName; }
-    QFile &file() { return jobFile; }
+    // Null until the first byte.
+    JobFile *file() { return jobFile.get(); }
 
 private:
     void readAvailable();
@@ -49,7 +57,8 @@ private:
     QString writeFailure() const;
 
     QTcpSocket *socket;
-    QFile jobFile;
+    const FileMaker makeFile;
+    std::unique_ptr<JobFile> jobFile;
     QTimer idleTimer;
     const qint64 maxBytes;
     const std::function<void(ReceivedJob *)> onEnd;

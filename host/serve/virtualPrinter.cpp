@@ -1,51 +1,15 @@
 #include "virtualPrinter.h"
 
-#include "paper/paperDrawing.h"
-#include "paper/paperPng.h"
+#include "jobNames.h"
 
-#include <jobReader.h>
-
-#include <QtCore/QFileInfo>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QTimer>
+#include <QtNetwork/QTcpSocket>
+
+#include <unistd.h>
 
 namespace velkora {
 
 namespace {
-
-QString jobName(int number)
-{
-    return QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
-}
-
-// The names a job's files take; a number is free when none of them is there.
-QStringList namesOf(int number)
-{
-    const QString name = jobName(number);
-    return {name + QStringLiteral(".receiving"), name + QStringLiteral(".bin"), name + QStringLiteral(".png"),
-            name + QStringLiteral(".partial.bin"), name + QStringLiteral(".partial.png")};
-}
-
-// Numbering goes on after the jobs already in the folder, so a restart overwrites none.
-int firstFreeNumber(const QDir &folder)
-{
-    static const QRegularExpression jobFile(QStringLiteral("^([0-9]{6,9})\\."));
-    int highest = 0;
-    for (const QString &name : folder.entryList(QDir::Files | QDir::System | QDir::Hidden)) {
-        const QRegularExpressionMatch match = jobFile.match(name);
-        if (match.hasMatch())
-            highest = qMax(highest, match.captured(1).toInt());
-    }
-    return highest + 1;
-}
-
-Outcome<Done> drawAndSave(const PaperItems &items, const QString &path)
-{
-    const Outcome<QImage> picture = drawnPaper(items, PaperLook());
-    if (picture.failed())
-        return picture.failure();
-    return writePaperPng(picture.value(), path);
-}
 
 QString plural(int count, const char *one, const char *many)
 {
@@ -55,139 +19,134 @@ QString plural(int count, const char *one, const char *many)
 } // namespace
 
 VirtualPrinter::VirtualPrinter(const VirtualPrinterOptions &options, std::function<void(const QString &)> log)
-    : options(options), folder(options.folder), log(std::move(log))
+    : options(options), folder(options.folder), log(std::move(log)),
+      drawings(this->log, &context, [this]() { checkIdle(); }),
+      acceptor(&context, [this](qintptr descriptor) { adopt(descriptor); }, this->log)
 {
-    QObject::connect(&server, &QTcpServer::newConnection, [this]() { accept(); });
 }
 
 VirtualPrinter::~VirtualPrinter()
 {
-    server.close();
-    numbers.clear();
+    acceptor.close();
     jobs.clear();
 }
 
 Outcome<Done> VirtualPrinter::listen(const QHostAddress &address, quint16 port)
 {
     nextNumber = firstFreeNumber(folder);
-    if (!server.listen(address, port))
-        return Failure(ExitStatus::Serving, QStringLiteral("cannot listen on %1:%2: %3")
-                                                .arg(address.toString())
-                                                .arg(port)
-                                                .arg(server.errorString()));
-    return done;
+    return acceptor.listen(address, port, options.maxConnections);
 }
 
 QString VirtualPrinter::address() const
 {
-    const QHostAddress host = server.serverAddress();
-    const QString name = host.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("[%1]").arg(host.toString())
-                                                                         : host.toString();
-    return QStringLiteral("%1:%2").arg(name).arg(server.serverPort());
+    return acceptor.address();
 }
 
-int VirtualPrinter::nextFreeNumber()
+void VirtualPrinter::adopt(qintptr descriptor)
 {
-    for (;;) {
-        const int number = nextNumber++;
-        bool free = true;
-        for (const QString &name : namesOf(number))
-            free = free && !QFileInfo::exists(folder.filePath(name)) && !QFileInfo(folder.filePath(name)).isSymLink();
-        if (free)
-            return number;
+    auto *socket = new QTcpSocket;
+    if (!socket->setSocketDescriptor(descriptor)) {
+        log(QStringLiteral("a connection failed before it was taken: %1").arg(socket->errorString()));
+        delete socket;
+        ::close(int(descriptor));
+        acceptor.connectionEnded();
+        return;
     }
+    auto job = std::make_unique<ReceivedJob>(
+        socket, [this](const ReceivedJob &receiving, QString &why) { return makeJobFile(receiving, why); },
+        options.maxBytes, options.idleTimeoutMs, [this](ReceivedJob *ended) { jobEnded(ended); });
+    ReceivedJob *key = job.get();
+    jobs[key] = std::move(job);
+    key->start();
+    // Taken while stopping, after its client had connected: it ends as a job under way does.
+    if (stopping)
+        key->stopUnlessStarted();
 }
 
-void VirtualPrinter::accept()
+std::unique_ptr<JobFile> VirtualPrinter::makeJobFile(const ReceivedJob &job, QString &why)
 {
-    while (QTcpSocket *socket = server.nextPendingConnection()) {
-        if (stopping) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        const int number = nextFreeNumber();
-        const QString temporary = folder.filePath(namesOf(number).first());
-        auto job = std::make_unique<ReceivedJob>(socket, temporary, options.maxBytes, options.idleTimeoutMs,
-                                                 [this](ReceivedJob *ended) { jobEnded(ended); });
-        ReceivedJob *key = job.get();
-        jobs[key] = std::move(job);
-        numbers[key] = number;
-        const Outcome<Done> started = key->start();
-        if (started.failed()) {
-            log(QStringLiteral("job %1 from %2 refused: %3").arg(jobName(number), key->peer(), started.failure().message()));
-            numbers.erase(key);
-            jobs.erase(key);
-        } else if (numbers.count(key)) {
-            log(QStringLiteral("job %1 from %2: receiving").arg(jobName(number), key->peer()));
-        }
-    }
+    std::unique_ptr<JobFile> file = JobFile::claim(folder, nextNumber, why);
+    if (file)
+        log(QStringLiteral("job %1 from %2: receiving").arg(jobName(file->number()), job.peer()));
+    return file;
 }
 
 void VirtualPrinter::jobEnded(ReceivedJob *job)
 {
-    const int number = numbers.at(job);
-    const bool complete = job->ending() == ReceivedJob::Complete;
-    const QString base = jobName(number) + (complete ? QString() : QStringLiteral(".partial"));
-    const QString binName = base + QStringLiteral(".bin");
-    const QString pngName = base + QStringLiteral(".png");
+    if (job->ending() == ReceivedJob::Lost)
+        log(QStringLiteral("a job from %1 is lost: %2; its connection was reset").arg(job->peer(), job->reason()));
+    else if (!job->file() && job->ending() == ReceivedJob::Idle)
+        log(QStringLiteral("a connection from %1 sent nothing for %2 s and was closed")
+                .arg(job->peer())
+                .arg(options.idleTimeoutMs / 1000.0));
+    else if (job->file())
+        save(job, QStringLiteral("job %1 from %2: ").arg(jobName(job->file()->number()), job->peer()));
 
-    QString line = QStringLiteral("job %1 from %2: ").arg(jobName(number), job->peer());
+    // The job may still be on the call stack: it goes once the event loop is back.
+    QTimer::singleShot(0, &context, [this, job]() {
+        jobs.erase(job);
+        acceptor.connectionEnded();
+        checkIdle();
+    });
+}
+
+void VirtualPrinter::save(ReceivedJob *job, const QString &start)
+{
+    const bool complete = job->ending() == ReceivedJob::Complete;
+    const QString base = jobName(job->file()->number()) + (complete ? QString() : QStringLiteral(".partial"));
+    const QString binName = base + QStringLiteral(".bin");
+    QString line = start;
     if (!complete)
         line += QStringLiteral("cut off after %1 bytes: %2; ").arg(job->received()).arg(job->reason());
     else
         line += QStringLiteral("%1 bytes; ").arg(job->received());
 
-    // rename does not replace a file that appeared under the name meanwhile.
-    if (!job->file().rename(folder.filePath(binName))) {
-        log(line + QStringLiteral("kept as %1, since it cannot be named %2: %3")
-                       .arg(job->file().fileName(), binName, job->file().errorString()));
-    } else if (!job->file().open(QIODevice::ReadOnly)) {
-        log(line + QStringLiteral("saved as %1, not drawn: %2").arg(binName, job->file().errorString()));
-    } else {
-        const DecodedJob decoded = decodeJob(job->file().readAll());
-        job->file().close();
-        const Outcome<Done> drawn = drawAndSave(decoded.items, folder.filePath(pngName));
-        line += QStringLiteral("saved as %1, ").arg(binName);
-        line += drawn.failed() ? QStringLiteral("not drawn: %1").arg(drawn.failure().message())
-                               : QStringLiteral("drawn as %1").arg(pngName);
-        if (!decoded.warnings.isEmpty())
-            line += QStringLiteral("; %1, listed by velkora-print preview --text %2")
-                        .arg(plural(decoded.warnings.size(), "warning", "warnings"), folder.filePath(binName));
-        log(line);
+    QString why;
+    if (!job->file()->rename(binName, why)) {
+        log(line + QStringLiteral("kept as %1, since it cannot be named %2: %3").arg(job->file()->path(), binName, why));
+        return;
     }
-
-    numbers.erase(job);
-    // The job may still be on the call stack: it goes once the event loop is back.
-    QTimer::singleShot(0, &server, [this, job]() {
-        jobs.erase(job);
-        checkIdle();
-    });
+    line += QStringLiteral("saved as %1").arg(binName);
+    if (cuttingOff)
+        line += QStringLiteral(", not drawn: the printer stopped");
+    else if (!drawings.add(jobName(job->file()->number()), job->file()->path(), folder.filePath(base + QStringLiteral(".png"))))
+        line += QStringLiteral(", not drawn: %1 drawings wait already").arg(DrawingQueue::capacity);
+    log(line);
 }
 
 void VirtualPrinter::stop(const std::function<void()> &onIdle)
 {
     stopping = true;
     whenIdle = onIdle;
-    server.close();
-    if (!jobs.empty())
-        log(QStringLiteral("stopping: waiting for %1 under way").arg(plural(int(jobs.size()), "job", "jobs")));
+    acceptor.close();
+    std::vector<ReceivedJob *> notStarted;
+    for (const auto &entry : jobs)
+        if (!entry.first->file() && !entry.first->hasEnded())
+            notStarted.push_back(entry.first);
+    for (ReceivedJob *job : notStarted)
+        job->stopUnlessStarted();
+    int underWay = 0;
+    for (const auto &entry : jobs)
+        underWay += entry.first->file() && !entry.first->hasEnded() ? 1 : 0;
+    if (underWay > 0)
+        log(QStringLiteral("stopping: waiting for %1 under way").arg(plural(underWay, "job", "jobs")));
     checkIdle();
 }
 
 void VirtualPrinter::cutOff()
 {
+    cuttingOff = true;
+    drawings.dropWaiting();
     std::vector<ReceivedJob *> underWay;
     for (const auto &entry : jobs)
-        if (numbers.count(entry.first))
-            underWay.push_back(entry.first);
+        underWay.push_back(entry.first);
     for (ReceivedJob *job : underWay)
         job->stop();
 }
 
 void VirtualPrinter::checkIdle()
 {
-    if (stopping && jobs.empty() && whenIdle) {
+    if (stopping && jobs.empty() && drawings.idle() && whenIdle) {
         const std::function<void()> call = whenIdle;
         whenIdle = nullptr;
         call();

@@ -1,13 +1,16 @@
 #ifndef VELKORA_HOST_SERVE_VIRTUALPRINTER_H
 #define VELKORA_HOST_SERVE_VIRTUALPRINTER_H
 
-// A stand-in for the printer on the network: every connection is one job, saved in a
-// folder as NNNNNN.bin and drawn as NNNNNN.png beside it.
+// A stand-in for the printer on the network: every connection that sends a byte is one
+// job, saved in a folder as NNNNNN.bin and drawn as NNNNNN.png beside it.
 
+#include "connectionAcceptor.h"
+#include "drawingQueue.h"
 #include "receivedJob.h"
+#include "support/outcome.h"
 
 #include <QtCore/QDir>
-#include <QtNetwork/QTcpServer>
+#include <QtCore/QObject>
 
 #include <functional>
 #include <map>
@@ -20,12 +23,14 @@ struct VirtualPrinterOptions
     QString folder;
     qint64 maxBytes = 64 * 1024 * 1024;
     int idleTimeoutMs = 30000;
+    int maxConnections = 64;
 };
 
 class VirtualPrinter
 {
 public:
-    // log gets one line for each thing a person running the printer wants to know.
+    // log gets one line for each thing a person running the printer wants to know, from
+    // any thread.
     VirtualPrinter(const VirtualPrinterOptions &options, std::function<void(const QString &)> log);
     ~VirtualPrinter();
     VirtualPrinter(const VirtualPrinter &) = delete;
@@ -35,26 +40,30 @@ public:
     // The address and port it listens on, as HOST:PORT.
     QString address() const;
 
-    // Takes no more jobs; onIdle is called once the jobs under way have ended.
+    // Takes no more jobs; onIdle is called once the jobs under way have ended and been drawn.
     void stop(const std::function<void()> &onIdle);
-    // Ends the jobs under way now, keeping what arrived of them.
+    // Ends the jobs under way now, keeping what arrived of them, and draws no more.
     void cutOff();
 
 private:
-    void accept();
-    int nextFreeNumber();
+    void adopt(qintptr descriptor);
+    std::unique_ptr<JobFile> makeJobFile(const ReceivedJob &job, QString &why);
     void jobEnded(ReceivedJob *job);
+    void save(ReceivedJob *job, const QString &line);
     void checkIdle();
 
     const VirtualPrinterOptions options;
     const QDir folder;
     const std::function<void(const QString &)> log;
-    QTcpServer server;
+    // Calls from the other threads run here, on the thread the jobs are received on.
+    QObject context;
     std::map<ReceivedJob *, std::unique_ptr<ReceivedJob>> jobs;
-    std::map<ReceivedJob *, int> numbers;
     int nextNumber = 1;
     bool stopping = false;
+    bool cuttingOff = false;
     std::function<void()> whenIdle;
+    DrawingQueue drawings;
+    ConnectionAcceptor acceptor;
 };
 
 } // namespace velkora

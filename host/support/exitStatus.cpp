@@ -20,9 +20,9 @@ const Meaning meanings[] = {
     {ExitStatus::Plugin, "plug-in missing or incomplete"},
     {ExitStatus::Delivery, "job not (wholly) delivered, with the delivered count"},
     {ExitStatus::Output, "our own output not written (a drawing, a saved job, the serve folder)"},
-    {ExitStatus::Serving, "cannot serve (listen, signals)"},
+    {ExitStatus::Serving, "cannot serve (listen, signals, no file handle for a connection)"},
     {ExitStatus::Memory, "memory exhausted"},
-    {ExitStatus::Stopped, "stopped by SIGINT or SIGTERM: a job after the delivered count, serve once its jobs under way are saved"},
+    {ExitStatus::Stopped, "stopped by SIGINT or SIGTERM: a job after the delivered count, serve once its jobs under way are saved and drawn"},
 };
 
 } // namespace

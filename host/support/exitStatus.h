@@ -14,7 +14,7 @@ enum class ExitStatus {
     Plugin = 4,   // plug-in missing or incomplete
     Delivery = 5, // job not (wholly) delivered
     Output = 6,   // our own output not written: a drawing, a saved job, the serve folder
-    Serving = 7,  // cannot serve: listen, signals
+    Serving = 7,  // cannot serve: listen, signals, no file handle for a connection
     Memory = 8,   // memory exhausted
     Stopped = 130 // stopped by SIGINT or SIGTERM
 };

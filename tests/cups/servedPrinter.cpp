@@ -42,7 +42,8 @@ quint16 ServedPrinter::start()
 
 bool ServedPrinter::waitForJobs(int count)
 {
-    return waitFor(QStringLiteral(".bin, drawn as"), count);
+    // A job cut off is logged "cut off after N bytes: why; saved as NNNNNN.partial.bin".
+    return waitFor(QStringLiteral(" bytes; saved as "), count);
 }
 
 bool ServedPrinter::waitFor(const QString &line, int count)

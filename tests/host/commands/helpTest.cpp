@@ -64,10 +64,10 @@ TEST(Help, ShowsEveryExitStatusWithItsCauseAsTheReadmeDoes)
         {exitStatus::plugin, "plug-in missing or incomplete"},
         {exitStatus::delivery, "job not (wholly) delivered, with the delivered count"},
         {exitStatus::output, "our own output not written (a drawing, a saved job, the serve folder)"},
-        {exitStatus::serving, "cannot serve (listen, signals)"},
+        {exitStatus::serving, "cannot serve (listen, signals, no file handle for a connection)"},
         {exitStatus::memory, "memory exhausted"},
         {exitStatus::stopped,
-         "stopped by SIGINT or SIGTERM: a job after the delivered count, serve once its jobs under way are saved"},
+         "stopped by SIGINT or SIGTERM: a job after the delivered count, serve once its jobs under way are saved and drawn"},
     };
     QStringList expected;
     for (const auto &row : table) {

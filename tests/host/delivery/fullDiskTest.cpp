@@ -4,7 +4,7 @@
 // place, holds what went out and the message says how far the job got.
 
 #include "exitStatuses.h"
-#include "fileSizeLimitedProcess.h"
+#include "resourceLimitedProcess.h"
 #include "testFiles.h"
 
 #include <QtCore/QDir>
@@ -50,7 +50,9 @@ TEST_P(FullFile, SaysWhatFailedAndLeavesNoPartOfTheJob)
     }
 
     const VelkoraPrintRun run =
-        FileSizeLimitedProcess(QStringList{QStringLiteral("text"), text, QStringLiteral("--to"), job} + longJob, fileSizeLimit).run();
+        ResourceLimitedProcess(QStringList{QStringLiteral("text"), text, QStringLiteral("--to"), job} + longJob, RLIMIT_FSIZE,
+                               fileSizeLimit)
+            .run();
 
     const QString message = QStringLiteral("velkora-print: cannot write %1: File too large\n").arg(job);
     EXPECT_EQ(run.exitCode, exitStatus::delivery) << run.standardError.toStdString();
@@ -76,8 +78,8 @@ TEST(FullDevice, SaysWhyAndHowFarTheJobGot)
     ASSERT_TRUE(writeFile(text, (line + '\n').repeated(jobLines)));
     const QString device = dir.filePath(QStringLiteral("device"));
 
-    FileSizeLimitedProcess process(QStringList{QStringLiteral("text"), text, QStringLiteral("--to"), QStringLiteral("-")} + longJob,
-                                   fileSizeLimit);
+    ResourceLimitedProcess process(QStringList{QStringLiteral("text"), text, QStringLiteral("--to"), QStringLiteral("-")} + longJob,
+                                   RLIMIT_FSIZE, fileSizeLimit);
     process.setStandardOutputFile(device);
     const VelkoraPrintRun run = process.run();
 

@@ -1,14 +1,13 @@
 // velkora-print serve on 127.0.0.1, fed by velkora-print itself over tcp://.
 
 #include "exitStatuses.h"
-#include "fileSizeLimitedProcess.h"
 #include "rasterCommands.h"
+#include "servingProcess.h"
 #include "testFiles.h"
 #include "withoutDisplay.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 #include <QtNetwork/QTcpSocket>
@@ -18,54 +17,6 @@
 #include <algorithm>
 
 namespace {
-
-// A bound for a server that hangs, not a measure of speed.
-const int hungMs = 60000;
-
-// The server's log on standard error, read as it grows.
-class Server
-{
-public:
-    explicit Server(const QStringList &arguments)
-        : Server(startWithoutDisplay(QStringList{QStringLiteral("serve")} + arguments))
-    {
-    }
-    explicit Server(std::unique_ptr<QProcess> started)
-        : process(std::move(started))
-    {
-        process->setReadChannel(QProcess::StandardError);
-    }
-
-    ~Server()
-    {
-        if (process->state() != QProcess::NotRunning) {
-            process->kill();
-            process->waitForFinished();
-        }
-    }
-
-    // Until the log holds text count times, or the server stops writing.
-    bool waitFor(const QString &text, int count = 1)
-    {
-        while (log.count(text) < count) {
-            if (!process->waitForReadyRead(hungMs) && process->bytesAvailable() == 0)
-                return false;
-            log += QString::fromUtf8(process->readAllStandardError());
-        }
-        return true;
-    }
-
-    quint16 port()
-    {
-        if (!waitFor(QStringLiteral("listening on ")))
-            return 0;
-        const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(log);
-        return quint16(match.captured(1).toUInt());
-    }
-
-    std::unique_ptr<QProcess> process;
-    QString log;
-};
 
 class Serve : public testing::Test
 {
@@ -133,7 +84,7 @@ TEST_F(Serve, SavesAndDrawsJobsSentAtOnceAndCutsOffOneTooLarge)
         ASSERT_TRUE(client->waitForFinished(hungMs));
         EXPECT_EQ(client->exitCode(), 0) << client->readAllStandardError().constData();
     }
-    ASSERT_TRUE(server.waitFor(QStringLiteral(", drawn as "), 3)) << server.log.toStdString();
+    ASSERT_TRUE(server.waitFor(QStringLiteral(": drawn as "), 3)) << server.log.toStdString();
 
     const QStringList three = {QStringLiteral("000001.bin"), QStringLiteral("000001.png"), QStringLiteral("000002.bin"),
                                QStringLiteral("000002.png"), QStringLiteral("000003.bin"), QStringLiteral("000003.png")};
@@ -152,12 +103,13 @@ TEST_F(Serve, SavesAndDrawsJobsSentAtOnceAndCutsOffOneTooLarge)
     const VelkoraPrintRun tooLarge = runWithoutDisplay({QStringLiteral("image"), path(QStringLiteral("large.png")),
                                                         QStringLiteral("--to"), printer});
     ASSERT_TRUE(server.waitFor(QStringLiteral("cut off after %1 bytes").arg(maxBytes))) << server.log.toStdString();
+    ASSERT_TRUE(server.waitFor(QStringLiteral("drawn as 000004.partial.png"))) << server.log.toStdString();
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000004.partial.bin"))), large.left(maxBytes));
     EXPECT_FALSE(QImage(QDir(jobs()).filePath(QStringLiteral("000004.partial.png"))).isNull());
 
     const VelkoraPrintRun after = runWithoutDisplay(commands.first() + QStringList{QStringLiteral("--to"), printer});
     EXPECT_EQ(after.exitCode, 0) << after.standardError.toStdString();
-    ASSERT_TRUE(server.waitFor(QStringLiteral(", drawn as "), 5)) << server.log.toStdString();
+    ASSERT_TRUE(server.waitFor(QStringLiteral(": drawn as "), 5)) << server.log.toStdString();
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000005.bin"))), readFile(path(QStringLiteral("expected0.bin"))));
     EXPECT_EQ(filesIn(jobs()).size(), 10) << filesIn(jobs()).join(QLatin1Char(' ')).toStdString();
 }
@@ -170,10 +122,7 @@ TEST_F(Serve, StopsAfterTheJobUnderWay)
     ASSERT_NE(port, 0) << server.log.toStdString();
 
     QTcpSocket job;
-    job.connectToHost(QStringLiteral("127.0.0.1"), port);
-    ASSERT_TRUE(job.waitForConnected(hungMs));
-    job.write("OK\r\n");
-    ASSERT_TRUE(job.waitForBytesWritten(hungMs));
+    ASSERT_TRUE(connectAndSend(job, port, "OK\r\n"));
     ASSERT_TRUE(server.waitFor(QStringLiteral("receiving"))) << server.log.toStdString();
 
     server.process->terminate();
@@ -202,11 +151,9 @@ TEST_F(Serve, NumbersOnAfterWhatIsInItsFolderAndWritesNowhereElse)
     Server server({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--dir"), jobs()});
     const quint16 port = server.port();
     ASSERT_NE(port, 0) << server.log.toStdString();
-    const VelkoraPrintRun sent = runWithoutDisplay({QStringLiteral("text"), QStringLiteral("-"), QStringLiteral("--to"),
-                                                    QStringLiteral("tcp://127.0.0.1:%1").arg(port)},
-                                                   "OK\n");
+    const VelkoraPrintRun sent = sendText(port, "OK\n");
     ASSERT_EQ(sent.exitCode, 0) << sent.standardError.toStdString();
-    ASSERT_TRUE(server.waitFor(QStringLiteral(", drawn as "))) << server.log.toStdString();
+    ASSERT_TRUE(server.waitFor(QStringLiteral(": drawn as "))) << server.log.toStdString();
 
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000010.bin"))), QByteArray("OK\r\n"));
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000007.bin"))), QByteArray("earlier\r\n"));
@@ -219,13 +166,9 @@ TEST_F(Serve, NumbersOnAfterWhatIsInItsFolderAndWritesNowhereElse)
 TEST_F(Serve, KeepsAJobTheDiskCannotHoldWholeAsCutOff)
 {
     const rlim_t fileSizeLimit = 4096;
-    auto process = std::make_unique<FileSizeLimitedProcess>(
-        QStringList{QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                    QStringLiteral("--dir"), jobs()},
-        fileSizeLimit, environmentWithoutDisplay());
-    process->start();
-    ASSERT_TRUE(process->waitForStarted(hungMs));
-    Server server(std::move(process));
+    Server server(startServeUnderLimit(
+        {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--dir"), jobs()}, RLIMIT_FSIZE,
+        fileSizeLimit));
     const quint16 port = server.port();
     ASSERT_NE(port, 0) << server.log.toStdString();
 
@@ -235,10 +178,7 @@ TEST_F(Serve, KeepsAJobTheDiskCannotHoldWholeAsCutOff)
     const QByteArray bytes = dotLine.repeated(100);
     ASSERT_GT(bytes.size(), int(fileSizeLimit));
     QTcpSocket job;
-    job.connectToHost(QStringLiteral("127.0.0.1"), port);
-    ASSERT_TRUE(job.waitForConnected(hungMs));
-    job.write(bytes);
-    ASSERT_TRUE(job.waitForBytesWritten(hungMs));
+    ASSERT_TRUE(connectAndSend(job, port, bytes));
     job.disconnectFromHost();
 
     ASSERT_TRUE(server.waitFor(QStringLiteral("saved as"))) << server.log.toStdString();
@@ -246,4 +186,18 @@ TEST_F(Serve, KeepsAJobTheDiskCannotHoldWholeAsCutOff)
         << server.log.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir(jobs()).filePath(QStringLiteral("000001.bin")))) << server.log.toStdString();
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000001.partial.bin"))), bytes.left(int(fileSizeLimit)));
+}
+
+// A port another server holds: one line, and the status for "cannot serve".
+TEST_F(Serve, RefusesAPortInUse)
+{
+    Server first({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--dir"), jobs()});
+    const quint16 port = first.port();
+    ASSERT_NE(port, 0) << first.log.toStdString();
+    const VelkoraPrintRun second = runWithoutDisplay({QStringLiteral("serve"), QStringLiteral("--listen"),
+                                                      QStringLiteral("127.0.0.1:%1").arg(port), QStringLiteral("--dir"),
+                                                      path(QStringLiteral("other"))});
+    EXPECT_EQ(second.exitCode, exitStatus::serving) << second.standardError.toStdString();
+    EXPECT_EQ(second.standardError,
+              QStringLiteral("velkora-print: cannot listen on 127.0.0.1:%1: Address already in use\n").arg(port));
 }

@@ -1,0 +1,87 @@
+#include "drawingQueue.h"
+
+#include "jobDrawing.h"
+
+#include <QtCore/QFileInfo>
+#include <QtCore/QMetaObject>
+
+namespace velkora {
+
+DrawingQueue::DrawingQueue(std::function<void(const QString &)> log, QObject *context, std::function<void()> onDrawn)
+    : log(std::move(log)), context(context), onDrawn(std::move(onDrawn))
+{
+    thread = std::thread([this]() { run(); });
+}
+
+DrawingQueue::~DrawingQueue()
+{
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        quitting = true;
+        waiting.clear();
+    }
+    wake.notify_one();
+    thread.join();
+}
+
+bool DrawingQueue::add(const QString &name, const QString &job, const QString &png)
+{
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        if (int(waiting.size()) >= capacity)
+            return false;
+        waiting.push_back({name, job, png});
+    }
+    wake.notify_one();
+    return true;
+}
+
+void DrawingQueue::dropWaiting()
+{
+    std::size_t dropped = 0;
+    {
+        const std::lock_guard<std::mutex> guard(lock);
+        dropped = waiting.size();
+        waiting.clear();
+    }
+    if (dropped > 0)
+        log(QStringLiteral("%1 saved %2 left undrawn").arg(dropped).arg(dropped == 1 ? QStringLiteral("job") : QStringLiteral("jobs")));
+}
+
+bool DrawingQueue::idle() const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    return waiting.empty() && !drawing;
+}
+
+void DrawingQueue::run()
+{
+    for (;;) {
+        Drawing next;
+        {
+            std::unique_lock<std::mutex> guard(lock);
+            wake.wait(guard, [this]() { return quitting || !waiting.empty(); });
+            if (quitting)
+                return;
+            next = waiting.front();
+            waiting.pop_front();
+            drawing = true;
+        }
+        const JobDrawing drawn = drawJobFile(next.job, next.png);
+        QString line = QStringLiteral("job %1: ").arg(next.name);
+        line += drawn.drawn.failed() ? QStringLiteral("not drawn: %1").arg(drawn.drawn.failure().message())
+                                     : QStringLiteral("drawn as %1").arg(QFileInfo(next.png).fileName());
+        if (drawn.warnings > 0)
+            line += QStringLiteral("; %1 %2, listed by velkora-print preview --text %3")
+                        .arg(drawn.warnings)
+                        .arg(drawn.warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"), next.job);
+        log(line);
+        {
+            const std::lock_guard<std::mutex> guard(lock);
+            drawing = false;
+        }
+        QMetaObject::invokeMethod(context, onDrawn, Qt::QueuedConnection);
+    }
+}
+
+} // namespace velkora

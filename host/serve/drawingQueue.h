@@ -1,0 +1,60 @@
+#ifndef VELKORA_HOST_SERVE_DRAWINGQUEUE_H
+#define VELKORA_HOST_SERVE_DRAWINGQUEUE_H
+
+// Saved jobs drawn one at a time on a thread of their own, so that taking and saving
+// jobs never waits for a drawing. Only their names wait, and only so many.
+
+#include <QtCore/QObject>
+#include <QtCore/QString>
+
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+
+namespace velkora {
+
+class DrawingQueue
+{
+public:
+    static const int capacity = 1000;
+
+    // log gets a line for each drawing; onDrawn runs on context's thread after each.
+    DrawingQueue(std::function<void(const QString &)> log, QObject *context, std::function<void()> onDrawn);
+    // Drops the drawings that wait and lets the one under way end.
+    ~DrawingQueue();
+    DrawingQueue(const DrawingQueue &) = delete;
+    DrawingQueue &operator=(const DrawingQueue &) = delete;
+
+    // False when capacity drawings wait already.
+    bool add(const QString &name, const QString &job, const QString &png);
+    // The waiting ones are not drawn; the one under way ends as it would.
+    void dropWaiting();
+    // Nothing waits and nothing is being drawn.
+    bool idle() const;
+
+private:
+    struct Drawing
+    {
+        QString name;
+        QString job;
+        QString png;
+    };
+
+    void run();
+
+    const std::function<void(const QString &)> log;
+    QObject *const context;
+    const std::function<void()> onDrawn;
+    mutable std::mutex lock;
+    std::condition_variable wake;
+    std::deque<Drawing> waiting;
+    bool drawing = false;
+    bool quitting = false;
+    std::thread thread;
+};
+
+} // namespace velkora
+
+#endif

@@ -1,0 +1,21 @@
+#ifndef VELKORA_HOST_SERVE_JOBDRAWING_H
+#define VELKORA_HOST_SERVE_JOBDRAWING_H
+
+// A saved job drawn as the paper leaves the printer, as a PNG.
+
+#include "support/outcome.h"
+
+namespace velkora {
+
+struct JobDrawing
+{
+    Outcome<Done> drawn = done;
+    // Bytes the printer would not understand; velkora-print preview --text lists them.
+    int warnings = 0;
+};
+
+JobDrawing drawJobFile(const QString &job, const QString &png);
+
+} // namespace velkora
+
+#endif

@@ -1,0 +1,46 @@
+#ifndef VELKORA_TESTS_SERVINGPROCESS_H
+#define VELKORA_TESTS_SERVINGPROCESS_H
+
+// velkora-print serve run as a program, its log on standard error read as it grows, and
+// the clients that feed it.
+
+#include "velkoraPrintProcess.h"
+
+#include <QtCore/QProcess>
+#include <QtCore/QStringList>
+#include <QtNetwork/QTcpSocket>
+
+#include <memory>
+
+#include <sys/resource.h>
+
+// A bound for a server that hangs, not a measure of speed.
+const int hungMs = 60000;
+
+class Server
+{
+public:
+    // Started without a display.
+    explicit Server(const QStringList &arguments);
+    explicit Server(std::unique_ptr<QProcess> started);
+    ~Server();
+
+    // Until the log holds text count times, or the server stops writing.
+    bool waitFor(const QString &text, int count = 1);
+    // The port it listens on, from its log; 0 when it does not listen.
+    quint16 port();
+
+    std::unique_ptr<QProcess> process;
+    QString log;
+};
+
+// velkora-print serve with arguments, started without a display after a ulimit of
+// resource, as `ulimit -n 64` before it in a shell.
+std::unique_ptr<QProcess> startServeUnderLimit(const QStringList &arguments, int resource, rlim_t limit);
+// velkora-print text sending text's lines to the server on port.
+VelkoraPrintRun sendText(quint16 port, const QByteArray &text);
+// client connected to the server on port, with bytes sent and the connection left open;
+// false when it cannot connect or send.
+bool connectAndSend(QTcpSocket &client, quint16 port, const QByteArray &bytes);
+
+#endif
