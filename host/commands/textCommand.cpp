@@ -1,33 +1,26 @@
 #include "commands.h"
 
-#include "delivery/inputAsDestination.h"
-#include "printThroughPlugin.h"
-#include "support/standardStreams.h"
-#include "textInput.h"
+#include "textJob.h"
 
 namespace velkora {
 
 namespace {
 
-const int defaultMaxLineBytes = 1 << 20;
-
 struct TextOptions
 {
-    QStringList files;
-    QByteArray encoding;
-    int maxLineBytes = defaultMaxLineBytes;
+    TextInputOptions text;
     PrintOptions print;
 };
 
 Outcome<TextOptions> textOptions(const QCommandLineParser &parser)
 {
     TextOptions options;
-    options.files = commandArguments(parser);
-    options.encoding = parser.value(QStringLiteral("encoding")).toLatin1();
+    options.text.files = commandArguments(parser);
+    options.text.encoding = parser.value(QStringLiteral("encoding")).toLatin1();
     const Outcome<int> maxLineBytes = integerOption(parser, QStringLiteral("max-line-bytes"), 1, 1 << 28);
     if (maxLineBytes.failed())
         return maxLineBytes.failure();
-    options.maxLineBytes = maxLineBytes.value();
+    options.text.maxLineBytes = maxLineBytes.value();
     const Outcome<PrintOptions> print = printOptions(parser);
     if (print.failed())
         return print.failure();
@@ -37,22 +30,7 @@ Outcome<TextOptions> textOptions(const QCommandLineParser &parser)
 
 Outcome<Done> printText(const TextOptions &options)
 {
-    const Outcome<Done> notItsInput = refuseInputAsDestination(
-        options.files.isEmpty() ? QStringList(standardStreamName) : options.files, options.print.delivery.destination);
-    if (notItsInput.failed())
-        return notItsInput;
-    return printThroughPlugin(options.print, [&options](PluginLoader &plugin, QVector<QByteArray> &sendList) -> Outcome<Done> {
-        const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
-        if (printTextData.failed())
-            return printTextData.failure();
-
-        const Outcome<QStringList> lines = readTextLines(options.files, options.encoding, options.maxLineBytes);
-        if (lines.failed())
-            return lines.failure();
-
-        printTextData.value()(lines.value(), sendList);
-        return done;
-    });
+    return printTextFiles(options.text, options.print);
 }
 
 } // namespace
@@ -66,8 +44,8 @@ void describeTextCommand(QCommandLineParser &parser)
                       QStringLiteral("NAME"), QStringLiteral("UTF-8")});
     parser.addOption({QStringLiteral("max-line-bytes"),
                       QStringLiteral("The longest input line, in bytes; a longer one is refused (default: %1).")
-                          .arg(defaultMaxLineBytes),
-                      QStringLiteral("BYTES"), QString::number(defaultMaxLineBytes)});
+                          .arg(TextInputOptions().maxLineBytes),
+                      QStringLiteral("BYTES"), QString::number(TextInputOptions().maxLineBytes)});
     addPrintOptions(parser);
 }
 

@@ -116,25 +116,26 @@ INSTANTIATE_TEST_SUITE_P(
                   "scaled to 576 dots wide is 576 x 57600000 pixels"}),
     [](const testing::TestParamInfo<BoundCase> &info) { return std::string(info.param.name); });
 
-// A job of short lines that needs more memory than the address-space limit leaves.
+// Text is read in pieces, so only a line can outgrow memory: one of 64 MiB, allowed by
+// --max-line-bytes, is held whole, decoded and encoded, more than the address-space limit leaves.
 TEST(ExhaustedMemory, IsOneLineAndTheMemoryStatus)
 {
     if (!memoryIsMeasurable())
         GTEST_SKIP() << "the sanitizers do not run under an address-space limit";
     const QTemporaryDir dir;
-    const QString text = dir.filePath(QStringLiteral("lines.txt"));
-    ASSERT_TRUE(writeFile(text, QByteArray("0123456789\n").repeated(2000000)));
+    const QString text = dir.filePath(QStringLiteral("line.txt"));
+    ASSERT_TRUE(writeFile(text, QByteArray(64 << 20, 'x') + '\n'));
     const QString job = dir.filePath(QStringLiteral("job.bin"));
 
     const MeasuredRun run =
-        runMeasured({QStringLiteral("text"), text, QStringLiteral("--max-length"), QStringLiteral("100000"),
-                     QStringLiteral("--to"), job},
+        runMeasured({QStringLiteral("text"), text, QStringLiteral("--max-line-bytes"), QString::number(1 << 28),
+                     QStringLiteral("--max-length"), QStringLiteral("100000"), QStringLiteral("--to"), job},
                     rlim_t(256) << 20);
 
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exitCode, exitStatus::memory);
     EXPECT_EQ(run.standardError.toStdString(), "velkora-print: memory exhausted\n");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("lines.txt")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("line.txt")});
 }
 
 } // namespace
