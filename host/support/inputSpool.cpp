@@ -38,6 +38,8 @@ Outcome<Done> InputSpool::create()
 
 Outcome<Done> InputSpool::append(const char *data, qint64 size)
 {
+    if (size == 0)
+        return done;
     if (descriptor < 0) {
         const Outcome<Done> created = create();
         if (created.failed())
