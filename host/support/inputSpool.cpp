@@ -27,7 +27,10 @@ Failure InputSpool::failure(const QString &doing) const
 
 Outcome<Done> InputSpool::create()
 {
-    folder = QDir::tempPath();
+    // Not QDir::tempPath(), which gives an empty path, the working folder, for a
+    // TMPDIR that is not there.
+    const QByteArray named = qgetenv("TMPDIR");
+    folder = named.isEmpty() ? QStringLiteral("/tmp") : QFile::decodeName(named);
     QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral("velkora-print-XXXXXX")));
     descriptor = ::mkostemp(name.data(), O_CLOEXEC);
     if (descriptor < 0)
