@@ -9,6 +9,7 @@
 
 #include <QtCore/QTextCodec>
 
+#include <memory>
 #include <vector>
 
 namespace velkora {

@@ -21,7 +21,7 @@ namespace velkora {
 class TextLineBlocks
 {
 public:
-    // Each call reads the inputs from their first byte again.
+    // Reads the inputs from their first byte, however often they were read before.
     TextLineBlocks(const QVector<RereadableInput *> &inputs, const QTextCodec &codec, int maxLineBytes);
 
     // The next lines, one printed line per input line with its CR LF or LF taken off;
