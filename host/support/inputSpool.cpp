@@ -31,6 +31,12 @@ Outcome<Done> InputSpool::create()
     // TMPDIR that is not there.
     const QByteArray named = qgetenv("TMPDIR");
     folder = named.isEmpty() ? QStringLiteral("/tmp") : QFile::decodeName(named);
+    descriptor = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (descriptor >= 0)
+        return done;
+    // A file system that makes no unnamed files gets a named one, unlinked at once.
+    if (errno != EOPNOTSUPP && errno != EISDIR)
+        return failure(QStringLiteral("make"));
     QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral("velkora-print-XXXXXX")));
     descriptor = ::mkostemp(name.data(), O_CLOEXEC);
     if (descriptor < 0)

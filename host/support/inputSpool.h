@@ -3,8 +3,9 @@
 
 // Input that can be read only once (standard input, a pipe, a device), kept on the
 // disk as it is read so that it can be read again. The file is made in the temporary
-// folder (TMPDIR) and loses its name at once: nothing that ends the program, a signal
-// or a crash, can leave it behind.
+// folder (TMPDIR, else /tmp) without a name, or loses it at once where the file system
+// cannot make unnamed files: nothing that ends the program, a signal or a crash, can
+// leave it behind.
 
 #include "outcome.h"
 
