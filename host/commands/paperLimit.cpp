@@ -8,15 +8,19 @@
 
 namespace velkora {
 
-Outcome<QString> paperWithinLimit(const QVector<QByteArray> &sendList, double maxPaperMetres)
+Outcome<QString> paperWithinLimit(qint64 paper, double maxPaperMetres)
 {
-    const qint64 paper = paperDots(sendList);
     if (paper > qint64(std::llround(maxPaperMetres * dotsPerMetre)))
         return Failure(ExitStatus::Input, QStringLiteral("the job takes %1 of paper, more than --max-length %2 allows; "
                                                          "give --max-length %3 to print it")
                                               .arg(paperMetres(paper), QString::number(maxPaperMetres))
                                               .arg(qCeil(double(paper) / dotsPerMetre)));
     return paperMetres(paper);
+}
+
+Outcome<QString> paperWithinLimit(const QVector<QByteArray> &sendList, double maxPaperMetres)
+{
+    return paperWithinLimit(paperDots(sendList), maxPaperMetres);
 }
 
 } // namespace velkora

@@ -11,8 +11,9 @@
 
 namespace velkora {
 
-// The paper the job takes, as the progress line shows it ("12.5 m"), or the input
-// failure that says how long it is and the --max-length that would print it.
+// The paper a job of paperDots dot rows takes, as the progress line shows it ("12.5 m"),
+// or the input failure that says how long it is and the --max-length that would print it.
+Outcome<QString> paperWithinLimit(qint64 paperDots, double maxPaperMetres);
 Outcome<QString> paperWithinLimit(const QVector<QByteArray> &sendList, double maxPaperMetres);
 
 } // namespace velkora

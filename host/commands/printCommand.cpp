@@ -7,7 +7,7 @@
 #include "printThroughPlugin.h"
 #include "support/standardStreams.h"
 #include "textCommandOptions.h"
-#include "textInput.h"
+#include "textJob.h"
 
 namespace velkora {
 
@@ -71,7 +71,7 @@ Outcome<Done> appendText(PluginLoader &plugin, const PrintCommandOptions &option
     const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
     if (printTextData.failed())
         return printTextData.failure();
-    const Outcome<QStringList> lines = readTextLines({file}, options.text.encoding, options.text.maxLineBytes);
+    const Outcome<QStringList> lines = readTextLines(TextInputOptions{{file}, options.text});
     if (lines.failed()) {
         const Failure &failure = lines.failure();
         if (failure.status() != ExitStatus::Input)

@@ -3,6 +3,7 @@
 
 // A job the plug-in makes, sent where the options say.
 
+#include "delivery/chunkBlocks.h"
 #include "options.h"
 #include "support/pluginLoader.h"
 
@@ -10,6 +11,7 @@
 #include <QtCore/QVector>
 
 #include <functional>
+#include <memory>
 
 namespace velkora {
 
@@ -21,6 +23,14 @@ using MakeJob = std::function<Outcome<Done>(PluginLoader &plugin, QVector<QByteA
 // What makeJob holds is gone before the job goes out. From the destination read on,
 // SIGINT and SIGTERM stop the job (see support/stopRequest.h).
 Outcome<Done> printThroughPlugin(const PrintOptions &options, const MakeJob &makeJob);
+
+// Each call gives the job's blocks from its start.
+using MakeBlocks = std::function<Outcome<std::unique_ptr<ChunkBlocks>>(PluginLoader &plugin)>;
+
+// A job made a block at a time, twice: the first time only counted (its chunks, bytes
+// and paper), then, if it takes no more paper than the options allow, made again and
+// sent block by block as it is made. The same order as printThroughPlugin otherwise.
+Outcome<Done> printBlocksThroughPlugin(const PrintOptions &options, const MakeBlocks &makeBlocks);
 
 } // namespace velkora
 

@@ -1,10 +1,7 @@
 #include "commands.h"
 
-#include "delivery/inputAsDestination.h"
-#include "printThroughPlugin.h"
-#include "support/standardStreams.h"
 #include "textCommandOptions.h"
-#include "textInput.h"
+#include "textJob.h"
 
 namespace velkora {
 
@@ -12,19 +9,18 @@ namespace {
 
 struct TextOptions
 {
-    QStringList files;
-    TextReading reading;
+    TextInputOptions text;
     PrintOptions print;
 };
 
 Outcome<TextOptions> textOptions(const QCommandLineParser &parser)
 {
     TextOptions options;
-    options.files = commandArguments(parser);
+    options.text.files = commandArguments(parser);
     const Outcome<TextReading> reading = textReading(parser);
     if (reading.failed())
         return reading.failure();
-    options.reading = reading.value();
+    options.text.reading = reading.value();
     const Outcome<PrintOptions> print = printOptions(parser);
     if (print.failed())
         return print.failure();
@@ -34,22 +30,7 @@ Outcome<TextOptions> textOptions(const QCommandLineParser &parser)
 
 Outcome<Done> printText(const TextOptions &options)
 {
-    const Outcome<Done> notItsInput = refuseInputAsDestination(
-        options.files.isEmpty() ? QStringList(standardStreamName) : options.files, options.print.delivery.destination);
-    if (notItsInput.failed())
-        return notItsInput;
-    return printThroughPlugin(options.print, [&options](PluginLoader &plugin, QVector<QByteArray> &sendList) -> Outcome<Done> {
-        const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
-        if (printTextData.failed())
-            return printTextData.failure();
-
-        const Outcome<QStringList> lines = readTextLines(options.files, options.reading.encoding, options.reading.maxLineBytes);
-        if (lines.failed())
-            return lines.failure();
-
-        printTextData.value()(lines.value(), sendList);
-        return done;
-    });
+    return printTextFiles(options.text, options.print);
 }
 
 } // namespace

@@ -14,7 +14,7 @@ const int defaultMaxLineBytes = 1 << 20;
 
 struct TextReading
 {
-    QByteArray encoding;
+    QByteArray encoding = "UTF-8";
     int maxLineBytes = defaultMaxLineBytes;
 };
 

@@ -10,11 +10,10 @@ namespace {
 struct Delivered
 {
     DeliveredCount count;
-    int totalChunks;
-    qint64 totalBytes;
+    JobSize size;
 };
 
-Failure withCount(const Failure &failure, const Transport &transport, const Delivered &job, int chunks, qint64 bytes)
+Failure withCount(const Failure &failure, const Transport &transport, const Delivered &job, qint64 chunks, qint64 bytes)
 {
     if (!transport.printsAsItGoes())
         return failure;
@@ -22,23 +21,44 @@ Failure withCount(const Failure &failure, const Transport &transport, const Deli
         return Failure(failure.status(), QStringLiteral("%1; delivered %2 of %3 bytes, the rest not sent")
                                              .arg(failure.message())
                                              .arg(bytes)
-                                             .arg(job.totalBytes));
+                                             .arg(job.size.bytes));
     return Failure(failure.status(), QStringLiteral("%1; delivered %2 of %3 chunks (%4 bytes), the rest not sent")
                                          .arg(failure.message())
                                          .arg(chunks)
-                                         .arg(job.totalChunks)
+                                         .arg(job.size.chunks)
                                          .arg(bytes));
 }
 
+Failure changedJob(const JobSize &size)
+{
+    return Failure(ExitStatus::Input, QStringLiteral("the job came out other than the %1 chunks (%2 bytes) counted "
+                                                     "before it was sent: its input changed meanwhile")
+                                          .arg(size.chunks)
+                                          .arg(size.bytes));
+}
+
+class WholeList : public ChunkBlocks
+{
+public:
+    explicit WholeList(const QVector<QByteArray> &list) : sendList(list) {}
+
+    Outcome<QVector<QByteArray>> next() override
+    {
+        QVector<QByteArray> block;
+        block.swap(sendList);
+        return block;
+    }
+
+private:
+    QVector<QByteArray> sendList;
+};
+
 } // namespace
 
-Outcome<Done> deliver(const QVector<QByteArray> &sendList, Transport &transport, bool showProgress,
+Outcome<Done> deliver(ChunkBlocks &blocks, const JobSize &size, Transport &transport, bool showProgress,
                       const QString &paper, DeliveredCount count)
 {
-    qint64 totalBytes = 0;
-    for (const QByteArray &chunk : sendList)
-        totalBytes += chunk.size();
-
+    const Delivered job{count, size};
     // A job file is begun on the disk as it opens, and must then be cleaned away;
     // opening a printer sends nothing, so until it is open a stop may end all at once.
     if (!transport.printsAsItGoes())
@@ -48,22 +68,45 @@ Outcome<Done> deliver(const QVector<QByteArray> &sendList, Transport &transport,
         return opened.failure();
     stopRequest::defer();
 
-    const Delivered job{count, sendList.size(), totalBytes};
-    Progress progress(sendList.size(), totalBytes, paper, showProgress);
+    Progress progress(size.chunks, size.bytes, paper, showProgress);
+    qint64 chunks = 0;
     qint64 bytes = 0;
-    for (int i = 0; i < sendList.size(); ++i) {
-        if (stopRequest::signalNumber() != 0)
-            return withCount(stopRequest::stopped(), transport, job, i, bytes);
-        const Outcome<Done> written = transport.write(sendList.at(i));
-        if (written.failed())
-            return withCount(written.failure(), transport, job, i, bytes);
-        bytes += sendList.at(i).size();
-        progress.sent(i + 1, bytes);
+    for (;;) {
+        const Outcome<QVector<QByteArray>> block = blocks.next();
+        if (block.failed())
+            return withCount(block.failure(), transport, job, chunks, bytes);
+        if (block.value().isEmpty())
+            break;
+        if (chunks + block.value().size() > size.chunks)
+            return withCount(changedJob(size), transport, job, chunks, bytes);
+        for (const QByteArray &chunk : block.value()) {
+            if (stopRequest::signalNumber() != 0)
+                return withCount(stopRequest::stopped(), transport, job, chunks, bytes);
+            const Outcome<Done> written = transport.write(chunk);
+            if (written.failed())
+                return withCount(written.failure(), transport, job, chunks, bytes);
+            ++chunks;
+            bytes += chunk.size();
+            progress.sent(chunks, bytes);
+        }
     }
+    if (chunks != size.chunks || bytes != size.bytes)
+        return withCount(changedJob(size), transport, job, chunks, bytes);
     const Outcome<Done> finished = transport.finish();
     if (finished.failed())
-        return withCount(finished.failure(), transport, job, sendList.size(), bytes);
+        return withCount(finished.failure(), transport, job, chunks, bytes);
     return done;
+}
+
+Outcome<Done> deliver(const QVector<QByteArray> &sendList, Transport &transport, bool showProgress,
+                      const QString &paper, DeliveredCount count)
+{
+    JobSize size;
+    size.chunks = sendList.size();
+    for (const QByteArray &chunk : sendList)
+        size.bytes += chunk.size();
+    WholeList blocks(sendList);
+    return deliver(blocks, size, transport, showProgress, paper, count);
 }
 
 } // namespace velkora

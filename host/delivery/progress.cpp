@@ -20,7 +20,7 @@ QString amount(qint64 bytes)
 
 } // namespace
 
-Progress::Progress(int chunks, qint64 bytes, const QString &paperLength, bool on)
+Progress::Progress(qint64 chunks, qint64 bytes, const QString &paperLength, bool on)
     : totalChunks(chunks)
     , totalBytes(bytes)
     , paper(paperLength)
@@ -40,7 +40,7 @@ bool Progress::wanted(bool quiet)
     return !quiet && isatty(fileno(stderr));
 }
 
-void Progress::sent(int chunks, qint64 bytes)
+void Progress::sent(qint64 chunks, qint64 bytes)
 {
     if (!enabled)
         return;
@@ -51,7 +51,7 @@ void Progress::sent(int chunks, qint64 bytes)
     show(chunks, bytes);
 }
 
-void Progress::show(int chunks, qint64 bytes)
+void Progress::show(qint64 chunks, qint64 bytes)
 {
     const qint64 elapsedMs = qMax<qint64>(1, clock.elapsed());
     const QString line = QStringLiteral("\rsent %1 of %2 chunks, %3 of %4, %5/s, %6 of paper\033[K")

@@ -16,19 +16,19 @@ class Progress
 {
 public:
     // paper is the job's length, as the line shows it.
-    Progress(int totalChunks, qint64 totalBytes, const QString &paper, bool enabled);
+    Progress(qint64 totalChunks, qint64 totalBytes, const QString &paper, bool enabled);
     ~Progress();
     Progress(const Progress &) = delete;
     Progress &operator=(const Progress &) = delete;
 
     static bool wanted(bool quiet);
 
-    void sent(int chunks, qint64 bytes);
+    void sent(qint64 chunks, qint64 bytes);
 
 private:
-    void show(int chunks, qint64 bytes);
+    void show(qint64 chunks, qint64 bytes);
 
-    const int totalChunks;
+    const qint64 totalChunks;
     const qint64 totalBytes;
     const QString paper;
     const bool enabled;

@@ -46,6 +46,8 @@ protected:
         write(QStringLiteral("notapicture.png"), "just some text\n");
         write(QStringLiteral("invalid.txt"), "fine\nalso fine\nbad \xC3\x28 byte\n");
         write(QStringLiteral("cut.txt"), "fine\nends in the middle of \xE4\xB8");
+        write(QStringLiteral("farinvalid.txt"), QByteArray("fine line\n").repeated(20000) + "bad \xFF byte\n");
+        write(QStringLiteral("invalidthenlong.txt"), "fine\nbad \xC3\x28 byte\n" + QByteArray(101, 'x') + "\n");
         write(QStringLiteral("good.txt"), "OK\n");
         write(QStringLiteral("longline.txt"), "short\nshort\n" + QByteArray(101, 'x') + "\nshort\n");
         write(QStringLiteral("endless.txt"), QByteArray(3 << 20, 'x'));
@@ -95,6 +97,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "cannot read the picture %d/notapicture.png"},
         BadCase{"InvalidUtf8", {"text", "%d/good.txt", "%d/invalid.txt", to, job}, {}, exitStatus::input,
                 "%d/invalid.txt, line 3: not valid UTF-8"},
+        BadCase{"InvalidSeveralPiecesIn", {"text", "%d/farinvalid.txt", to, job}, {}, exitStatus::input,
+                "%d/farinvalid.txt, line 20001: not valid UTF-8"},
+        BadCase{"LongLineToldBeforeAnEarlierInvalidOne",
+                {"text", "%d/invalidthenlong.txt", "--max-line-bytes", "100", to, job}, {}, exitStatus::input,
+                "%d/invalidthenlong.txt, line 3: longer than 100 bytes"},
         BadCase{"Utf8CutOffAtTheEnd", {"text", "%d/cut.txt", to, job}, {}, exitStatus::input, "%d/cut.txt, line 2: not valid UTF-8"},
         BadCase{"InvalidStandardInput", {"text", to, job}, "\xFF\n", exitStatus::input, "standard input, line 1"},
         BadCase{"PluginMissing", {"text", "%d/good.txt", "--plugin", "%d/none.so", to, job}, {}, exitStatus::plugin,

@@ -4,8 +4,10 @@
 
 #include "exitStatuses.h"
 #include "measuredRun.h"
+#include "pluginModule.h"
 #include "testFiles.h"
 
+#include <QtCore/QCryptographicHash>
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QtEndian>
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 #include <ostream>
 
 namespace {
@@ -116,25 +119,101 @@ INSTANTIATE_TEST_SUITE_P(
                   "scaled to 576 dots wide is 576 x 57600000 pixels"}),
     [](const testing::TestParamInfo<BoundCase> &info) { return std::string(info.param.name); });
 
-// A job of short lines that needs more memory than the address-space limit leaves.
+// Text is read in pieces, so only a line can outgrow memory: one of 64 MiB, allowed by
+// --max-line-bytes, is held whole, decoded and encoded, more than the address-space limit leaves.
 TEST(ExhaustedMemory, IsOneLineAndTheMemoryStatus)
 {
     if (!memoryIsMeasurable())
         GTEST_SKIP() << "the sanitizers do not run under an address-space limit";
     const QTemporaryDir dir;
-    const QString text = dir.filePath(QStringLiteral("lines.txt"));
-    ASSERT_TRUE(writeFile(text, QByteArray("0123456789\n").repeated(2000000)));
+    const QString text = dir.filePath(QStringLiteral("line.txt"));
+    ASSERT_TRUE(writeFile(text, QByteArray(64 << 20, 'x') + '\n'));
     const QString job = dir.filePath(QStringLiteral("job.bin"));
 
     const MeasuredRun run =
-        runMeasured({QStringLiteral("text"), text, QStringLiteral("--max-length"), QStringLiteral("100000"),
-                     QStringLiteral("--to"), job},
+        runMeasured({QStringLiteral("text"), text, QStringLiteral("--max-line-bytes"), QString::number(1 << 28),
+                     QStringLiteral("--max-length"), QStringLiteral("100000"), QStringLiteral("--to"), job},
                     rlim_t(256) << 20);
 
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exitCode, exitStatus::memory);
     EXPECT_EQ(run.standardError.toStdString(), "velkora-print: memory exhausted\n");
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("lines.txt")});
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("line.txt")});
 }
+
+// 200 MB of text is read twice in pieces and sent a block of lines at a time, so it
+// peaks where a one-line job does: from a file, and through standard input, which waits
+// in a temporary file meanwhile.
+class LargeText : public testing::TestWithParam<bool>
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!memoryIsMeasurable())
+            return;
+        dir = std::make_unique<QTemporaryDir>();
+        QFile text(dir->filePath(QStringLiteral("large.txt")));
+        ASSERT_TRUE(text.open(QIODevice::WriteOnly));
+        const QByteArray many = line.repeated(linesInAWrite);
+        for (int i = 0; i < writes; ++i)
+            ASSERT_EQ(text.write(many), many.size());
+    }
+    static void TearDownTestSuite() { dir.reset(); }
+
+    // The job as the plug-in makes it for one line, once for every line.
+    static QByteArray expectedHash()
+    {
+        PluginModule plugin;
+        EXPECT_TRUE(plugin.isLoaded()) << plugin.error();
+        QVector<QByteArray> sendList;
+        plugin.printTextData(QStringList(QString::fromUtf8(line.chopped(1))), sendList);
+        QByteArray job;
+        for (const QByteArray &chunk : sendList)
+            job += chunk;
+        QCryptographicHash hash(QCryptographicHash::Sha1);
+        for (int i = 0; i < linesInAWrite * writes; ++i)
+            hash.addData(job);
+        return hash.result();
+    }
+
+    static const QByteArray line;
+    static const int linesInAWrite = 10000;
+    static const int writes;
+    static std::unique_ptr<QTemporaryDir> dir;
+};
+
+const QByteArray LargeText::line = QByteArray("Receipt line 0123456789 \xE4\xB8\xAD\xE6\x96\x87 and ASCII, total 12.50\n");
+const int LargeText::writes = int((200 << 20) / (LargeText::line.size() * LargeText::linesInAWrite));
+std::unique_ptr<QTemporaryDir> LargeText::dir;
+
+TEST_P(LargeText, PeaksWhereAShortJobDoes)
+{
+    if (!memoryIsMeasurable())
+        GTEST_SKIP() << "peak sizes mean nothing under the sanitizers";
+    const bool fromStandardInput = GetParam();
+    const QString text = dir->filePath(QStringLiteral("large.txt"));
+    const QString job = dir->filePath(QStringLiteral("job.bin"));
+    QStringList arguments{QStringLiteral("text"), QStringLiteral("--max-length"), QStringLiteral("100000"),
+                          QStringLiteral("--to"), job};
+    if (!fromStandardInput)
+        arguments.append(text);
+
+    const MeasuredRun run = runMeasured(arguments, 0, fromStandardInput ? text : QString());
+
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError, QString());
+    EXPECT_LT(run.peakKiB, boundedPeakKiB);
+    QFile written(job);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    ASSERT_TRUE(hash.addData(&written));
+    EXPECT_EQ(hash.result().toHex(), expectedHash().toHex());
+    written.remove();
+}
+
+INSTANTIATE_TEST_SUITE_P(Inputs, LargeText, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return std::string(info.param ? "StandardInput" : "File");
+                         });
 
 } // namespace

@@ -9,7 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-MeasuredRun runMeasured(const QStringList &arguments, rlim_t addressSpaceBytes)
+MeasuredRun runMeasured(const QStringList &arguments, rlim_t addressSpaceBytes, const QString &standardInput)
 {
     MeasuredRun run;
     QTemporaryFile errors;
@@ -25,13 +25,13 @@ MeasuredRun runMeasured(const QStringList &arguments, rlim_t addressSpaceBytes)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
 
+    const QByteArray input = standardInput.isEmpty() ? QByteArray("/dev/null") : QFile::encodeName(standardInput);
     const int errorDescriptor = errors.handle();
     const pid_t child = ::fork();
     if (child == 0) {
         // Only calls that are safe between fork and exec.
-        const int null = ::open("/dev/null", O_RDWR);
-        ::dup2(null, STDIN_FILENO);
-        ::dup2(null, STDOUT_FILENO);
+        ::dup2(::open(input.constData(), O_RDONLY), STDIN_FILENO);
+        ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
         ::dup2(errorDescriptor, STDERR_FILENO);
         if (addressSpaceBytes != 0) {
             const rlimit limit = {addressSpaceBytes, addressSpaceBytes};

@@ -17,9 +17,10 @@ struct MeasuredRun
     long peakKiB = 0;     // the child's peak resident size
 };
 
-// Standard input is /dev/null, standard output is discarded. A nonzero
-// addressSpaceBytes runs it under that RLIMIT_AS, as after `ulimit -v`.
-MeasuredRun runMeasured(const QStringList &arguments, rlim_t addressSpaceBytes = 0);
+// Standard input is the file standardInput (/dev/null when empty), standard output is
+// discarded. A nonzero addressSpaceBytes runs it under that RLIMIT_AS, as after `ulimit -v`.
+MeasuredRun runMeasured(const QStringList &arguments, rlim_t addressSpaceBytes = 0,
+                        const QString &standardInput = QString());
 
 // Sanitizers reserve shadow memory and keep freed blocks: under them, a peak resident
 // size or an address-space limit says nothing about velkora-print.

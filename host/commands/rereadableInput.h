@@ -1,0 +1,56 @@
+#ifndef VELKORA_HOST_COMMANDS_REREADABLEINPUT_H
+#define VELKORA_HOST_COMMANDS_REREADABLEINPUT_H
+
+// One input of a job that is read from its start twice: once to check and count the
+// job, once more to print it.
+
+#include "support/inputSpool.h"
+#include "support/outcome.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QString>
+
+#include <sys/stat.h>
+
+namespace velkora {
+
+class RereadableInput
+{
+public:
+    // file is a path, or "-" for standard input; spool keeps what can be read only once.
+    RereadableInput(const QString &file, InputSpool &spool);
+    RereadableInput(const RereadableInput &) = delete;
+    RereadableInput &operator=(const RereadableInput &) = delete;
+
+    // "standard input" or the path, for messages.
+    QString name() const;
+
+    // Begins a reading at the first byte. The first reading opens the input; standard
+    // input and anything that is not a regular file (a pipe, a device) is copied into
+    // the spool as it is read, and read from there afterwards. A regular file is
+    // opened again by its name, and must still be the same file, unchanged.
+    Outcome<Done> start();
+    // Up to size bytes; 0 at the end.
+    Outcome<qint64> read(char *data, qint64 size);
+    // Closes the file until the next reading.
+    void finish();
+
+private:
+    Failure unreadable() const;
+    Outcome<qint64> readFile(char *data, qint64 size);
+
+    QString file;
+    InputSpool &spool;
+    QFile input;
+    int readings = 0;
+    bool spooled = false;
+    // Where it lies in the spool, once spooled to its end.
+    qint64 spoolStart = 0;
+    qint64 spoolEnd = -1;
+    qint64 position = 0;
+    struct stat identity = {};
+};
+
+} // namespace velkora
+
+#endif

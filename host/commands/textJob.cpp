@@ -1,0 +1,119 @@
+#include "textJob.h"
+
+#include "delivery/inputAsDestination.h"
+#include "printThroughPlugin.h"
+#include "rereadableInput.h"
+#include "support/inputSpool.h"
+#include "support/standardStreams.h"
+#include "textLineBlocks.h"
+
+#include <QtCore/QTextCodec>
+
+#include <memory>
+#include <vector>
+
+namespace velkora {
+
+namespace {
+
+// Each block of lines through the plug-in, into a send list of its own.
+class TextChunkBlocks : public ChunkBlocks
+{
+public:
+    TextChunkBlocks(const QVector<RereadableInput *> &inputs, const QTextCodec &codec, int maxLineBytes,
+                    Velkora9PrintTextDataFunction printText)
+        : lines(inputs, codec, maxLineBytes)
+        , printTextData(printText)
+    {
+    }
+
+    Outcome<QVector<QByteArray>> next() override
+    {
+        const Outcome<QStringList> block = lines.next();
+        if (block.failed())
+            return block.failure();
+        QVector<QByteArray> sendList;
+        if (!block.value().isEmpty())
+            printTextData(block.value(), sendList);
+        return sendList;
+    }
+
+private:
+    TextLineBlocks lines;
+    Velkora9PrintTextDataFunction printTextData;
+};
+
+// The inputs, each read again from its first byte whenever asked; standard input and
+// other inputs that can be read only once wait in the spool.
+class TextInputs
+{
+public:
+    explicit TextInputs(const QStringList &files)
+    {
+        for (const QString &file : files) {
+            kept.push_back(std::make_unique<RereadableInput>(file, spool));
+            inputs.append(kept.back().get());
+        }
+    }
+
+    const QVector<RereadableInput *> &all() const { return inputs; }
+
+private:
+    InputSpool spool;
+    std::vector<std::unique_ptr<RereadableInput>> kept;
+    QVector<RereadableInput *> inputs;
+};
+
+Outcome<const QTextCodec *> codecFor(const QByteArray &encoding)
+{
+    if (const QTextCodec *codec = QTextCodec::codecForName(encoding))
+        return codec;
+    return Failure(ExitStatus::Usage, QStringLiteral("unknown text encoding %1").arg(QString::fromLatin1(encoding)));
+}
+
+QStringList inputNames(const TextInputOptions &text)
+{
+    return text.files.isEmpty() ? QStringList(standardStreamName) : text.files;
+}
+
+} // namespace
+
+Outcome<Done> printTextFiles(const TextInputOptions &text, const PrintOptions &print)
+{
+    const QStringList files = inputNames(text);
+    const Outcome<Done> notItsInput = refuseInputAsDestination(files, print.delivery.destination);
+    if (notItsInput.failed())
+        return notItsInput;
+
+    TextInputs inputs(files);
+    return printBlocksThroughPlugin(print, [&](PluginLoader &plugin) -> Outcome<std::unique_ptr<ChunkBlocks>> {
+        const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
+        if (printTextData.failed())
+            return printTextData.failure();
+        const Outcome<const QTextCodec *> codec = codecFor(text.reading.encoding);
+        if (codec.failed())
+            return codec.failure();
+        return std::unique_ptr<ChunkBlocks>(std::make_unique<TextChunkBlocks>(
+            inputs.all(), *codec.value(), text.reading.maxLineBytes, printTextData.value()));
+    });
+}
+
+Outcome<QStringList> readTextLines(const TextInputOptions &text)
+{
+    const Outcome<const QTextCodec *> codec = codecFor(text.reading.encoding);
+    if (codec.failed())
+        return codec.failure();
+    TextInputs inputs(inputNames(text));
+    TextLineBlocks blocks(inputs.all(), *codec.value(), text.reading.maxLineBytes);
+    QStringList lines;
+    for (;;) {
+        const Outcome<QStringList> block = blocks.next();
+        if (block.failed())
+            return block.failure();
+        if (block.value().isEmpty())
+            return lines;
+        lines += block.value();
+    }
+}
+
+} // namespace velkora

@@ -1,0 +1,35 @@
+#ifndef VELKORA_HOST_COMMANDS_TEXTJOB_H
+#define VELKORA_HOST_COMMANDS_TEXTJOB_H
+
+// Text files (or standard input, named "-") printed as one job through the plug-in,
+// in bounded memory whatever their size: the text is read twice, first to be checked
+// (decoding, line lengths, paper) and counted, then block by block into the plug-in's
+// printTextData, each block sent as it is made.
+
+#include "options.h"
+#include "support/outcome.h"
+#include "textCommandOptions.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QStringList>
+
+namespace velkora {
+
+struct TextInputOptions
+{
+    // None stands for standard input.
+    QStringList files;
+    TextReading reading;
+};
+
+// One printed line per input line, its CR LF or LF taken off. Nothing is sent unless
+// all of the text is valid (see textLineBlocks.h); standard input and other inputs that
+// can be read only once wait in a temporary file meanwhile.
+Outcome<Done> printTextFiles(const TextInputOptions &text, const PrintOptions &print);
+
+// The same checks, the lines held whole: for a job that holds them anyway.
+Outcome<QStringList> readTextLines(const TextInputOptions &text);
+
+} // namespace velkora
+
+#endif

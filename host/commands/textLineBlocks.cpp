@@ -1,0 +1,165 @@
+#include "textLineBlocks.h"
+
+namespace velkora {
+
+namespace {
+
+const int pieceBytes = 64 * 1024;
+// Enough lines that a call of the plug-in is worth making, few enough that a block and
+// its chunks stay small; a longer line makes a block of its own.
+const int blockLines = 1000;
+const int blockChars = 64 * 1024;
+
+} // namespace
+
+TextLineBlocks::TextLineBlocks(const QVector<RereadableInput *> &textInputs, const QTextCodec &textCodec, int maxBytes)
+    : inputs(textInputs)
+    , codec(textCodec)
+    , maxLineBytes(maxBytes)
+{
+}
+
+Outcome<QStringList> TextLineBlocks::next()
+{
+    QStringList block;
+    int blockSize = 0;
+    while (block.size() < blockLines && blockSize < blockChars) {
+        if (textStart < text.size()) {
+            takeLines(block, blockSize);
+            continue;
+        }
+        if (ended) {
+            if (current + 1 == inputs.size())
+                break;
+            ++current;
+            const Outcome<Done> started = startInput();
+            if (started.failed())
+                return started.failure();
+            continue;
+        }
+        const Outcome<Done> read = readPiece(block);
+        if (read.failed())
+            return read.failure();
+    }
+    return block;
+}
+
+Outcome<Done> TextLineBlocks::startInput()
+{
+    RereadableInput &input = *inputs.at(current);
+    const Outcome<Done> started = input.start();
+    if (started.failed())
+        return started;
+    ended = false;
+    lineLengths = std::make_unique<LineLengthCheck>(input.name(), maxLineBytes);
+    decoding = std::make_unique<QTextCodec::ConverterState>();
+    offset = 0;
+    lineBreaks = 0;
+    invalidFrom = invalidTo = -1;
+    return done;
+}
+
+Outcome<Done> TextLineBlocks::readPiece(QStringList &block)
+{
+    piece.resize(pieceBytes);
+    const Outcome<qint64> got = inputs.at(current)->read(piece.data(), pieceBytes);
+    if (got.failed())
+        return got.failure();
+    if (got.value() == 0)
+        return endInput(block);
+    const Outcome<Done> measured = lineLengths->check(piece.constData(), got.value());
+    if (measured.failed())
+        return measured;
+    // Past an invalid sequence only the line lengths are still checked: a line too
+    // long anywhere in the input is told before it.
+    if (invalidFrom < 0) {
+        text = codec.toUnicode(piece.constData(), int(got.value()), decoding.get());
+        textStart = 0;
+        if (decoding->invalidChars > 0) {
+            invalidFrom = offset;
+            invalidTo = offset + got.value();
+            text.clear();
+        } else {
+            lineBreaks += text.count(QLatin1Char('\n'));
+        }
+    }
+    offset += got.value();
+    return done;
+}
+
+void TextLineBlocks::takeLines(QStringList &block, int &blockSize)
+{
+    while (block.size() < blockLines && blockSize < blockChars) {
+        const int lineEnd = text.indexOf(QLatin1Char('\n'), textStart);
+        if (lineEnd < 0) {
+            lineStart += text.midRef(textStart);
+            text.clear();
+            textStart = 0;
+            return;
+        }
+        QString line = lineStart + text.midRef(textStart, lineEnd - textStart);
+        lineStart.clear();
+        textStart = lineEnd + 1;
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        blockSize += line.size();
+        block.append(line);
+    }
+}
+
+Outcome<Done> TextLineBlocks::endInput(QStringList &block)
+{
+    ended = true;
+    RereadableInput &input = *inputs.at(current);
+    input.finish();
+    // A sequence cut off by the end of the input is left pending, not counted as invalid.
+    if (invalidFrom >= 0 || decoding->remainingChars > 0) {
+        const Outcome<qint64> line = invalidFrom >= 0 ? firstInvalidLine() : Outcome<qint64>(lineBreaks + 1);
+        if (line.failed())
+            return line.failure();
+        return Failure(ExitStatus::Input, QStringLiteral("%1, line %2: not valid %3 text")
+                                              .arg(input.name())
+                                              .arg(line.value())
+                                              .arg(QString::fromLatin1(codec.name())));
+    }
+    if (!lineStart.isEmpty()) {
+        if (lineStart.endsWith(QLatin1Char('\r')))
+            lineStart.chop(1);
+        block.append(lineStart);
+        lineStart.clear();
+    }
+    return done;
+}
+
+// Only asked once a decode has failed: reads the input again up to the piece where it
+// failed, then feeds that piece one byte at a time until the decoder first stumbles,
+// and counts the line breaks it has given out by then.
+Outcome<qint64> TextLineBlocks::firstInvalidLine()
+{
+    RereadableInput &input = *inputs.at(current);
+    const Outcome<Done> started = input.start();
+    if (started.failed())
+        return started.failure();
+    QTextCodec::ConverterState state;
+    qint64 line = 1;
+    for (qint64 at = 0; at < invalidTo;) {
+        const qint64 wanted = at < invalidFrom ? qMin<qint64>(pieceBytes, invalidFrom - at) : invalidTo - at;
+        piece.resize(int(wanted));
+        const Outcome<qint64> got = input.read(piece.data(), wanted);
+        if (got.failed())
+            return got.failure();
+        if (got.value() == 0)
+            break;
+        if (at < invalidFrom) {
+            line += codec.toUnicode(piece.constData(), int(got.value()), &state).count(QLatin1Char('\n'));
+        } else {
+            for (int i = 0; i < got.value() && state.invalidChars == 0; ++i)
+                line += codec.toUnicode(piece.constData() + i, 1, &state).count(QLatin1Char('\n'));
+        }
+        at += got.value();
+    }
+    input.finish();
+    return line;
+}
+
+} // namespace velkora

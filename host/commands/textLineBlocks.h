@@ -1,0 +1,64 @@
+#ifndef VELKORA_HOST_COMMANDS_TEXTLINEBLOCKS_H
+#define VELKORA_HOST_COMMANDS_TEXTLINEBLOCKS_H
+
+// The lines of a text job, a block at a time, read from its inputs one after another
+// in pieces of a fixed size: no more of the text is held than a piece, a block and the
+// longest line.
+
+#include "rereadableInput.h"
+#include "support/lineLengthCheck.h"
+#include "support/outcome.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QStringList>
+#include <QtCore/QTextCodec>
+#include <QtCore/QVector>
+
+#include <memory>
+
+namespace velkora {
+
+class TextLineBlocks
+{
+public:
+    // Reads the inputs from their first byte, however often they were read before.
+    TextLineBlocks(const QVector<RereadableInput *> &inputs, const QTextCodec &codec, int maxLineBytes);
+
+    // The next lines, one printed line per input line with its CR LF or LF taken off;
+    // none once every input is read. A byte sequence that is not valid in the encoding
+    // stops the job: a receipt with replacement marks in place of prices or names is
+    // worse than none. So does a line of more than maxLineBytes bytes, which is told
+    // first when an input has both.
+    Outcome<QStringList> next();
+
+private:
+    Outcome<Done> startInput();
+    Outcome<Done> readPiece(QStringList &block);
+    void takeLines(QStringList &block, int &blockChars);
+    Outcome<Done> endInput(QStringList &block);
+    Outcome<qint64> firstInvalidLine();
+
+    QVector<RereadableInput *> inputs;
+    const QTextCodec &codec;
+    int maxLineBytes;
+
+    int current = -1;
+    bool ended = true;
+    std::unique_ptr<LineLengthCheck> lineLengths;
+    std::unique_ptr<QTextCodec::ConverterState> decoding;
+    QByteArray piece;
+    qint64 offset = 0;
+    qint64 lineBreaks = 0;
+    // The decoded text of the last piece, taken from at textStart, and the start of a
+    // line that runs on into the next piece.
+    QString text;
+    int textStart = 0;
+    QString lineStart;
+    // The bytes of the piece where decoding first failed; -1 while none has.
+    qint64 invalidFrom = -1;
+    qint64 invalidTo = -1;
+};
+
+} // namespace velkora
+
+#endif

@@ -1,0 +1,85 @@
+#include "inputSpool.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace velkora {
+
+InputSpool::~InputSpool()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+Failure InputSpool::failure(const QString &doing) const
+{
+    return Failure(ExitStatus::Output, QStringLiteral("cannot %1 a temporary file in %2: %3")
+                                           .arg(doing, QDir::toNativeSeparators(folder),
+                                                QString::fromLocal8Bit(std::strerror(errno))));
+}
+
+Outcome<Done> InputSpool::create()
+{
+    // Not QDir::tempPath(), which gives an empty path, the working folder, for a
+    // TMPDIR that is not there.
+    const QByteArray named = qgetenv("TMPDIR");
+    folder = named.isEmpty() ? QStringLiteral("/tmp") : QFile::decodeName(named);
+    descriptor = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (descriptor >= 0)
+        return done;
+    // A file system that makes no unnamed files gets a named one, unlinked at once.
+    if (errno != EOPNOTSUPP && errno != EISDIR)
+        return failure(QStringLiteral("make"));
+    QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral("velkora-print-XXXXXX")));
+    descriptor = ::mkostemp(name.data(), O_CLOEXEC);
+    if (descriptor < 0)
+        return failure(QStringLiteral("make"));
+    ::unlink(name.constData());
+    return done;
+}
+
+Outcome<Done> InputSpool::append(const char *data, qint64 size)
+{
+    if (size == 0)
+        return done;
+    if (descriptor < 0) {
+        const Outcome<Done> created = create();
+        if (created.failed())
+            return created;
+    }
+    for (qint64 left = size; left > 0;) {
+        const ssize_t written = ::write(descriptor, data + (size - left), size_t(left));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return failure(QStringLiteral("write"));
+        left -= written;
+    }
+    length += size;
+    return done;
+}
+
+Outcome<qint64> InputSpool::read(qint64 offset, char *data, qint64 size) const
+{
+    qint64 got = 0;
+    while (got < size && offset + got < length) {
+        const ssize_t taken = ::pread(descriptor, data + got, size_t(size - got), off_t(offset + got));
+        if (taken < 0 && errno == EINTR)
+            continue;
+        if (taken == 0)
+            errno = EIO; // the file is ours alone: it cannot have shrunk
+        if (taken <= 0)
+            return failure(QStringLiteral("read"));
+        got += taken;
+    }
+    return got;
+}
+
+} // namespace velkora

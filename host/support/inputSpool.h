@@ -1,0 +1,43 @@
+#ifndef VELKORA_HOST_SUPPORT_INPUTSPOOL_H
+#define VELKORA_HOST_SUPPORT_INPUTSPOOL_H
+
+// Input that can be read only once (standard input, a pipe, a device), kept on the
+// disk as it is read so that it can be read again. The file is made in the temporary
+// folder (TMPDIR, else /tmp) without a name, or loses it at once where the file system
+// cannot make unnamed files: nothing that ends the program, a signal or a crash, can
+// leave it behind.
+
+#include "outcome.h"
+
+#include <QtCore/QString>
+#include <QtCore/QtGlobal>
+
+namespace velkora {
+
+class InputSpool
+{
+public:
+    InputSpool() = default;
+    ~InputSpool();
+    InputSpool(const InputSpool &) = delete;
+    InputSpool &operator=(const InputSpool &) = delete;
+
+    // Adds the bytes at the end; the first call makes the file.
+    Outcome<Done> append(const char *data, qint64 size);
+    // What the spool holds, in bytes.
+    qint64 size() const { return length; }
+    // Up to size bytes from offset, fewer only at the end.
+    Outcome<qint64> read(qint64 offset, char *data, qint64 size) const;
+
+private:
+    Outcome<Done> create();
+    Failure failure(const QString &doing) const;
+
+    int descriptor = -1;
+    qint64 length = 0;
+    QString folder;
+};
+
+} // namespace velkora
+
+#endif

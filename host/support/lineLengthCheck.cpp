@@ -1,0 +1,34 @@
+#include "lineLengthCheck.h"
+
+#include <cstring>
+
+namespace velkora {
+
+LineLengthCheck::LineLengthCheck(const QString &inputName, int maxBytes)
+    : name(inputName)
+    , maxLineBytes(maxBytes)
+{
+}
+
+Outcome<Done> LineLengthCheck::check(const char *piece, qint64 size)
+{
+    const char *end = piece + size;
+    for (const char *start = piece; start < end;) {
+        const void *found = std::memchr(start, '\n', size_t(end - start));
+        const char *lineEnd = found ? static_cast<const char *>(found) : end;
+        lineBytes += lineEnd - start;
+        if (lineBytes > maxLineBytes)
+            return Failure(ExitStatus::Input, QStringLiteral("%1, line %2: longer than %3 bytes; --max-line-bytes sets the limit")
+                                                  .arg(name)
+                                                  .arg(line)
+                                                  .arg(maxLineBytes));
+        if (!found)
+            break;
+        ++line;
+        lineBytes = 0;
+        start = lineEnd + 1;
+    }
+    return done;
+}
+
+} // namespace velkora

@@ -1,0 +1,131 @@
+// A job delivered a block at a time, in the process: every chunk in order, and a job
+// that comes out other than it was counted (its input changed between the readings)
+// fails before a job file is put in place, with the count for a printer.
+
+#include "delivery/delivery.h"
+#include "delivery/fileTransport.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+using namespace velkora;
+
+namespace {
+
+class GivenBlocks : public ChunkBlocks
+{
+public:
+    explicit GivenBlocks(std::deque<Outcome<QVector<QByteArray>>> all) : blocks(std::move(all)) {}
+
+    Outcome<QVector<QByteArray>> next() override
+    {
+        if (blocks.empty())
+            return QVector<QByteArray>();
+        Outcome<QVector<QByteArray>> block = blocks.front();
+        blocks.pop_front();
+        return block;
+    }
+
+private:
+    std::deque<Outcome<QVector<QByteArray>>> blocks;
+};
+
+class RecordingTransport : public Transport
+{
+public:
+    Outcome<Done> open() override { return done; }
+    Outcome<Done> write(const QByteArray &chunk) override
+    {
+        written += chunk;
+        return done;
+    }
+    Outcome<Done> finish() override
+    {
+        finished = true;
+        return done;
+    }
+
+    QByteArray written;
+    bool finished = false;
+};
+
+GivenBlocks threeChunks()
+{
+    return GivenBlocks({QVector<QByteArray>{"ab", "cd"}, QVector<QByteArray>{"ef"}});
+}
+
+struct Counted
+{
+    const char *name;
+    JobSize size;
+    QString message; // empty when the job goes through
+    QByteArray written;
+};
+
+void PrintTo(const Counted &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class CountedJob : public testing::TestWithParam<Counted>
+{
+};
+
+TEST_P(CountedJob, GoesOutOnlyAsCounted)
+{
+    RecordingTransport printer;
+    GivenBlocks blocks = threeChunks();
+
+    const Outcome<Done> delivered = deliver(blocks, GetParam().size, printer, false, QStringLiteral("0.01 m"));
+
+    EXPECT_EQ(delivered.failed() ? delivered.failure().message() : QString(), GetParam().message);
+    EXPECT_EQ(printer.written, GetParam().written);
+    EXPECT_EQ(printer.finished, GetParam().message.isEmpty());
+}
+
+const QString changed = QStringLiteral("the job came out other than the %1 chunks (%2 bytes) counted before it was sent: "
+                                       "its input changed meanwhile; delivered %3 of %1 chunks (%4 bytes), the rest not sent");
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CountedJob,
+    testing::Values(Counted{"AsCounted", {3, 6}, QString(), "abcdef"},
+                    Counted{"MoreChunks", {2, 4}, changed.arg(2).arg(4).arg(2).arg(4), "abcd"},
+                    Counted{"FewerChunks", {4, 8}, changed.arg(4).arg(8).arg(3).arg(6), "abcdef"},
+                    Counted{"OtherBytes", {3, 7}, changed.arg(3).arg(7).arg(3).arg(6), "abcdef"}),
+    [](const testing::TestParamInfo<Counted> &info) { return std::string(info.param.name); });
+
+TEST(BlockDelivery, AFailedBlockEndsTheJobWithTheCount)
+{
+    RecordingTransport printer;
+    GivenBlocks blocks({QVector<QByteArray>{"ab"}, Failure(ExitStatus::Input, QStringLiteral("r.txt changed while it was printed"))});
+
+    const Outcome<Done> delivered = deliver(blocks, {3, 6}, printer, false, QStringLiteral("0.01 m"));
+
+    ASSERT_TRUE(delivered.failed());
+    EXPECT_EQ(delivered.failure().status(), ExitStatus::Input);
+    EXPECT_EQ(delivered.failure().message(),
+              QStringLiteral("r.txt changed while it was printed; delivered 1 of 3 chunks (2 bytes), the rest not sent"));
+    EXPECT_FALSE(printer.finished);
+}
+
+TEST(BlockDelivery, AJobFileThatCameOutOtherIsNotPutInPlace)
+{
+    const QTemporaryDir dir;
+    const QString job = dir.filePath(QStringLiteral("job.bin"));
+    FileTransport file(job);
+    GivenBlocks blocks = threeChunks();
+
+    const Outcome<Done> delivered = deliver(blocks, {4, 8}, file, false, QStringLiteral("0.01 m"));
+
+    ASSERT_TRUE(delivered.failed());
+    EXPECT_EQ(delivered.failure().message(),
+              QStringLiteral("the job came out other than the 4 chunks (8 bytes) counted before it was sent: its input "
+                             "changed meanwhile"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+}
+
+} // namespace
