@@ -16,6 +16,7 @@ struct PngStream
     png_structp png = nullptr;
     png_infop info = nullptr;
     char message[200] = "";
+    char readBuffer[1 << 18];
 };
 
 namespace {
@@ -42,6 +43,8 @@ PngRows::Opening openStream(PngStream *stream, const char *path)
     stream->file = std::fopen(path, "rb");
     if (!stream->file)
         return PngRows::NotPng;
+    // libpng asks for a few kilobytes at a time: read in large pieces, not a call each.
+    std::setvbuf(stream->file, stream->readBuffer, _IOFBF, sizeof stream->readBuffer);
     png_byte signature[signatureBytes];
     if (std::fread(signature, 1, signatureBytes, stream->file) != signatureBytes
         || png_sig_cmp(signature, 0, signatureBytes) != 0)
