@@ -21,5 +21,5 @@ for run in $(seq "$runs"); do
   read -r theirs theirsKiB < <(measure "$build/bench/host/velkora-toolkit-decode" "$work/photo.png")
   echo "run $run: picture to job ${ours} s, $(( oursKiB / 1024 )) MiB peak;" \
        "toolkit decoding alone ${theirs} s, $(( theirsKiB / 1024 )) MiB peak;" \
-       "ratio $(echo "scale=2; $ours / $theirs" | bc)"
+       "ratio $(awk "BEGIN { printf \"%.2f\", $ours / $theirs }")"
 done
