@@ -81,8 +81,10 @@ bool writeRandomPng(const QString &file, const PngKind &kind, int width, int hei
     png_color_16 transparent{};
     transparent.gray = first;
     transparent.red = first;
-    transparent.green = kind.bitDepth == 16 ? png_uint_16(rows[0][2] << 8 | rows[0][3]) : rows[0][1];
-    transparent.blue = kind.bitDepth == 16 ? png_uint_16(rows[0][4] << 8 | rows[0][5]) : rows[0][2];
+    if (kind.colorType == PNG_COLOR_TYPE_RGB) {
+        transparent.green = kind.bitDepth == 16 ? png_uint_16(rows[0][2] << 8 | rows[0][3]) : rows[0][1];
+        transparent.blue = kind.bitDepth == 16 ? png_uint_16(rows[0][4] << 8 | rows[0][5]) : rows[0][2];
+    }
 
     FILE *out = std::fopen(QFile::encodeName(file).constData(), "wb");
     if (!out)
