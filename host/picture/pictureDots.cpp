@@ -16,10 +16,11 @@ Outcome<QImage> placedDots(LightnessSource &lightness, const PictureOptions &opt
     const int left = options.center ? (dotsPerLine - pictureWidth) / 2 : 0;
     QImage dots = dither(lightness, options.dithering, lineWidth, left);
     if (dots.isNull())
-        return Failure(ExitStatus::Memory, QStringLiteral("memory exhausted making the dots of the picture %1 (%2 x %3)")
-                                               .arg(options.file)
-                                               .arg(lineWidth)
-                                               .arg(lightness.height()));
+        return Failure(ExitStatus::Memory,
+                       QStringLiteral("memory exhausted making the dots of the picture %1 (%2 x %3)")
+                           .arg(options.file)
+                           .arg(lineWidth)
+                           .arg(lightness.height()));
     if (!lightness.error().isEmpty())
         return unreadable(options.file, QStringLiteral("damaged or cut short (%1)").arg(lightness.error()));
     return dots;
@@ -32,8 +33,8 @@ Outcome<QImage> pictureDots(const PictureOptions &options)
     const Outcome<Done> readable = checkPictureFile(options.file);
     if (readable.failed())
         return readable.failure();
-    Outcome<std::unique_ptr<LightnessSource>> png =
-        pngLightness(options.file, options.width, options.fit, options.maxPixels);
+    Outcome<std::unique_ptr<LightnessSource>> png = pngLightness(options.file, options.width, options.fit,
+                                                                 options.maxPixels);
     if (png.failed())
         return png.failure();
     if (!png.value())

@@ -15,11 +15,7 @@ namespace {
 class PngRowLightness : public LightnessSource
 {
 public:
-    explicit PngRowLightness(std::unique_ptr<PngRows> rows)
-        : rows(std::move(rows))
-        , pictureSize(this->rows->size())
-    {
-    }
+    explicit PngRowLightness(std::unique_ptr<PngRows> rows) : rows(std::move(rows)), pictureSize(this->rows->size()) {}
 
     int width() const override { return pictureSize.width(); }
     int height() const override { return pictureSize.height(); }
@@ -67,7 +63,8 @@ Outcome<std::unique_ptr<LightnessSource>> pngLightness(const QString &file, int 
     case PngRows::Interlaced:
         return std::unique_ptr<LightnessSource>();
     case PngRows::Unreadable:
-        return unreadable(file, QStringLiteral("its header gives no size (damaged or cut short: %1)").arg(rows->error()));
+        return unreadable(file,
+                          QStringLiteral("its header gives no size (damaged or cut short: %1)").arg(rows->error()));
     case PngRows::Opened:
         break;
     }
@@ -82,8 +79,8 @@ Outcome<std::unique_ptr<LightnessSource>> pngLightness(const QString &file, int 
     std::unique_ptr<LightnessSource> lightness(new PngRowLightness(std::move(rows)));
     if (printed.width == size.width() && printed.height == size.height())
         return lightness;
-    return std::unique_ptr<LightnessSource>(
-        new ScaledLightness(std::move(lightness), int(printed.width), int(printed.height)));
+    return std::unique_ptr<LightnessSource>(new ScaledLightness(std::move(lightness), int(printed.width),
+                                                                int(printed.height)));
 }
 
 } // namespace velkora

@@ -30,7 +30,9 @@ void keepError(png_structp png, png_const_charp message)
     png_longjmp(png, 1);
 }
 
-void ignoreWarning(png_structp, png_const_charp) {}
+void ignoreWarning(png_structp, png_const_charp)
+{
+}
 
 const int signatureBytes = 8;
 
@@ -62,7 +64,7 @@ PngRows::Opening openStream(PngStream *stream, const char *path)
     png_set_sig_bytes(stream->png, signatureBytes);
     png_read_info(stream->png, stream->info);
     return png_get_interlace_type(stream->png, stream->info) == PNG_INTERLACE_NONE ? PngRows::Opened
-                                                                                  : PngRows::Interlaced;
+                                                                                   : PngRows::Interlaced;
 }
 
 // 0 when the file says no.
@@ -104,8 +106,7 @@ void closeStream(PngStream *stream)
 
 } // namespace
 
-PngRows::PngRows(const QString &file)
-    : stream(new PngStream)
+PngRows::PngRows(const QString &file) : stream(new PngStream)
 {
     state = openStream(stream.get(), QFile::encodeName(file).constData());
 }

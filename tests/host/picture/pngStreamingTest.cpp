@@ -67,9 +67,9 @@ struct Shape
 // Pictures that print at their own size: one dot, odd sizes, just below and at the
 // line, narrower than --width, in the middle of the line.
 const Shape unscaled[] = {
-    {"dot", 1, 1, 576, false, false},      {"odd", 37, 23, 576, false, false},
+    {"dot", 1, 1, 576, false, false},         {"odd", 37, 23, 576, false, false},
     {"belowLine", 575, 9, 576, false, false}, {"atLine", 576, 8, 576, false, false},
-    {"atWidth", 300, 5, 300, false, false},  {"centred", 37, 23, 576, false, true},
+    {"atWidth", 300, 5, 300, false, false},   {"centred", 37, 23, 576, false, true},
     {"fitAtLine", 576, 3, 576, true, false},
 };
 
@@ -81,7 +81,8 @@ const Shape scaled[] = {
     {"flat", 1300, 3, 576, false, false},     {"sliverUp", 3, 40, 64, true, false},
 };
 
-const Dithering ditherings[] = {{Dithering::FloydSteinberg, 128}, {Dithering::Atkinson, 128}, {Dithering::Threshold, 128}};
+const Dithering ditherings[] = {
+    {Dithering::FloydSteinberg, 128}, {Dithering::Atkinson, 128}, {Dithering::Threshold, 128}};
 
 PictureOptions optionsFor(const QString &file, const Shape &shape, const Dithering &dithering)
 {
@@ -126,7 +127,8 @@ protected:
     {
         file = dir.filePath(QStringLiteral("picture.png"));
         const Shape &shape = GetParam().shape;
-        ASSERT_TRUE(writeRandomPng(file, GetParam().kind, shape.width, shape.height, unsigned(shape.width * 31 + shape.height)));
+        ASSERT_TRUE(writeRandomPng(file, GetParam().kind, shape.width, shape.height,
+                                   unsigned(shape.width * 31 + shape.height)));
     }
 
     QTemporaryDir dir;
@@ -162,7 +164,8 @@ std::vector<std::vector<double>> weights(int source, int scaled)
             const double from = double(i) * source / scaled;
             const double to = double(i + 1) * source / scaled;
             for (int j = 0; j < source; ++j)
-                w[size_t(i)][size_t(j)] = std::max(0.0, std::min(to, j + 1.0) - std::max(from, double(j))) / (to - from);
+                w[size_t(i)][size_t(j)] = std::max(0.0, std::min(to, j + 1.0) - std::max(from, double(j)))
+                                          / (to - from);
         } else {
             const double at = std::clamp((i + 0.5) * source / scaled - 0.5, 0.0, source - 1.0);
             const int j = int(at);
@@ -201,7 +204,8 @@ std::vector<std::vector<uchar>> allRows(velkora::LightnessSource &source)
 }
 
 // Mean and largest distance from the model, in lightness levels.
-std::pair<double, double> distance(const std::vector<std::vector<uchar>> &rows, const std::vector<std::vector<double>> &model)
+std::pair<double, double> distance(const std::vector<std::vector<uchar>> &rows,
+                                   const std::vector<std::vector<double>> &model)
 {
     double sum = 0;
     double largest = 0;
@@ -242,8 +246,8 @@ TEST_P(ScaledPng, HoldsToTheModelCloserThanTheToolkit)
     const std::vector<std::vector<uchar>> ours = allRows(*streamed.value());
     const auto model = modelScaled(sourceRows, streamed.value()->width(), streamed.value()->height());
 
-    const velkora::Outcome<QImage> toolkitScaled =
-        velkora::readPicture(file, shape.printWidth, shape.fit, velkora::defaultMaxPixels);
+    const velkora::Outcome<QImage> toolkitScaled = velkora::readPicture(file, shape.printWidth, shape.fit,
+                                                                        velkora::defaultMaxPixels);
     ASSERT_FALSE(toolkitScaled.failed());
     velkora::LightnessReader toolkitLightness(toolkitScaled.value());
     ASSERT_EQ(toolkitLightness.width(), streamed.value()->width());
@@ -294,7 +298,8 @@ TEST(DamagedPng, IsAnInputFailureInOneLine)
         const velkora::Outcome<QImage> dots = velkora::pictureDots(options);
         ASSERT_TRUE(dots.failed());
         EXPECT_EQ(dots.failure().status(), velkora::ExitStatus::Input);
-        EXPECT_TRUE(dots.failure().message().startsWith(QStringLiteral("cannot read the picture ") + file + QStringLiteral(": damaged or cut short (")))
+        EXPECT_TRUE(dots.failure().message().startsWith(QStringLiteral("cannot read the picture ") + file
+                                                        + QStringLiteral(": damaged or cut short (")))
             << dots.failure().message().toStdString();
         EXPECT_FALSE(dots.failure().message().contains(QLatin1Char('\n')));
     }

@@ -77,7 +77,7 @@ bool writeRandomPng(const QString &file, const PngKind &kind, int width, int hei
     // The value of the first sample, so the transparent colour does occur.
     const int maximum = (1 << kind.bitDepth) - 1;
     const png_uint_16 first = png_uint_16(kind.bitDepth == 16 ? rows[0][0] << 8 | rows[0][1]
-                                                             : rows[0][0] >> (8 - kind.bitDepth) & maximum);
+                                                              : rows[0][0] >> (8 - kind.bitDepth) & maximum);
     png_color_16 transparent{};
     transparent.gray = first;
     transparent.red = first;
@@ -89,6 +89,7 @@ bool writeRandomPng(const QString &file, const PngKind &kind, int width, int hei
     FILE *out = std::fopen(QFile::encodeName(file).constData(), "wb");
     if (!out)
         return false;
-    const bool written = writeRows(out, kind, width, height, rowPointers.data(), palette.data(), alphas.data(), &transparent);
+    const bool written = writeRows(out, kind, width, height, rowPointers.data(), palette.data(), alphas.data(),
+                                   &transparent);
     return std::fclose(out) == 0 && written;
 }
