@@ -15,6 +15,8 @@ enum class ExitStatus {
     input = 3,
     plugin = 4,
     transport = 5,
+    output = 6,
+    memory = 8,
 };
 
 class Failure

@@ -1,15 +1,16 @@
 #include "previewCommand.h"
 
+#include "jobDrawing.h"
 #include "paperPng.h"
+#include "warningLines.h"
 
 #include <jobReader.h>
-#include <paperRenderer.h>
 #include <paperText.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QTextStream>
+#include <QtCore/QTemporaryFile>
 
 #include <cstdio>
 
@@ -19,17 +20,83 @@ namespace {
 
 const int largestScale = 8;
 
-Outcome<QByteArray> readJob(const QString &path)
+const qint64 pieceBytes = 64 * 1024;
+
+QString nameOf(const QString &job)
 {
-    const bool standardInput = path == QLatin1String("-");
-    QFile file(standardInput ? QString() : path);
-    const bool opened = standardInput ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
-    if (!opened)
-        return Failure(ExitStatus::input, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    QByteArray job = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Failure(ExitStatus::input, QStringLiteral("cannot read %1: %2").arg(path, file.errorString()));
-    return job;
+    return job == QLatin1String("-") ? QStringLiteral("standard input") : job;
+}
+
+Failure cannotRead(const QString &job, const QFile &file)
+{
+    return Failure(ExitStatus::input, QStringLiteral("cannot read %1: %2").arg(nameOf(job), file.errorString()));
+}
+
+Failure openJob(const QString &job, QFile &file)
+{
+    if (job != QLatin1String("-"))
+        file.setFileName(job);
+    const bool opened = job == QLatin1String("-") ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
+    return opened ? Failure() : cannotRead(job, file);
+}
+
+// The drawing reads the job twice, so a job from standard input waits in a file.
+Failure spoolStandardInput(QTemporaryFile &spool)
+{
+    QFile in;
+    if (const Failure failure = openJob(QStringLiteral("-"), in))
+        return failure;
+    const auto cannotKeep = [&]() {
+        return Failure(ExitStatus::output, QStringLiteral("cannot keep standard input in %1: %2")
+                                               .arg(spool.fileName(), spool.errorString()));
+    };
+    if (!spool.open())
+        return cannotKeep();
+    QByteArray piece(int(pieceBytes), Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = in.read(piece.data(), pieceBytes);
+        if (got < 0)
+            return cannotRead(QStringLiteral("-"), in);
+        if (got == 0)
+            break;
+        if (spool.write(piece.constData(), got) != got)
+            return cannotKeep();
+    }
+    return spool.flush() ? Failure() : cannotKeep();
+}
+
+// The job's text on standard output as it is read.
+Failure printText(const QString &job, WarningLines &warnings)
+{
+    QFile file;
+    if (const Failure failure = openJob(job, file))
+        return failure;
+    QFile standardOutput;
+    const auto cannotWrite = [&]() {
+        return Failure(ExitStatus::output, QStringLiteral("cannot write standard output: %1").arg(standardOutput.errorString()));
+    };
+    // Unbuffered, on the descriptor: a failed write shows here, not unseen at exit.
+    if (!standardOutput.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return cannotWrite();
+    QByteArray pending;
+    bool written = true;
+    const auto flush = [&]() {
+        written = standardOutput.write(pending) == pending.size();
+        pending.clear();
+        return written;
+    };
+    JobReading reading;
+    reading.warning = [&](const DecodeWarning &warning) { warnings.add(warning); };
+    reading.item = [&](const PaperItem &item) {
+        pending += paperTextOf(item).toUtf8();
+        return pending.size() < pieceBytes || flush();
+    };
+    const bool read = readJob(file, 0, reading);
+    if (written)
+        flush();
+    if (!written)
+        return cannotWrite();
+    return read ? Failure() : cannotRead(job, file);
 }
 
 // receipt.bin gives receipt.png beside it.
@@ -37,13 +104,6 @@ QString pngBeside(const QString &job)
 {
     const QFileInfo info(job);
     return info.dir().filePath(info.completeBaseName() + QStringLiteral(".png"));
-}
-
-void reportWarnings(const QString &job, const QVector<DecodeWarning> &warnings)
-{
-    QTextStream err(stderr);
-    for (const DecodeWarning &warning : warnings)
-        err << job << ": offset " << warning.offset << ": " << warning.message << '\n';
 }
 
 } // namespace
@@ -63,6 +123,11 @@ void describePreviewCommand(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("scale"),
                       QStringLiteral("Pixels per dot, each way, from 1 to %1 (default: 1).").arg(largestScale),
                       QStringLiteral("N"), QStringLiteral("1")});
+    parser.addOption({QStringLiteral("max-rows"),
+                      QStringLiteral("The tallest drawing, in pixel rows; a job that would draw taller is refused "
+                                     "(default: %1, the most that common PNG readers open; at most %2, the most "
+                                     "PNG holds).").arg(JobDrawingOptions().maxRows).arg(PaperPng::largestHeight),
+                      QStringLiteral("ROWS"), QString::number(JobDrawingOptions().maxRows)});
 }
 
 Failure runPreviewCommand(const QCommandLineParser &parser)
@@ -82,31 +147,38 @@ Failure runPreviewCommand(const QCommandLineParser &parser)
     const Outcome<int> scale = integerOption(parser, QStringLiteral("scale"), 1, largestScale);
     if (scale.failed())
         return scale.failure();
+    const Outcome<int> maxRows = integerOption(parser, QStringLiteral("max-rows"), 1, int(PaperPng::largestHeight));
+    if (maxRows.failed())
+        return maxRows.failure();
 
-    const Outcome<QByteArray> bytes = readJob(job);
-    if (bytes.failed())
-        return bytes.failure();
-    const DecodedJob decoded = decodeJob(bytes.value());
-    reportWarnings(job == QLatin1String("-") ? QStringLiteral("standard input") : job, decoded.warnings);
-
+    WarningLines warnings(nameOf(job));
     if (asText) {
-        QFile standardOutput;
-        const QByteArray text = paperText(decoded.items).toUtf8();
-        // Unbuffered, on the descriptor: a failed write shows here, not unseen at exit.
-        if (!standardOutput.open(fileno(stdout), QIODevice::WriteOnly | QIODevice::Unbuffered)
-            || standardOutput.write(text) != text.size())
-            return Failure(ExitStatus::transport,
-                           QStringLiteral("cannot write standard output: %1").arg(standardOutput.errorString()));
-        return Failure();
+        const Failure failure = printText(job, warnings);
+        warnings.finish();
+        return failure;
     }
 
-    PaperLook look;
-    look.scale = scale.value();
-    look.turned = parser.isSet(QStringLiteral("turn"));
-    const PaperPicture picture = drawPaper(decoded.items, look);
-    if (!picture.error.isEmpty())
-        return Failure(ExitStatus::input, QStringLiteral("%1: %2").arg(job, picture.error));
-    return writePaperPng(picture.image, out);
+    QString jobPath = job;
+    QTemporaryFile spool(QDir(QDir::tempPath()).filePath(QStringLiteral("velkora-print-XXXXXX.bin")));
+    if (job == QLatin1String("-")) {
+        if (const Failure failure = spoolStandardInput(spool))
+            return failure;
+        jobPath = spool.fileName();
+    } else {
+        QFile file;
+        if (const Failure failure = openJob(job, file))
+            return failure;
+    }
+    JobDrawingOptions options;
+    options.look.scale = scale.value();
+    options.look.turned = parser.isSet(QStringLiteral("turn"));
+    options.maxRows = maxRows.value();
+    options.warning = [&](const DecodeWarning &warning) { warnings.add(warning); };
+    const Failure drawn = drawJobFile(jobPath, out, options);
+    warnings.finish();
+    if (drawn.status() == ExitStatus::input)
+        return Failure(ExitStatus::input, QStringLiteral("%1: %2").arg(nameOf(job), drawn.message()));
+    return drawn;
 }
 
 } // namespace velkora

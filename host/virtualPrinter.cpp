@@ -1,9 +1,6 @@
 #include "virtualPrinter.h"
 
-#include "paperPng.h"
-
-#include <jobReader.h>
-#include <paperRenderer.h>
+#include "jobDrawing.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
@@ -132,19 +129,16 @@ void VirtualPrinter::jobEnded(ReceivedJob *job)
     if (!job->file().rename(folder.filePath(binName))) {
         log(line + QStringLiteral("kept as %1, since it cannot be named %2: %3")
                        .arg(job->file().fileName(), binName, job->file().errorString()));
-    } else if (!job->file().open(QIODevice::ReadOnly)) {
-        log(line + QStringLiteral("saved as %1, not drawn: %2").arg(binName, job->file().errorString()));
     } else {
-        const DecodedJob decoded = decodeJob(job->file().readAll());
-        job->file().close();
-        const PaperPicture picture = drawPaper(decoded.items, PaperLook());
-        Failure drawn = picture.error.isEmpty() ? writePaperPng(picture.image, folder.filePath(pngName))
-                                                : Failure(ExitStatus::input, picture.error);
+        int warnings = 0;
+        JobDrawingOptions drawing;
+        drawing.warning = [&](const DecodeWarning &) { ++warnings; };
+        const Failure drawn = drawJobFile(folder.filePath(binName), folder.filePath(pngName), drawing);
         line += QStringLiteral("saved as %1, ").arg(binName);
         line += drawn ? QStringLiteral("not drawn: %1").arg(drawn.message()) : QStringLiteral("drawn as %1").arg(pngName);
-        if (!decoded.warnings.isEmpty())
+        if (warnings > 0)
             line += QStringLiteral("; %1, listed by velkora-print preview --text %2")
-                        .arg(plural(decoded.warnings.size(), "warning", "warnings"), folder.filePath(binName));
+                        .arg(plural(warnings, "warning", "warnings"), folder.filePath(binName));
         log(line);
     }
 

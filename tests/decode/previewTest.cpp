@@ -147,7 +147,7 @@ TEST_F(Preview, BadUseIsAnErrorWithItsStatus)
         {{QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--text"), QStringLiteral("--scale"), QStringLiteral("0")}, 2, "--scale 0"},
         {{QStringLiteral("preview"), QStringLiteral("-")}, 2, "needs --png to say where"},
         {{QStringLiteral("preview"), path(QStringLiteral("job.png"))}, 2, "would replace the job"},
-        {{QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--png"), path(QStringLiteral("none/x.png"))}, 5, "cannot write"},
+        {{QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--png"), path(QStringLiteral("none/x.png"))}, 6, "cannot write"},
     };
     for (const auto &c : cases) {
         const VelkoraPrintRun run = runWithoutDisplay(c.arguments, "OK\r\n");
@@ -166,7 +166,7 @@ TEST_F(Preview, StandardOutputThatTakesNothingIsAFailure)
                                     environmentWithoutDisplay());
         preview.setStandardOutputFile(QStringLiteral("/dev/full"));
         const VelkoraPrintRun run = preview.run("OK\r\n");
-        EXPECT_EQ(run.exitCode, 5) << output.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(run.exitCode, 6) << output.join(QLatin1Char(' ')).toStdString();
         EXPECT_EQ(run.standardError.toStdString(), "velkora-print: cannot write standard output: No space left on device\n");
     }
 }
