@@ -32,6 +32,9 @@ struct PaperPng::Png
         png_set_write_fn(writer, this, writeBytes, nullptr);
         // Its default limit, a million rows, is for reading pictures of unknown origin.
         png_set_user_limits(writer, png_uint_32(largestHeight), png_uint_32(largestHeight));
+        // The paper is mostly flat black and white, where the row filters save no
+        // bytes and trying all five halves the speed (measured on blank paper).
+        png_set_filter(writer, 0, PNG_FILTER_NONE);
         png_set_IHDR(writer, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_GRAY,
                      PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(writer, info);
