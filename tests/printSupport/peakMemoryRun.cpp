@@ -5,7 +5,6 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +17,11 @@ PeakMemoryRun runMeasuringMemory(const QStringList &arguments, const QProcessEnv
     QTemporaryFile errors;
     if (!errors.open())
         return run;
-    std::vector<QByteArray> words{QByteArrayLiteral(VELKORA_PRINT_PATH)};
+    QTemporaryFile report;
+    if (!report.open())
+        return run;
+    std::vector<QByteArray> words{QByteArrayLiteral(VELKORA_PEAK_MEMORY_PATH), QFile::encodeName(report.fileName()),
+                                  QByteArrayLiteral(VELKORA_PRINT_PATH)};
     for (const QString &argument : arguments)
         words.push_back(argument.toLocal8Bit());
     std::vector<QByteArray> variables;
@@ -43,11 +46,11 @@ PeakMemoryRun runMeasuringMemory(const QStringList &arguments, const QProcessEnv
     if (spawned != 0)
         return run;
     int status = 0;
-    rusage usage{};
-    if (wait4(child, &status, 0, &usage) != child)
+    if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return run;
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.peakKilobytes = usage.ru_maxrss;
+    const QList<QByteArray> figures = report.readAll().simplified().split(' ');
+    run.exitCode = figures.value(0).toInt();
+    run.peakKilobytes = figures.value(1).toLongLong();
     errors.seek(0);
     run.standardError = QString::fromLocal8Bit(errors.readAll());
     return run;

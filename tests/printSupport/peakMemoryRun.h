@@ -2,7 +2,8 @@
 #define VELKORA_TESTS_PEAKMEMORYRUN_H
 
 // velkora-print run as a program, and the most memory it held at once: its peak
-// resident size, as the system counted it when the child was waited for.
+// resident size, as the system counted it when the child was waited for (getrusage's
+// figure, by wait4 in the small peakMemory program that starts it).
 
 #include <QtCore/QProcessEnvironment>
 #include <QtCore/QString>
