@@ -16,7 +16,7 @@ class PaperPng
 {
 public:
     // The tallest picture PNG can describe.
-    static const qint64 largestHeight = 0x7FFFFFFF;
+    static constexpr qint64 largestHeight = 0x7FFFFFFF;
 
     // path "-" is standard output.
     explicit PaperPng(const QString &path);

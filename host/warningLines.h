@@ -13,7 +13,7 @@ namespace velkora {
 class WarningLines
 {
 public:
-    static const int shown = 10;
+    static constexpr int shown = 10;
 
     explicit WarningLines(const QString &job) : job(job) {}
 
