@@ -5,7 +5,7 @@
 #include "paperBands.h"
 #include "paperRenderer.h"
 #include "testFiles.h"
-#include "velkoraPrintProcess.h"
+#include "withoutDisplay.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QTemporaryDir>
@@ -151,8 +151,12 @@ TEST(BandedDrawing, PreviewPngIsTheWholePicture)
         const QString jobPath = folder.filePath(QString::fromLatin1(c.name) + QStringLiteral(".bin"));
         const QString wholePath = folder.filePath(QString::fromLatin1(c.name) + QStringLiteral("-whole.png"));
         ASSERT_TRUE(writeFile(jobPath, c.job));
-        ASSERT_EQ(QProcess::execute(QStringLiteral(VELKORA_WHOLE_PAPER_PATH),
-                                    {jobPath, wholePath, QString::number(c.scale), QString::number(int(c.turned))}), 0);
+        QProcess reference;
+        reference.setProcessEnvironment(environmentWithoutDisplay());
+        reference.start(QStringLiteral(VELKORA_WHOLE_PAPER_PATH),
+                        {jobPath, wholePath, QString::number(c.scale), QString::number(int(c.turned))});
+        ASSERT_TRUE(reference.waitForFinished(120000)) << c.name;
+        ASSERT_EQ(reference.exitCode(), 0) << c.name << ": " << reference.readAllStandardError().toStdString();
         const QImage whole = QImage(wholePath).convertToFormat(QImage::Format_Grayscale8);
         ASSERT_FALSE(whole.isNull()) << c.name;
         QStringList options{QStringLiteral("--scale"), QString::number(c.scale)};
@@ -160,7 +164,7 @@ TEST(BandedDrawing, PreviewPngIsTheWholePicture)
             options << QStringLiteral("--turn");
         for (bool fromStandardInput : {false, true}) {
             const QString pngPath = folder.filePath(QString::fromLatin1(c.name) + QStringLiteral(".png"));
-            const VelkoraPrintRun run = runVelkoraPrint(
+            const VelkoraPrintRun run = runWithoutDisplay(
                 QStringList{QStringLiteral("preview"), fromStandardInput ? QStringLiteral("-") : jobPath,
                             QStringLiteral("--png"), pngPath} + options,
                 fromStandardInput ? c.job : QByteArray());
