@@ -19,6 +19,10 @@ namespace {
 // when the paper was drawn whole.
 const qint64 boundKilobytes = 96 * 1024;
 
+// The sanitizers take minutes over 100 MB: there the long job is a twenty-fifth as long,
+// still far past every limit.
+const int lineBreakPairs = peakMemoryMeans() ? 50000000 : 2000000;
+
 QByteArray rasterRows(int count)
 {
     const QByteArray row = QByteArray("\x1B\x56\x00\x48", 4) + QByteArray(72, '\x55');
@@ -41,7 +45,7 @@ struct HostileCase
     QStringList options; // after preview JOB
     bool fromStandardInput;
     int status;
-    const char *lastLine; // part of the last line on standard error; "" for none
+    QString lastLine; // part of the last line on standard error; empty for none
     QSize png;             // the drawing's size, when one is made
 };
 
@@ -53,19 +57,20 @@ TEST(HostileJob, EndsClearlyInBoundedMemory)
     const QString scale = QStringLiteral("--scale");
     const QString maxRows = QStringLiteral("--max-rows");
     const HostileCase cases[] = {
-        {"100 MB of line breaks, drawn", [] { return QByteArray("\r\n").repeated(50000000); }, {png}, false, 3,
-         "its drawing would be 1200000000 pixel rows long, over the limit of 1000000", {}},
-        {"100 MB of line breaks, as text", [] { return QByteArray("\r\n").repeated(50000000); },
-         {QStringLiteral("--text")}, false, 0, "", {}},
+        {"100 MB of line breaks, drawn", [] { return QByteArray("\r\n").repeated(lineBreakPairs); }, {png}, false, 3,
+         QStringLiteral("its drawing would be %1 pixel rows long, over the limit of 1000000").arg(qint64(lineBreakPairs) * 24),
+         {}},
+        {"100 MB of line breaks, as text", [] { return QByteArray("\r\n").repeated(lineBreakPairs); },
+         {QStringLiteral("--text")}, false, 0, QString(), {}},
         {"line breaks at --scale 8", [] { return QByteArray("\r\n").repeated(600); }, {png, scale, QStringLiteral("8")},
-         false, 0, "", {4608, 600 * 24 * 8}},
+         false, 0, QString(), {4608, 600 * 24 * 8}},
         {"a raster job four times too tall at --scale 4", [] { return rasterRows(250001); },
          {png, scale, QStringLiteral("4")}, false, 3, "1000004 pixel rows long, over the limit of 1000000", {}},
         {"a tall raster job turned, from standard input", [] { return rasterRows(250001); },
-         {png, QStringLiteral("--turn")}, true, 0, "", {576, 250001}},
+         {png, QStringLiteral("--turn")}, true, 0, QString(), {576, 250001}},
         {"a raster job over a lowered --max-rows", [] { return rasterRows(1001); }, {png, maxRows, QStringLiteral("1000")},
          false, 3, "1001 pixel rows long, over the limit of 1000 (--max-rows", {}},
-        {"1 MB of random bytes, drawn", [] { return randomBytes(1 << 20); }, {png}, false, 3, "", {}},
+        {"1 MB of random bytes, drawn", [] { return randomBytes(1 << 20); }, {png}, false, 3, QString(), {}},
         {"1 MB of random bytes, as text", [] { return randomBytes(1 << 20); }, {QStringLiteral("--text")}, false, 0,
          "more warnings not shown", {}},
         {"64 KB of random bytes, drawn", [] { return randomBytes(1 << 16); }, {png}, false, 0, "more warnings not shown",
@@ -87,7 +92,7 @@ TEST(HostileJob, EndsClearlyInBoundedMemory)
         // Ten warnings, the count of the rest and the failure, at most.
         EXPECT_LE(lines.size(), 12) << c.name;
         const QString last = lines.value(lines.size() - 1);
-        EXPECT_TRUE(last.contains(QLatin1String(c.lastLine))) << c.name << ": " << run.standardError.toStdString();
+        EXPECT_TRUE(last.contains(c.lastLine)) << c.name << ": " << run.standardError.toStdString();
         EXPECT_EQ(last.startsWith(QLatin1String("velkora-print: ")), c.status != 0) << c.name;
         EXPECT_EQ(QImageReader(pngPath).size(), c.png.isValid() ? c.png : QSize()) << c.name;
         EXPECT_TRUE(!peakMemoryMeans() || run.peakKilobytes < boundKilobytes)
