@@ -70,33 +70,15 @@ QString where(const QString &input, qint64 number)
 
 } // namespace
 
-Outcome<const QTextCodec *> gbkCodec()
-{
-    if (const QTextCodec *codec = QTextCodec::codecForName("GBK"))
-        return codec;
-    return Failure(ExitStatus::Plugin, QStringLiteral("the toolkit has no GBK codec, which the plug-in encodes with"));
-}
-
-int gbkColumns(const QTextCodec &gbk, QStringView character)
-{
-    if (character.size() == 1 && character.at(0).unicode() < 0x80)
-        return 1;
-    if (character.size() == 1 && character.at(0).isSurrogate())
-        return 0;
-    QTextCodec::ConverterState state;
-    const QByteArray bytes = gbk.fromUnicode(character.data(), int(character.size()), &state);
-    return state.invalidChars > 0 ? 0 : int(bytes.size());
-}
-
 PrinterLine::PrinterLine(const TextReading &textReading, const QTextCodec &gbkCodec, TextWarnings *textWarnings)
     : reading(textReading)
-    , gbk(gbkCodec)
+    , columnsOf(gbkCodec)
     , warnings(textWarnings)
-    , standInColumns(gbkColumns(gbkCodec, reading.standIn))
+    , standInColumns(columnsOf.of(reading.standIn))
 {
 }
 
-Outcome<QString> PrinterLine::made(const QString &line, const QString &input, qint64 number) const
+Outcome<QString> PrinterLine::made(const QString &line, const QString &input, qint64 number)
 {
     if (unchanged(line))
         return line;
@@ -131,7 +113,7 @@ Outcome<QString> PrinterLine::made(const QString &line, const QString &input, qi
             made += character;
             continue;
         }
-        const int columns = gbkColumns(gbk, character);
+        const int columns = columnsOf.of(character);
         if (columns > 0) {
             made += character;
             column = columnAfter(column, columns);
@@ -149,22 +131,18 @@ Outcome<QString> PrinterLine::made(const QString &line, const QString &input, qi
     return made;
 }
 
-// Most lines hold no control byte and only characters GBK has: those are checked in
-// one pass, and in one call of the codec when not all ASCII.
-bool PrinterLine::unchanged(const QString &line) const
+// Most lines hold no tab or other control byte and only characters GBK has: they go
+// as they are, and are not copied.
+bool PrinterLine::unchanged(const QString &line)
 {
-    bool ascii = true;
-    for (const QChar character : line) {
+    for (const QChar &character : line) {
         const ushort unit = character.unicode();
-        if (isControl(unit) || character.isSurrogate())
+        if (unit >= 0x20 && unit < del)
+            continue;
+        if (isControl(unit) || columnsOf.of(QStringView(&character, 1)) == 0)
             return false;
-        ascii = ascii && unit < 0x80;
     }
-    if (ascii)
-        return true;
-    QTextCodec::ConverterState state;
-    gbk.fromUnicode(line.constData(), line.size(), &state);
-    return state.invalidChars == 0;
+    return true;
 }
 
 } // namespace velkora

@@ -7,22 +7,15 @@
 // a line at its first zero byte. So the host settles all of that before the plug-in
 // sees the line.
 
+#include "gbkColumns.h"
 #include "support/outcome.h"
 #include "textCommandOptions.h"
 #include "textWarnings.h"
 
 #include <QtCore/QString>
-#include <QtCore/QStringView>
 #include <QtCore/QTextCodec>
 
 namespace velkora {
-
-// The codec the plug-in encodes with, which the host shares.
-Outcome<const QTextCodec *> gbkCodec();
-
-// The columns one character (a code point, one or two UTF-16 units) takes on the
-// printer's line, one for each byte GBK writes for it; 0 when GBK has no form for it.
-int gbkColumns(const QTextCodec &gbk, QStringView character);
 
 class PrinterLine
 {
@@ -35,13 +28,13 @@ public:
     // control byte (C0 but for the tab, and DEL) is a failure; with --raw it goes as it
     // is, tabs too, and a NUL is told, for the plug-in cuts the line there. input and
     // number name the line in the messages.
-    Outcome<QString> made(const QString &line, const QString &input, qint64 number) const;
+    Outcome<QString> made(const QString &line, const QString &input, qint64 number);
 
 private:
-    bool unchanged(const QString &line) const;
+    bool unchanged(const QString &line);
 
     TextReading reading;
-    const QTextCodec &gbk;
+    GbkColumns columnsOf;
     TextWarnings *warnings;
     int standInColumns;
 };

@@ -122,7 +122,7 @@ Outcome<QStringList> readTextLines(const TextInputOptions &text, TextWarnings &w
     if (gbk.failed())
         return gbk.failure();
     TextInputs inputs(inputNames(text));
-    const PrinterLine printerLine(text.reading, *gbk.value(), &warnings);
+    PrinterLine printerLine(text.reading, *gbk.value(), &warnings);
     TextLineBlocks blocks(inputs.all(), *codec.value(), text.reading.maxLineBytes, printerLine);
     QStringList lines;
     for (;;) {

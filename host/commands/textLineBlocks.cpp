@@ -13,7 +13,7 @@ const int blockChars = 64 * 1024;
 } // namespace
 
 TextLineBlocks::TextLineBlocks(const QVector<RereadableInput *> &textInputs, const QTextCodec &textCodec, int maxBytes,
-                               const PrinterLine &line)
+                               PrinterLine &line)
     : inputs(textInputs)
     , codec(textCodec)
     , maxLineBytes(maxBytes)

@@ -25,7 +25,7 @@ public:
     // Reads the inputs from their first byte, however often they were read before.
     // Each line is made into a printer line by printerLine, which outlives the reader.
     TextLineBlocks(const QVector<RereadableInput *> &inputs, const QTextCodec &codec, int maxLineBytes,
-                   const PrinterLine &printerLine);
+                   PrinterLine &printerLine);
 
     // The next lines, one printed line per input line with its CR LF or LF taken off;
     // none once every input is read. A byte sequence that is not valid in the encoding
@@ -45,7 +45,7 @@ private:
     QVector<RereadableInput *> inputs;
     const QTextCodec &codec;
     int maxLineBytes;
-    const PrinterLine &printerLine;
+    PrinterLine &printerLine;
 
     int current = -1;
     bool ended = true;

@@ -62,8 +62,9 @@ private:
     QScopedPointer<QSocketNotifier> reader;
 };
 
-// The jobs here take more paper than a job may by default.
-const QStringList longJob = {QStringLiteral("--max-length"), QStringLiteral("1000")};
+// The jobs here take more paper than a job may by default, and their text holds the
+// flow-control bytes XON and XOFF, sent as they are.
+const QStringList longJob = {QStringLiteral("--max-length"), QStringLiteral("1000"), QStringLiteral("--raw")};
 
 QByteArray jobFor(const QString &textFile, const QTemporaryDir &dir)
 {
