@@ -90,8 +90,9 @@ TEST_P(SerialPrinter, ReceivesTheWholeJobInOrder)
     PseudoTerminal line;
     ASSERT_FALSE(line.slaveName.isEmpty());
 
-    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), textFile, QStringLiteral("--to"),
-                                                 QStringLiteral("serial:%1?%2").arg(line.slaveName, QLatin1String(GetParam()))});
+    const VelkoraPrintRun run = runVelkoraPrint(QStringList{QStringLiteral("text"), textFile, QStringLiteral("--to"),
+                                                            QStringLiteral("serial:%1?%2").arg(line.slaveName, QLatin1String(GetParam()))}
+                                                + longJob);
     line.drain();
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
