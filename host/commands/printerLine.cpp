@@ -95,6 +95,13 @@ Outcome<QString> PrinterLine::made(const QString &line, const QString &input, qi
                 const int spaces = spacesToNextStop(column, reading.tabColumns);
                 made += QString(spaces, QLatin1Char(' '));
                 column = columnAfter(column, spaces);
+                // A line of tabs grows up to 48 times: held to the same limit, it stays in bounds.
+                if (made.size() > reading.maxLineBytes)
+                    return Failure(ExitStatus::Input,
+                                   QStringLiteral("%1: longer than %2 characters once its tabs are expanded; "
+                                                  "--max-line-bytes sets the limit")
+                                       .arg(where(input, number))
+                                       .arg(reading.maxLineBytes));
                 continue;
             }
             if (!reading.raw) {

@@ -23,8 +23,9 @@ public:
     // Without warnings, none is told: the text was checked in an earlier reading.
     PrinterLine(const TextReading &reading, const QTextCodec &gbk, TextWarnings *warnings);
 
-    // Tabs expanded to spaces and each character GBK has no form for replaced by the
-    // stand-in, each with a warning; --strict makes the first of those a failure. A
+    // Tabs expanded to spaces (a line they make longer than --max-line-bytes is a
+    // failure) and each character GBK has no form for replaced by the stand-in, each
+    // with a warning; --strict makes the first of those a failure. A
     // control byte (C0 but for the tab, and DEL) is a failure; with --raw it goes as it
     // is, tabs too, and a NUL is told, for the plug-in cuts the line there. input and
     // number name the line in the messages.

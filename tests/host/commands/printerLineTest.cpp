@@ -85,6 +85,11 @@ const LineCase cases[] = {
     {"TabAfterACharacterTheRowHadNoRoomFor", xs(47) + middle + "\ty\n", {},
      xs(47) + middleGbk + spaces(6) + "y\r\n", {}},
     {"AWideTabStopsAtTheRowEnd", "a\tb\n", {"--tab", "64"}, "a" + spaces(47) + "b\r\n", {}},
+    {"TabsExpandedNoLongerThanTheLineLimit", "\t\tx\n", {"--max-line-bytes", "16"}, spaces(16) + "x\r\n", {}},
+    {"TabsExpandedBeyondTheLineLimit", "ok\n\t\t\tx\n", {"--max-line-bytes", "16"}, {},
+     QStringLiteral("velkora-print: %f, line 2: longer than 16 characters once its tabs are expanded; "
+                    "--max-line-bytes sets the limit\n"),
+     exitStatus::input},
 
     {"EscapeRefused", "ok\n\x1B@\n", {}, {},
      QStringLiteral("velkora-print: %f, line 2: control byte 0x1B (ESC), which the printer would take as a command")
