@@ -66,12 +66,12 @@ Outcome<Done> appendPicture(PluginLoader &plugin, const PrintCommandOptions &opt
 }
 
 Outcome<Done> appendText(PluginLoader &plugin, const PrintCommandOptions &options, const QString &file,
-                         QVector<QByteArray> &sendList)
+                         TextWarnings &warnings, QVector<QByteArray> &sendList)
 {
     const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
     if (printTextData.failed())
         return printTextData.failure();
-    const Outcome<QStringList> lines = readTextLines(TextInputOptions{{file}, options.text});
+    const Outcome<QStringList> lines = readTextLines(TextInputOptions{{file}, options.text}, warnings);
     if (lines.failed()) {
         const Failure &failure = lines.failure();
         if (failure.status() != ExitStatus::Input)
@@ -83,18 +83,21 @@ Outcome<Done> appendText(PluginLoader &plugin, const PrintCommandOptions &option
     return done;
 }
 
-// Each file's send list after the ones before it.
+// Each file's send list after the ones before it; the warnings about the text of all
+// of them are counted as one.
 Outcome<Done> appendFiles(PluginLoader &plugin, const PrintCommandOptions &options, QVector<QByteArray> &sendList)
 {
+    TextWarnings warnings;
     for (const QString &file : options.files) {
         const Outcome<bool> picture = holdsPicture(file);
         if (picture.failed())
             return picture.failure();
         const Outcome<Done> appended = picture.value() ? appendPicture(plugin, options, file, sendList)
-                                                       : appendText(plugin, options, file, sendList);
+                                                       : appendText(plugin, options, file, warnings, sendList);
         if (appended.failed())
             return appended;
     }
+    warnings.finish();
     return done;
 }
 

@@ -2,6 +2,7 @@
 
 #include "delivery/inputAsDestination.h"
 #include "printThroughPlugin.h"
+#include "printerLine.h"
 #include "rereadableInput.h"
 #include "support/inputSpool.h"
 #include "support/standardStreams.h"
@@ -16,13 +17,16 @@ namespace velkora {
 
 namespace {
 
-// Each block of lines through the plug-in, into a send list of its own.
+// Each block of lines through the plug-in, into a send list of its own. Warnings are
+// told in the reading that has them, the one that checks.
 class TextChunkBlocks : public ChunkBlocks
 {
 public:
-    TextChunkBlocks(const QVector<RereadableInput *> &inputs, const QTextCodec &codec, int maxLineBytes,
-                    Velkora9PrintTextDataFunction printText)
-        : lines(inputs, codec, maxLineBytes)
+    TextChunkBlocks(const QVector<RereadableInput *> &inputs, const QTextCodec &codec, const QTextCodec &gbk,
+                    const TextReading &reading, TextWarnings *textWarnings, Velkora9PrintTextDataFunction printText)
+        : printerLine(reading, gbk, textWarnings)
+        , lines(inputs, codec, reading.maxLineBytes, printerLine)
+        , warnings(textWarnings)
         , printTextData(printText)
     {
     }
@@ -35,11 +39,15 @@ public:
         QVector<QByteArray> sendList;
         if (!block.value().isEmpty())
             printTextData(block.value(), sendList);
+        else if (warnings)
+            warnings->finish();
         return sendList;
     }
 
 private:
+    PrinterLine printerLine;
     TextLineBlocks lines;
+    TextWarnings *warnings;
     Velkora9PrintTextDataFunction printTextData;
 };
 
@@ -86,6 +94,8 @@ Outcome<Done> printTextFiles(const TextInputOptions &text, const PrintOptions &p
         return notItsInput;
 
     TextInputs inputs(files);
+    TextWarnings warnings;
+    bool checking = true;
     return printBlocksThroughPlugin(print, [&](PluginLoader &plugin) -> Outcome<std::unique_ptr<ChunkBlocks>> {
         const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
         if (printTextData.failed())
@@ -93,18 +103,27 @@ Outcome<Done> printTextFiles(const TextInputOptions &text, const PrintOptions &p
         const Outcome<const QTextCodec *> codec = codecFor(text.reading.encoding);
         if (codec.failed())
             return codec.failure();
+        const Outcome<const QTextCodec *> gbk = gbkCodec();
+        if (gbk.failed())
+            return gbk.failure();
+        TextWarnings *const told = checking ? &warnings : nullptr;
+        checking = false;
         return std::unique_ptr<ChunkBlocks>(std::make_unique<TextChunkBlocks>(
-            inputs.all(), *codec.value(), text.reading.maxLineBytes, printTextData.value()));
+            inputs.all(), *codec.value(), *gbk.value(), text.reading, told, printTextData.value()));
     });
 }
 
-Outcome<QStringList> readTextLines(const TextInputOptions &text)
+Outcome<QStringList> readTextLines(const TextInputOptions &text, TextWarnings &warnings)
 {
     const Outcome<const QTextCodec *> codec = codecFor(text.reading.encoding);
     if (codec.failed())
         return codec.failure();
+    const Outcome<const QTextCodec *> gbk = gbkCodec();
+    if (gbk.failed())
+        return gbk.failure();
     TextInputs inputs(inputNames(text));
-    TextLineBlocks blocks(inputs.all(), *codec.value(), text.reading.maxLineBytes);
+    PrinterLine printerLine(text.reading, *gbk.value(), &warnings);
+    TextLineBlocks blocks(inputs.all(), *codec.value(), text.reading.maxLineBytes, printerLine);
     QStringList lines;
     for (;;) {
         const Outcome<QStringList> block = blocks.next();

@@ -9,6 +9,7 @@
 #include "options.h"
 #include "support/outcome.h"
 #include "textCommandOptions.h"
+#include "textWarnings.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringList>
@@ -22,13 +23,15 @@ struct TextInputOptions
     TextReading reading;
 };
 
-// One printed line per input line, its CR LF or LF taken off. Nothing is sent unless
-// all of the text is valid (see textLineBlocks.h); standard input and other inputs that
-// can be read only once wait in a temporary file meanwhile.
+// One printed line per input line, its CR LF or LF taken off, made into the line the
+// printer is to get (see printerLine.h). Nothing is sent unless all of the text is
+// valid (see textLineBlocks.h), and warnings are told before anything is; standard
+// input and other inputs that can be read only once wait in a temporary file meanwhile.
 Outcome<Done> printTextFiles(const TextInputOptions &text, const PrintOptions &print);
 
-// The same checks, the lines held whole: for a job that holds them anyway.
-Outcome<QStringList> readTextLines(const TextInputOptions &text);
+// The same checks, the lines held whole: for a job that holds them anyway. The caller
+// finishes the warnings once its job is read.
+Outcome<QStringList> readTextLines(const TextInputOptions &text, TextWarnings &warnings);
 
 } // namespace velkora
 

@@ -12,10 +12,12 @@ const int blockChars = 64 * 1024;
 
 } // namespace
 
-TextLineBlocks::TextLineBlocks(const QVector<RereadableInput *> &textInputs, const QTextCodec &textCodec, int maxBytes)
+TextLineBlocks::TextLineBlocks(const QVector<RereadableInput *> &textInputs, const QTextCodec &textCodec, int maxBytes,
+                               PrinterLine &line)
     : inputs(textInputs)
     , codec(textCodec)
     , maxLineBytes(maxBytes)
+    , printerLine(line)
 {
 }
 
@@ -25,7 +27,9 @@ Outcome<QStringList> TextLineBlocks::next()
     int blockSize = 0;
     while (block.size() < blockLines && blockSize < blockChars) {
         if (textStart < text.size()) {
-            takeLines(block, blockSize);
+            const Outcome<Done> taken = takeLines(block, blockSize);
+            if (taken.failed())
+                return taken.failure();
             continue;
         }
         if (ended) {
@@ -55,6 +59,7 @@ Outcome<Done> TextLineBlocks::startInput()
     decoding = std::make_unique<QTextCodec::ConverterState>();
     offset = 0;
     lineBreaks = 0;
+    linesTaken = 0;
     invalidFrom = invalidTo = -1;
     return done;
 }
@@ -87,7 +92,7 @@ Outcome<Done> TextLineBlocks::readPiece(QStringList &block)
     return done;
 }
 
-void TextLineBlocks::takeLines(QStringList &block, int &blockSize)
+Outcome<Done> TextLineBlocks::takeLines(QStringList &block, int &blockSize)
 {
     while (block.size() < blockLines && blockSize < blockChars) {
         const int lineEnd = text.indexOf(QLatin1Char('\n'), textStart);
@@ -95,16 +100,28 @@ void TextLineBlocks::takeLines(QStringList &block, int &blockSize)
             lineStart += text.midRef(textStart);
             text.clear();
             textStart = 0;
-            return;
+            return done;
         }
         QString line = lineStart + text.midRef(textStart, lineEnd - textStart);
         lineStart.clear();
         textStart = lineEnd + 1;
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        blockSize += line.size();
-        block.append(line);
+        const Outcome<Done> appended = appendLine(block, line);
+        if (appended.failed())
+            return appended;
+        blockSize += block.constLast().size();
     }
+    return done;
+}
+
+Outcome<Done> TextLineBlocks::appendLine(QStringList &block, QString line)
+{
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    const Outcome<QString> made = printerLine.made(line, inputs.at(current)->name(), ++linesTaken);
+    if (made.failed())
+        return made.failure();
+    block.append(made.value());
+    return done;
 }
 
 Outcome<Done> TextLineBlocks::endInput(QStringList &block)
@@ -122,13 +139,11 @@ Outcome<Done> TextLineBlocks::endInput(QStringList &block)
                                               .arg(line.value())
                                               .arg(QString::fromLatin1(codec.name())));
     }
-    if (!lineStart.isEmpty()) {
-        if (lineStart.endsWith(QLatin1Char('\r')))
-            lineStart.chop(1);
-        block.append(lineStart);
-        lineStart.clear();
-    }
-    return done;
+    if (lineStart.isEmpty())
+        return done;
+    const QString line = lineStart;
+    lineStart.clear();
+    return appendLine(block, line);
 }
 
 // Only asked once a decode has failed: reads the input again up to the piece where it

@@ -5,6 +5,7 @@
 // in pieces of a fixed size: no more of the text is held than a piece, a block and the
 // longest line.
 
+#include "printerLine.h"
 #include "rereadableInput.h"
 #include "support/lineLengthCheck.h"
 #include "support/outcome.h"
@@ -22,25 +23,29 @@ class TextLineBlocks
 {
 public:
     // Reads the inputs from their first byte, however often they were read before.
-    TextLineBlocks(const QVector<RereadableInput *> &inputs, const QTextCodec &codec, int maxLineBytes);
+    // Each line is made into a printer line by printerLine, which outlives the reader.
+    TextLineBlocks(const QVector<RereadableInput *> &inputs, const QTextCodec &codec, int maxLineBytes,
+                   PrinterLine &printerLine);
 
     // The next lines, one printed line per input line with its CR LF or LF taken off;
     // none once every input is read. A byte sequence that is not valid in the encoding
     // stops the job: a receipt with replacement marks in place of prices or names is
     // worse than none. So does a line of more than maxLineBytes bytes, which is told
-    // first when an input has both.
+    // first when an input has both, and a line the printer line refuses.
     Outcome<QStringList> next();
 
 private:
     Outcome<Done> startInput();
     Outcome<Done> readPiece(QStringList &block);
-    void takeLines(QStringList &block, int &blockChars);
+    Outcome<Done> takeLines(QStringList &block, int &blockChars);
+    Outcome<Done> appendLine(QStringList &block, QString line);
     Outcome<Done> endInput(QStringList &block);
     Outcome<qint64> firstInvalidLine();
 
     QVector<RereadableInput *> inputs;
     const QTextCodec &codec;
     int maxLineBytes;
+    PrinterLine &printerLine;
 
     int current = -1;
     bool ended = true;
@@ -49,6 +54,8 @@ private:
     QByteArray piece;
     qint64 offset = 0;
     qint64 lineBreaks = 0;
+    // Lines of this input given out.
+    qint64 linesTaken = 0;
     // The decoded text of the last piece, taken from at textStart, and the start of a
     // line that runs on into the next piece.
     QString text;

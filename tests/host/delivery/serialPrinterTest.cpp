@@ -62,8 +62,9 @@ private:
     QScopedPointer<QSocketNotifier> reader;
 };
 
-// The jobs here take more paper than a job may by default.
-const QStringList longJob = {QStringLiteral("--max-length"), QStringLiteral("1000")};
+// The jobs here take more paper than a job may by default, and their text holds the
+// flow-control bytes XON and XOFF, sent as they are.
+const QStringList longJob = {QStringLiteral("--max-length"), QStringLiteral("1000"), QStringLiteral("--raw")};
 
 QByteArray jobFor(const QString &textFile, const QTemporaryDir &dir)
 {
@@ -89,8 +90,9 @@ TEST_P(SerialPrinter, ReceivesTheWholeJobInOrder)
     PseudoTerminal line;
     ASSERT_FALSE(line.slaveName.isEmpty());
 
-    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), textFile, QStringLiteral("--to"),
-                                                 QStringLiteral("serial:%1?%2").arg(line.slaveName, QLatin1String(GetParam()))});
+    const VelkoraPrintRun run = runVelkoraPrint(QStringList{QStringLiteral("text"), textFile, QStringLiteral("--to"),
+                                                            QStringLiteral("serial:%1?%2").arg(line.slaveName, QLatin1String(GetParam()))}
+                                                + longJob);
     line.drain();
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();

@@ -1,0 +1,52 @@
+#include "gbkColumns.h"
+
+namespace velkora {
+
+namespace {
+
+const int blockSize = 256;
+
+} // namespace
+
+Outcome<const QTextCodec *> gbkCodec()
+{
+    if (const QTextCodec *codec = QTextCodec::codecForName("GBK"))
+        return codec;
+    return Failure(ExitStatus::Plugin, QStringLiteral("the toolkit has no GBK codec, which the plug-in encodes with"));
+}
+
+GbkColumns::GbkColumns(const QTextCodec &codec)
+    : gbk(codec)
+    , blocks(0x10000 / blockSize)
+{
+}
+
+int GbkColumns::of(QStringView character)
+{
+    // GBK's characters all lie in the Basic Multilingual Plane: none needs a surrogate.
+    if (character.size() != 1 || character.at(0).isSurrogate())
+        return 0;
+    const ushort unit = character.at(0).unicode();
+    if (unit < 0x80)
+        return 1;
+    QByteArray &block = blocks[unit / blockSize];
+    if (block.isEmpty())
+        block = blockAt(ushort(unit - unit % blockSize));
+    return block.at(unit % blockSize);
+}
+
+QByteArray GbkColumns::blockAt(ushort first) const
+{
+    QByteArray block(blockSize, 0);
+    for (int i = 0; i < blockSize; ++i) {
+        const QChar character(ushort(first + i));
+        if (character.isSurrogate())
+            continue;
+        QTextCodec::ConverterState state;
+        const QByteArray bytes = gbk.fromUnicode(&character, 1, &state);
+        block[i] = char(state.invalidChars > 0 ? 0 : bytes.size());
+    }
+    return block;
+}
+
+} // namespace velkora

@@ -1,0 +1,45 @@
+#ifndef VELKORA_HOST_COMMANDS_PRINTERLINE_H
+#define VELKORA_HOST_COMMANDS_PRINTERLINE_H
+
+// An input line made into the line the plug-in is given, as the printer is to set it.
+// The plug-in writes whatever the toolkit's GBK codec gives, a "?" for a character GBK
+// has no form for, and its control bytes, which the printer takes for commands; it cuts
+// a line at its first zero byte. So the host settles all of that before the plug-in
+// sees the line.
+
+#include "gbkColumns.h"
+#include "support/outcome.h"
+#include "textCommandOptions.h"
+#include "textWarnings.h"
+
+#include <QtCore/QString>
+#include <QtCore/QTextCodec>
+
+namespace velkora {
+
+class PrinterLine
+{
+public:
+    // Without warnings, none is told: the text was checked in an earlier reading.
+    PrinterLine(const TextReading &reading, const QTextCodec &gbk, TextWarnings *warnings);
+
+    // Tabs expanded to spaces (a line they make longer than --max-line-bytes is a
+    // failure) and each character GBK has no form for replaced by the stand-in, each
+    // with a warning; --strict makes the first of those a failure. A
+    // control byte (C0 but for the tab, and DEL) is a failure; with --raw it goes as it
+    // is, tabs too, and a NUL is told, for the plug-in cuts the line there. input and
+    // number name the line in the messages.
+    Outcome<QString> made(const QString &line, const QString &input, qint64 number);
+
+private:
+    bool unchanged(const QString &line);
+
+    TextReading reading;
+    GbkColumns columnsOf;
+    TextWarnings *warnings;
+    int standInColumns;
+};
+
+} // namespace velkora
+
+#endif
