@@ -11,6 +11,7 @@ packages=(
   clang libclang-rt-14-dev llvm valgrind
   clang-format
   libcups2-dev libcupsimage2-dev cups cups-client cups-filters
+  chromium python3-websocket
 )
 
 missing=()
