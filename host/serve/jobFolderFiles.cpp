@@ -15,7 +15,9 @@ namespace {
 
 const QRegularExpression &jobFilePattern()
 {
-    static const QRegularExpression pattern(QStringLiteral("^([0-9]{6,9})((?:\\.partial)?)\\.(bin|png)$"));
+    // Anchored whole: a plain $ would let a name end in a line feed.
+    static const QRegularExpression pattern(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{6,9})(?:\\.partial)?\\.(bin|png)")));
     return pattern;
 }
 

@@ -38,8 +38,9 @@ QString jobHtml(const ListedJob &job, const QHash<QString, JobNote> &notes)
     html += QStringLiteral("<p>%1, saved %2</p>\n")
                 .arg(sizeText(job.bytes), job.saved.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'")));
     const QString warnings = warningsText(job, notes);
+    const bool calm = note != notes.constEnd() && note->drawingDone && note->notDrawn.isEmpty() && note->warnings == 0;
     if (!warnings.isEmpty())
-        html += QStringLiteral("<p class=\"warnings\">%1</p>\n").arg(warnings);
+        html += QStringLiteral("<p%1>%2</p>\n").arg(calm ? QString() : QStringLiteral(" class=\"warnings\""), warnings);
     html += QStringLiteral("<p><a href=\"/jobs/%1\" download>download the job's bytes</a></p></div>\n").arg(job.fileName);
     if (drawn)
         html += QStringLiteral("<img src=\"/jobs/%1\" alt=\"drawing of job %2\">\n").arg(job.drawingName, job.name);
