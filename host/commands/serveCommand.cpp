@@ -98,10 +98,10 @@ Outcome<Done> serve(const ServeOptions &options)
     if (listening.failed())
         return listening;
 
-    JobPageOptions pageOptions;
-    pageOptions.folder = folder;
-    pageOptions.timeoutMs = options.printer.idleTimeoutMs;
     if (options.web) {
+        JobPageOptions pageOptions;
+        pageOptions.folder = folder;
+        pageOptions.timeoutMs = options.printer.idleTimeoutMs;
         page = std::make_unique<JobPageServer>(pageOptions, serveLogLine);
         const Outcome<Done> serving = page->listen(options.webAddress.host, options.webAddress.port);
         if (serving.failed())

@@ -2,7 +2,9 @@
 // job files and nothing else, however the path is written; heads too long, too slow or
 // too many connections cut off; events as jobs arrive.
 
+#include "exitStatuses.h"
 #include "servingProcess.h"
+#include "withoutDisplay.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QRegularExpression>
@@ -209,4 +211,24 @@ TEST_F(JobPageServe, OpenPagesHearOfEachJob)
     while (received.count("data: 000001\n\n") < 2 && events.waitForReadyRead(hungMs))
         received += events.readAll();
     EXPECT_EQ(received.count("data: 000001\n\n"), 2) << received.constData();
+}
+
+// A page address that cannot be read or used: one line and the status for it.
+TEST_F(JobPageServe, RefusesABadOrTakenPageAddress)
+{
+    start();
+    const VelkoraPrintRun bad = runWithoutDisplay({QStringLiteral("serve"), QStringLiteral("--dir"), outside.path(),
+                                                   QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                                                   QStringLiteral("--web"), QStringLiteral("example.org:80")});
+    EXPECT_EQ(bad.exitCode, exitStatus::usage) << bad.standardError.toStdString();
+    EXPECT_TRUE(bad.standardError.startsWith(QStringLiteral("velkora-print: --web example.org:80: ")));
+    EXPECT_EQ(bad.standardError.count(QLatin1Char('\n')), 1) << bad.standardError.toStdString();
+
+    const VelkoraPrintRun taken = runWithoutDisplay({QStringLiteral("serve"), QStringLiteral("--dir"), outside.path(),
+                                                     QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                                                     QStringLiteral("--web"), QStringLiteral("127.0.0.1:%1").arg(port)});
+    EXPECT_EQ(taken.exitCode, exitStatus::serving) << taken.standardError.toStdString();
+    EXPECT_EQ(taken.standardError,
+              QStringLiteral("velkora-print: cannot serve the job page on 127.0.0.1:%1: The bound address is already in use\n")
+                  .arg(port));
 }
