@@ -46,7 +46,10 @@ HttpAnswer refusal(int status)
 
 HttpConnection::HttpConnection(QTcpSocket *socket, int timeoutMs, std::function<HttpAnswer(const RequestHead &)> answer,
                                std::function<void(HttpConnection *)> ended)
-    : socket(socket), timeoutMs(timeoutMs), answer(std::move(answer)), ended(std::move(ended))
+    : socket(socket)
+    , timeoutMs(timeoutMs)
+    , answer(std::move(answer))
+    , ended(std::move(ended))
 {
     socket->setParent(this);
     // The whole head must come within the time, however slowly its bytes trickle in.

@@ -42,9 +42,8 @@ QVector<ListedJob> newestJobs(const QDir &folder, int most, int &all)
             numbered.append({match.captured(1).toInt(), name});
     }
     all = numbered.size();
-    std::sort(numbered.begin(), numbered.end(), [](const QPair<int, QString> &a, const QPair<int, QString> &b) {
-        return a.first > b.first;
-    });
+    std::sort(numbered.begin(), numbered.end(),
+              [](const QPair<int, QString> &a, const QPair<int, QString> &b) { return a.first > b.first; });
     QVector<ListedJob> jobs;
     for (const auto &entry : numbered) {
         if (jobs.size() >= most)

@@ -34,14 +34,16 @@ QString jobHtml(const ListedJob &job, const QHash<QString, JobNote> &notes)
     // A drawing appears only once it is done, so the page never shows half a PNG.
     const auto note = notes.constFind(job.name);
     const bool drawn = !job.drawingName.isEmpty() && (note == notes.constEnd() || note->drawingDone);
-    QString html = QStringLiteral("<li class=\"job\" id=\"job-%1\">\n<div class=\"facts\"><h2>%2</h2>\n").arg(job.name, job.fileName);
+    QString html = QStringLiteral("<li class=\"job\" id=\"job-%1\">\n<div class=\"facts\"><h2>%2</h2>\n")
+                       .arg(job.name, job.fileName);
     html += QStringLiteral("<p>%1, saved %2</p>\n")
                 .arg(sizeText(job.bytes), job.saved.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'")));
     const QString warnings = warningsText(job, notes);
     const bool calm = note != notes.constEnd() && note->drawingDone && note->notDrawn.isEmpty() && note->warnings == 0;
     if (!warnings.isEmpty())
         html += QStringLiteral("<p%1>%2</p>\n").arg(calm ? QString() : QStringLiteral(" class=\"warnings\""), warnings);
-    html += QStringLiteral("<p><a href=\"/jobs/%1\" download>download the job's bytes</a></p></div>\n").arg(job.fileName);
+    html +=
+        QStringLiteral("<p><a href=\"/jobs/%1\" download>download the job's bytes</a></p></div>\n").arg(job.fileName);
     if (drawn)
         html += QStringLiteral("<img src=\"/jobs/%1\" alt=\"drawing of job %2\">\n").arg(job.drawingName, job.name);
     return html + QStringLiteral("</li>\n");
@@ -74,9 +76,9 @@ QByteArray jobPageHtml(const QString &folder, const QByteArray &listHtml)
                              "img { border: 1px solid #ccc; max-width: 576px; background: #fff; }\n"
                              "</style>\n<script src=\"/page.js\" defer></script>\n</head>\n<body>\n"
                              "<h1>Received jobs</h1>\n<p>Newest first, from ")
-        + folder.toHtmlEscaped().toUtf8()
-        + QByteArrayLiteral("; the list follows new jobs as they arrive.</p>\n<ol id=\"jobs\">\n") + listHtml
-        + QByteArrayLiteral("</ol>\n</body>\n</html>\n");
+           + folder.toHtmlEscaped().toUtf8()
+           + QByteArrayLiteral("; the list follows new jobs as they arrive.</p>\n<ol id=\"jobs\">\n") + listHtml
+           + QByteArrayLiteral("</ol>\n</body>\n</html>\n");
 }
 
 QByteArray jobPageScript()

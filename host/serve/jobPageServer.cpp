@@ -24,7 +24,9 @@ HttpAnswer statusAnswer(int status)
 } // namespace
 
 JobPageServer::JobPageServer(const JobPageOptions &options, std::function<void(const QString &)> log)
-    : options(options), folder(options.folder), log(std::move(log))
+    : options(options)
+    , folder(options.folder)
+    , log(std::move(log))
 {
     QObject::connect(&server, &QTcpServer::newConnection, &server, [this]() { take(); });
 }
@@ -50,9 +52,8 @@ Outcome<Done> JobPageServer::listen(const QHostAddress &address, quint16 port)
 QString JobPageServer::address() const
 {
     const QHostAddress host = server.serverAddress();
-    const QString shown = host.protocol() == QAbstractSocket::IPv6Protocol
-                              ? QStringLiteral("[%1]").arg(host.toString())
-                              : host.toString();
+    const QString shown = host.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("[%1]").arg(host.toString())
+                                                                           : host.toString();
     return QStringLiteral("http://%1:%2/").arg(shown).arg(server.serverPort());
 }
 

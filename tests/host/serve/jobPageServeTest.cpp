@@ -49,9 +49,9 @@ protected:
     void start(const QStringList &more = {})
     {
         ASSERT_TRUE(folder.isValid() && outside.isValid());
-        server = std::make_unique<Server>(QStringList{QStringLiteral("--dir"), folder.path(), QStringLiteral("--listen"),
-                                                      QStringLiteral("127.0.0.1:0"), QStringLiteral("--web"),
-                                                      QStringLiteral("127.0.0.1:0")}
+        server = std::make_unique<Server>(QStringList{QStringLiteral("--dir"), folder.path(),
+                                                      QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                                                      QStringLiteral("--web"), QStringLiteral("127.0.0.1:0")}
                                           + more);
         printerPort = server->port();
         port = webPort(*server);
@@ -137,8 +137,8 @@ TEST_F(JobPageServe, NothingOutsideTheJobFilesIsReached)
     };
     for (const auto &c : cases) {
         const QByteArray answer = rawAnswer(port, c.request);
-        EXPECT_TRUE(answer.startsWith("HTTP/1.1 " + c.status + ' ')) << c.request.left(80).constData() << " got "
-                                                                     << answer.left(40).constData();
+        EXPECT_TRUE(answer.startsWith("HTTP/1.1 " + c.status + ' '))
+            << c.request.left(80).constData() << " got " << answer.left(40).constData();
         EXPECT_FALSE(answer.contains("secret")) << c.request.left(80).constData();
         EXPECT_FALSE(answer.contains("root:")) << c.request.left(80).constData();
     }
@@ -226,9 +226,11 @@ TEST_F(JobPageServe, RefusesABadOrTakenPageAddress)
 
     const VelkoraPrintRun taken = runWithoutDisplay({QStringLiteral("serve"), QStringLiteral("--dir"), outside.path(),
                                                      QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                                                     QStringLiteral("--web"), QStringLiteral("127.0.0.1:%1").arg(port)});
+                                                     QStringLiteral("--web"),
+                                                     QStringLiteral("127.0.0.1:%1").arg(port)});
     EXPECT_EQ(taken.exitCode, exitStatus::serving) << taken.standardError.toStdString();
     EXPECT_EQ(taken.standardError,
-              QStringLiteral("velkora-print: cannot serve the job page on 127.0.0.1:%1: The bound address is already in use\n")
+              QStringLiteral(
+                  "velkora-print: cannot serve the job page on 127.0.0.1:%1: The bound address is already in use\n")
                   .arg(port));
 }

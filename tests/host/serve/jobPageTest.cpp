@@ -87,12 +87,14 @@ TEST(JobPageFiles, OnlyTheFolderOwnNamesAreHandedOut)
         const char *name;
         bool served;
     } cases[] = {
-        {"000001.bin", true},        {"000001.partial.bin", true}, {"000001.png", true},
-        {"123456789.bin", true},     {"000001.partial.png", true}, {"00001.bin", false},
-        {"1234567890.bin", false},   {"000001.receiving", false},  {"000001.bin.png", false},
-        {"../000001.bin", false},    {"/etc/passwd", false},       {"000001.BIN", false},
-        {"000001.bin/", false},      {"%2e%2e%2f000001.bin", false}, {"000001.bin\n", false},
-        {"", false},
+        {"000001.bin", true},         {"000001.partial.bin", true},
+        {"000001.png", true},         {"123456789.bin", true},
+        {"000001.partial.png", true}, {"00001.bin", false},
+        {"1234567890.bin", false},    {"000001.receiving", false},
+        {"000001.bin.png", false},    {"../000001.bin", false},
+        {"/etc/passwd", false},       {"000001.BIN", false},
+        {"000001.bin/", false},       {"%2e%2e%2f000001.bin", false},
+        {"000001.bin\n", false},      {"", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(isJobFileName(QString::fromLatin1(c.name)), c.served) << c.name;
@@ -154,7 +156,8 @@ TEST(JobPageHtml, TextFromOutsideIsEscaped)
     note.drawingDone = true;
     note.notDrawn = QStringLiteral("<img src=x onerror=alert(1)> & \"quoted\"");
     const QByteArray list = jobListHtml({job}, 1, {{job.name, note}});
-    EXPECT_TRUE(list.contains("not drawn: &lt;img src=x onerror=alert(1)&gt; &amp; &quot;quoted&quot;")) << list.constData();
+    EXPECT_TRUE(list.contains("not drawn: &lt;img src=x onerror=alert(1)&gt; &amp; &quot;quoted&quot;"))
+        << list.constData();
     EXPECT_FALSE(list.contains("<img src=x"));
 
     const QByteArray page = jobPageHtml(QStringLiteral("/tmp/<script>a&b</script>"), list);
