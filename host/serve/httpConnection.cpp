@@ -19,6 +19,7 @@ struct StatusText
 const StatusText statusTexts[] = {
     {200, "OK"},
     {400, "Bad Request"},
+    {403, "Forbidden"},
     {404, "Not Found"},
     {405, "Method Not Allowed"},
     {431, "Request Header Fields Too Large"},

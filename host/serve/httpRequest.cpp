@@ -63,6 +63,11 @@ RequestHead readRequestHead(const QByteArray &received)
         if (c <= ' ' || c == 0x7f)
             return refused(badRequest);
     RequestHead head;
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        if (line.toLower().startsWith("host:"))
+            head.host = line.mid(5).trimmed();
+    }
     head.state = RequestHead::Complete;
     head.method = parts[0];
     const int query = parts[1].indexOf('?');

@@ -2,8 +2,8 @@
 #define VELKORA_HOST_SERVE_HTTPREQUEST_H
 
 // The head of an HTTP/1.x request as the job page reads it: the request line and at
-// most so many header lines in at most so many bytes; the headers themselves are not
-// needed and are only checked for their form.
+// most so many header lines in at most so many bytes; of the headers only Host is
+// kept, the others are only checked for their form.
 
 #include <QtCore/QByteArray>
 
@@ -19,6 +19,8 @@ struct RequestHead
     QByteArray method;
     // The path as sent, without its query.
     QByteArray path;
+    // The Host header's value, empty without one.
+    QByteArray host;
     // The HTTP status a refused head is answered with.
     int status = 0;
 };

@@ -21,6 +21,21 @@ HttpAnswer statusAnswer(int status)
     return answer;
 }
 
+// A page on loopback answers only to a loopback name, so that no web site can make a
+// browser fetch the jobs under a name of its own that resolves to this machine.
+bool isLoopbackName(const QByteArray &host)
+{
+    QByteArray name = host;
+    if (name.startsWith('[')) {
+        name = name.mid(1, name.indexOf(']') - 1);
+    } else {
+        const int colon = name.lastIndexOf(':');
+        if (colon >= 0)
+            name = name.left(colon);
+    }
+    return name.toLower() == "localhost" || QHostAddress(QString::fromLatin1(name)).isLoopback();
+}
+
 } // namespace
 
 JobPageServer::JobPageServer(const JobPageOptions &options, std::function<void(const QString &)> log)
@@ -92,6 +107,8 @@ HttpAnswer JobPageServer::answer(const RequestHead &head) const
 {
     if (head.method != "GET" && head.method != "HEAD")
         return statusAnswer(405);
+    if (server.serverAddress().isLoopback() && !head.host.isEmpty() && !isLoopbackName(head.host))
+        return statusAnswer(403);
     // Paths are compared as sent: nothing is decoded, so no escape leads anywhere else.
     const QByteArray &path = head.path;
     const QByteArray html = "text/html; charset=utf-8";

@@ -82,7 +82,7 @@ TEST_F(JobPageServe, PageListsJobsAndHandsOutTheirBytes)
     const QByteArray job = "\x1b@hello\n\n";
     sendJob(job, 1);
 
-    const QByteArray page = rawAnswer(port, "GET / HTTP/1.1\r\nHost: x\r\n\r\n");
+    const QByteArray page = rawAnswer(port, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n");
     EXPECT_TRUE(page.startsWith("HTTP/1.1 200 OK\r\n")) << page.constData();
     EXPECT_TRUE(page.contains("Content-Type: text/html; charset=utf-8\r\n"));
     EXPECT_TRUE(page.contains("<img src=\"/jobs/000001.png\"")) << page.constData();
@@ -134,6 +134,8 @@ TEST_F(JobPageServe, NothingOutsideTheJobFilesIsReached)
         {"POST / HTTP/1.1\r\nContent-Length: 0\r\n\r\n", "405"},
         {"PUT /jobs/000002.bin HTTP/1.1\r\n\r\n", "405"},
         {"GET / HTTP/1.1\r\nX: " + QByteArray(10000, 'a') + "\r\n\r\n", "431"},
+        {"GET / HTTP/1.1\r\nHost: rebound.example:8080\r\n\r\n", "403"},
+        {"GET /jobs/000001.bin HTTP/1.1\r\nHost: 127.0.0.1.example\r\n\r\n", "403"},
     };
     for (const auto &c : cases) {
         const QByteArray answer = rawAnswer(port, c.request);
@@ -143,6 +145,9 @@ TEST_F(JobPageServe, NothingOutsideTheJobFilesIsReached)
         EXPECT_FALSE(answer.contains("root:")) << c.request.left(80).constData();
     }
     EXPECT_TRUE(rawAnswer(port, "POST / HTTP/1.1\r\n\r\n").contains("Allow: GET, HEAD\r\n"));
+    for (const QByteArray host : {"localhost", "LOCALHOST:1", "127.0.0.1:8080", "127.1.2.3", "[::1]:8080"})
+        EXPECT_TRUE(rawAnswer(port, "GET / HTTP/1.1\r\nHost: " + host + "\r\n\r\n").startsWith("HTTP/1.1 200 "))
+            << host.constData();
     EXPECT_FALSE(rawAnswer(port, "GET / HTTP/1.1\r\n\r\n").contains("000009"));
 }
 

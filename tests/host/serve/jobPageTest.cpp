@@ -78,6 +78,8 @@ TEST(JobPageRequest, HeadsAreReadOrRefusedByTheirForm)
         EXPECT_EQ(head.method, c.method) << c.what;
         EXPECT_EQ(head.path, c.path) << c.what;
     }
+    EXPECT_EQ(readRequestHead("GET / HTTP/1.1\r\nAccept: */*\r\nhOsT:  localhost:8080 \r\n\r\n").host,
+              "localhost:8080");
 }
 
 TEST(JobPageFiles, OnlyTheFolderOwnNamesAreHandedOut)
