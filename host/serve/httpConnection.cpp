@@ -63,8 +63,6 @@ HttpConnection::HttpConnection(QTcpSocket *socket, int timeoutMs, std::function<
     connect(socket, &QTcpSocket::bytesWritten, this, [this]() { sendMore(); });
     connect(socket, &QTcpSocket::disconnected, this, [this]() { finish(); });
     deadline.start(timeoutMs);
-    if (socket->bytesAvailable() > 0)
-        readHead();
 }
 
 bool HttpConnection::streamsEvents() const

@@ -78,7 +78,9 @@ void JobPageServer::jobNews(const JobNews &news)
     note.drawingDone = news.drawingDone;
     note.warnings = news.warnings;
     note.notDrawn = news.notDrawn;
-    for (HttpConnection *connection : qAsConst(connections))
+    // A page that takes no more events is closed, and leaves the set, as they are sent.
+    const QSet<HttpConnection *> open = connections;
+    for (HttpConnection *connection : open)
         connection->sendEvent(news.name.toLatin1());
 }
 
