@@ -2,9 +2,9 @@
 
 #include <printerBytes.h>
 
+#include <QtCore/QBuffer>
 #include <QtCore/QTextCodec>
 
-#include <algorithm>
 #include <cstring>
 
 namespace velkora {
@@ -16,18 +16,22 @@ QString hexByte(unsigned char byte)
     return QStringLiteral("0x") + QString::number(uint(byte), 16).toUpper().rightJustified(2, QLatin1Char('0'));
 }
 
+// Bytes read from the device at a time. The reader keeps the text line under way and
+// at most one such piece besides.
+const int pieceBytes = 64 * 1024;
+
 class JobReader
 {
 public:
-    explicit JobReader(const QByteArray &job)
-        : job(job), bytes(reinterpret_cast<const unsigned char *>(job.constData())), size(job.size())
+    JobReader(QIODevice &device, qint64 start, const JobReading &reading)
+        : device(device), reading(reading), bufferStart(start), at(start)
     {
     }
 
-    DecodedJob read()
+    bool read()
     {
-        while (at < size) {
-            const unsigned char byte = bytes[at];
+        while (!stopped && remaining() > 0) {
+            const unsigned char byte = byteAt(at);
             if (byte == escape)
                 readEscape();
             else if (byte == carriageReturn || byte == lineFeed)
@@ -37,31 +41,62 @@ public:
             else
                 readTextByte();
         }
+        if (failed)
+            return false;
+        if (stopped)
+            return true;
         if (textStart >= 0) {
             warn(textStart, QStringLiteral("the job ends inside a text line, without CR LF"));
-            endText(size, 0);
+            endText(at, 0);
         }
         closeGap();
-        std::stable_sort(result.warnings.begin(), result.warnings.end(),
-                         [](const DecodeWarning &a, const DecodeWarning &b) { return a.offset < b.offset; });
-        return result;
+        return true;
     }
 
 private:
-    int remaining() const { return size - at; }
+    // The bytes from at on that the reader looks at before it decides, at most one
+    // raster row command's worth: fewer only at the end of the job.
+    int remaining()
+    {
+        const int wanted = rasterRowCommandSize;
+        while (!exhausted && bufferStart + buffer.size() - at < wanted)
+            readPiece();
+        return int(qMin<qint64>(wanted, bufferStart + buffer.size() - at));
+    }
+
+    void readPiece()
+    {
+        const qint64 keep = textStart >= 0 ? textStart : at;
+        buffer.remove(0, int(keep - bufferStart));
+        bufferStart = keep;
+        const int kept = buffer.size();
+        buffer.resize(kept + pieceBytes);
+        const qint64 got = device.read(buffer.data() + kept, pieceBytes);
+        failed = got < 0;
+        exhausted = got <= 0;
+        buffer.resize(kept + int(qMax<qint64>(got, 0)));
+    }
+
+    const unsigned char *bytesAt(qint64 offset) const
+    {
+        return reinterpret_cast<const unsigned char *>(buffer.constData()) + (offset - bufferStart);
+    }
+
+    unsigned char byteAt(qint64 offset) const { return *bytesAt(offset); }
 
     void readEscape()
     {
         const int headPresent = qMin(remaining(), rasterRowHeadSize);
-        if (std::memcmp(bytes + at, rasterRowHead, size_t(headPresent)) == 0) {
+        if (std::memcmp(bytesAt(at), rasterRowHead, size_t(headPresent)) == 0) {
             readRasterRow(headPresent);
             return;
         }
         // An escape's command is one printable character; anything else starts anew.
-        const bool hasCommand = remaining() > 1 && bytes[at + 1] >= 0x20 && bytes[at + 1] < 0x7F;
+        const unsigned char command = remaining() > 1 ? byteAt(at + 1) : 0;
+        const bool hasCommand = command >= 0x20 && command < 0x7F;
         QString reason = QStringLiteral("unknown escape ESC");
         if (hasCommand)
-            reason += QStringLiteral(" %1 (%2)").arg(QString(QLatin1Char(char(bytes[at + 1]))), hexByte(bytes[at + 1]));
+            reason += QStringLiteral(" %1 (%2)").arg(QString(QLatin1Char(char(command))), hexByte(command));
         markGap(at, hasCommand ? 2 : 1, reason);
     }
 
@@ -83,55 +118,66 @@ private:
         line.kind = PaperItem::DotLine;
         line.offset = at;
         line.size = rasterRowCommandSize;
-        line.dots = job.mid(at + rasterRowHeadSize, dataAreaSize);
-        append(line);
+        line.dots = QByteArray(reinterpret_cast<const char *>(bytesAt(at + rasterRowHeadSize)), dataAreaSize);
         at += rasterRowCommandSize;
+        append(line);
     }
 
     void readLineBreak()
     {
-        if (bytes[at] == lineFeed) {
+        if (byteAt(at) == lineFeed) {
             markGap(at, 1, QStringLiteral("LF without CR before it"));
             return;
         }
-        if (remaining() < 2 || bytes[at + 1] != lineFeed) {
+        if (remaining() < 2 || byteAt(at + 1) != lineFeed) {
             markGap(at, 1, QStringLiteral("CR without LF after it"));
             return;
         }
         if (textStart >= 0) {
             endText(at, 2);
-        } else {
-            PaperItem feed;
-            feed.kind = PaperItem::Feed;
-            feed.offset = at;
-            feed.size = 2;
-            append(feed);
+            at += 2;
+            return;
         }
+        PaperItem feed;
+        feed.kind = PaperItem::Feed;
+        feed.offset = at;
+        feed.size = 2;
         at += 2;
+        append(feed);
     }
 
     void readTextByte()
     {
-        if (textStart < 0)
+        if (textStart < 0) {
             textStart = at;
+        } else if (!trailByteNext && at - textStart >= longestTextLineBytes) {
+            warn(textStart, QStringLiteral("text line of more than %1 bytes without CR LF, shown in lines of that length")
+                                .arg(longestTextLineBytes));
+            endText(at, 0);
+            textStart = at;
+        }
+        // A GBK lead byte takes the next byte with it: a long line is cut between characters.
+        const unsigned char byte = byteAt(at);
+        trailByteNext = !trailByteNext && byte >= 0x81 && byte <= 0xFE;
         ++at;
     }
 
     // Ends the text that started at textStart before offset end; lineBreak bytes follow it.
-    void endText(int end, int lineBreak)
+    void endText(qint64 end, int lineBreak)
     {
         PaperItem line;
         line.kind = PaperItem::TextLine;
         line.offset = textStart;
         line.size = end - textStart + lineBreak;
-        line.text = gbkText(textStart, end - textStart);
+        line.text = gbkText(textStart, int(end - textStart));
         textStart = -1;
+        trailByteNext = false;
         append(line);
     }
 
-    QString gbkText(int offset, int length)
+    QString gbkText(qint64 offset, int length)
     {
-        const char *text = job.constData() + offset;
+        const char *text = reinterpret_cast<const char *>(bytesAt(offset));
         if (!gbk) {
             if (!toldNoGbk)
                 warn(offset, QStringLiteral("the toolkit has no GBK codec, so the text is shown as Latin-1"));
@@ -160,69 +206,97 @@ private:
     }
 
     // Bytes the printer does not understand. Neighbouring ones make one gap.
-    void markGap(int offset, int length, const QString &reason)
+    void markGap(qint64 offset, qint64 length, const QString &reason)
     {
         if (textStart >= 0)
             endText(offset, 0);
         at = offset + length;
-        if (gapIndex >= 0) {
-            PaperItem &gap = result.items[gapIndex];
-            if (gap.offset + gap.size == offset) {
-                gap.size += length;
-                return;
-            }
+        if (gapOpen && gap.offset + gap.size == offset) {
+            gap.size += length;
+            return;
         }
         closeGap();
-        PaperItem gap;
+        gap = PaperItem();
         gap.kind = PaperItem::Gap;
         gap.offset = offset;
         gap.size = length;
         gap.text = reason;
-        result.items.append(gap);
-        gapIndex = result.items.size() - 1;
+        gapOpen = true;
     }
 
+    // A gap is complete once anything else comes after it.
     void closeGap()
     {
-        if (gapIndex < 0)
+        if (!gapOpen)
             return;
-        const PaperItem &gap = result.items.at(gapIndex);
+        gapOpen = false;
         warn(gap.offset, QStringLiteral("%1; %2 %3 shown as a gap")
                              .arg(gap.text, QString::number(gap.size),
                                   gap.size == 1 ? QStringLiteral("byte") : QStringLiteral("bytes")));
-        gapIndex = -1;
+        deliver(gap);
     }
 
     void append(const PaperItem &item)
     {
         closeGap();
-        result.items.append(item);
+        deliver(item);
     }
 
-    void warn(int offset, const QString &message)
+    void deliver(const PaperItem &item)
     {
+        if (!stopped && !reading.item(item))
+            stopped = true;
+    }
+
+    // Warnings come in the job's order: an open gap lies before what is warned of.
+    void warn(qint64 offset, const QString &message)
+    {
+        closeGap();
+        if (stopped || !reading.warning)
+            return;
         DecodeWarning warning;
         warning.offset = offset;
         warning.message = message;
-        result.warnings.append(warning);
+        reading.warning(warning);
     }
 
-    const QByteArray &job;
-    const unsigned char *bytes;
-    const int size;
+    QIODevice &device;
+    const JobReading &reading;
     const QTextCodec *const gbk = QTextCodec::codecForName("GBK");
+    QByteArray buffer;
+    qint64 bufferStart;
+    qint64 at;
+    bool exhausted = false;
+    bool failed = false;
+    bool stopped = false;
     bool toldNoGbk = false;
-    int at = 0;
-    int textStart = -1;
-    int gapIndex = -1;
-    DecodedJob result;
+    qint64 textStart = -1;
+    bool trailByteNext = false;
+    bool gapOpen = false;
+    PaperItem gap;
 };
 
 } // namespace
 
+bool readJob(QIODevice &device, qint64 start, const JobReading &reading)
+{
+    return JobReader(device, start, reading).read();
+}
+
 DecodedJob decodeJob(const QByteArray &job)
 {
-    return JobReader(job).read();
+    DecodedJob decoded;
+    JobReading reading;
+    reading.item = [&](const PaperItem &item) {
+        decoded.items.append(item);
+        return true;
+    };
+    reading.warning = [&](const DecodeWarning &warning) { decoded.warnings.append(warning); };
+    QBuffer buffer;
+    buffer.setData(job);
+    buffer.open(QIODevice::ReadOnly);
+    readJob(buffer, 0, reading);
+    return decoded;
 }
 
 } // namespace velkora

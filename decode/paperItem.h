@@ -18,8 +18,8 @@ struct PaperItem
     };
 
     Kind kind = Feed;
-    int offset = 0; // where the item starts in the job
-    int size = 0;   // how many of the job's bytes it takes
+    qint64 offset = 0; // where the item starts in the job
+    qint64 size = 0;   // how many of the job's bytes it takes
     QByteArray dots;
     QString text;
 };

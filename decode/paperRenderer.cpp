@@ -46,95 +46,109 @@ int textRowsOf(const QString &text)
     return layOutText(text, [](uint, int, int, int) {});
 }
 
-qint64 heightInDots(const PaperItems &items)
+} // namespace
+
+qint64 paperRowsOf(const PaperItem &item, int scale)
 {
-    qint64 height = 0;
-    for (const PaperItem &item : items) {
-        if (item.kind == PaperItem::DotLine)
-            height += 1;
-        else if (item.kind == PaperItem::TextLine)
-            height += qint64(textRowsOf(item.text)) * printer::cellHeight;
-        else
-            height += printer::cellHeight;
-    }
-    return height;
+    const qint64 dots = item.kind == PaperItem::DotLine   ? 1
+                        : item.kind == PaperItem::TextLine ? qint64(textRowsOf(item.text)) * printer::cellHeight
+                                                           : printer::cellHeight;
+    return dots * qMax(scale, 1);
 }
 
-class PaperPainter
+PaperBandPainter::PaperBandPainter(QImage &band, qint64 bandTop, int scale)
+    : image(band), bandTop(bandTop), scale(qMax(scale, 1))
 {
-public:
-    PaperPainter(QImage &image, int scale) : image(image), scale(scale) {}
+    image.fill(255);
+}
 
-    int dotLine(const QByteArray &dots, int top)
-    {
-        const uchar *bits = reinterpret_cast<const uchar *>(dots.constData());
-        const int present = qMin(dots.size() * 8, dotsPerLine);
-        for (int y = top; y < top + scale; ++y) {
-            uchar *pixels = image.scanLine(y);
-            for (int x = 0; x < present; ++x) {
-                if (bits[x >> 3] & (0x80 >> (x & 7)))
-                    std::fill(pixels + x * scale, pixels + (x + 1) * scale, uchar(0));
-            }
+void PaperBandPainter::draw(const PaperItem &item, qint64 itemTop)
+{
+    if (itemTop + paperRowsOf(item, scale) <= bandTop || itemTop >= bandTop + image.height())
+        return;
+    const int top = int(itemTop - bandTop);
+    switch (item.kind) {
+    case PaperItem::DotLine:
+        dotLine(item.dots, top);
+        break;
+    case PaperItem::TextLine:
+        textLine(item.text, int(itemTop));
+        break;
+    case PaperItem::Feed:
+        break;
+    case PaperItem::Gap:
+        gap(item, int(itemTop));
+        break;
+    }
+}
+
+void PaperBandPainter::dotLine(const QByteArray &dots, int top)
+{
+    const uchar *bits = reinterpret_cast<const uchar *>(dots.constData());
+    const int present = qMin(dots.size() * 8, dotsPerLine);
+    for (int y = qMax(top, 0); y < qMin(top + scale, image.height()); ++y) {
+        uchar *pixels = image.scanLine(y);
+        for (int x = 0; x < present; ++x) {
+            if (bits[x >> 3] & (0x80 >> (x & 7)))
+                std::fill(pixels + x * scale, pixels + (x + 1) * scale, uchar(0));
         }
-        return top + scale;
     }
+}
 
-    int textLine(const QString &text, int top)
-    {
-        QPainter &painter = textPainter();
-        const int cellWidth = printer::cellWidth * scale;
-        const int cellHeight = printer::cellHeight * scale;
-        const int rows = layOutText(text, [&](uint codePoint, int row, int column, int cells) {
-            painter.drawText(QRect(column * cellWidth, top + row * cellHeight, cells * cellWidth, cellHeight),
-                             Qt::AlignCenter, QString::fromUcs4(&codePoint, 1));
-        });
-        return top + rows * cellHeight;
+void PaperBandPainter::textLine(const QString &text, int top)
+{
+    QPainter &painter = textPainter();
+    const int cellWidth = printer::cellWidth * scale;
+    const int cellHeight = printer::cellHeight * scale;
+    layOutText(text, [&](uint codePoint, int row, int column, int cells) {
+        const QRect cell(column * cellWidth, top + row * cellHeight, cells * cellWidth, cellHeight);
+        // A glyph may reach a little past its cell; one cell each way is plenty.
+        if (cell.bottom() + cellHeight < bandTop || cell.top() - cellHeight >= bandTop + image.height())
+            return;
+        painter.drawText(cell, Qt::AlignCenter, QString::fromUcs4(&codePoint, 1));
+    });
+}
+
+void PaperBandPainter::gap(const PaperItem &item, int top)
+{
+    QPainter &painter = textPainter();
+    const QRect band(0, top, image.width(), printer::cellHeight * scale);
+    painter.fillRect(band, QBrush(Qt::darkGray, Qt::BDiagPattern));
+    QFont label = painter.font();
+    label.setPixelSize(gapLabelPixels * scale);
+    painter.save();
+    painter.setFont(label);
+    const QString caption = QStringLiteral(" offset %1: %2 ").arg(QString::number(item.offset), item.text);
+    QRect box = painter.boundingRect(band, Qt::AlignLeft | Qt::AlignVCenter, caption);
+    box.moveLeft(printer::cellWidth * scale);
+    painter.fillRect(box, Qt::white);
+    painter.drawText(box, Qt::AlignCenter, caption);
+    painter.restore();
+}
+
+QPainter &PaperBandPainter::textPainter()
+{
+    if (!painter.isActive()) {
+        painter.begin(&image);
+        QFont font(textFontFamily);
+        font.setPixelSize(glyphPixels * scale);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        // Text is placed where it lies on the whole paper: moved to the band's own
+        // coordinates, glyphs would round onto other pixels.
+        painter.translate(0, -qreal(bandTop));
     }
-
-    int gap(const PaperItem &item, int top)
-    {
-        QPainter &painter = textPainter();
-        const QRect band(0, top, image.width(), printer::cellHeight * scale);
-        painter.fillRect(band, QBrush(Qt::darkGray, Qt::BDiagPattern));
-        QFont label = painter.font();
-        label.setPixelSize(gapLabelPixels * scale);
-        painter.save();
-        painter.setFont(label);
-        const QString caption = QStringLiteral(" offset %1: %2 ").arg(QString::number(item.offset), item.text);
-        QRect box = painter.boundingRect(band, Qt::AlignLeft | Qt::AlignVCenter, caption);
-        box.moveLeft(printer::cellWidth * scale);
-        painter.fillRect(box, Qt::white);
-        painter.drawText(box, Qt::AlignCenter, caption);
-        painter.restore();
-        return band.bottom() + 1;
-    }
-
-private:
-    QPainter &textPainter()
-    {
-        if (!painter.isActive()) {
-            painter.begin(&image);
-            QFont font(textFontFamily);
-            font.setPixelSize(glyphPixels * scale);
-            painter.setFont(font);
-            painter.setPen(Qt::black);
-        }
-        return painter;
-    }
-
-    QImage &image;
-    const int scale;
-    QPainter painter;
-};
-
-} // namespace
+    return painter;
+}
 
 PaperPicture drawPaper(const PaperItems &items, const PaperLook &look)
 {
     PaperPicture picture;
     const int scale = qMax(look.scale, 1);
     const qint64 width = qint64(dotsPerLine) * scale;
-    const qint64 height = heightInDots(items) * scale;
+    qint64 height = 0;
+    for (const PaperItem &item : items)
+        height += paperRowsOf(item, scale);
     // The toolkit keeps an image in one block that an int can count.
     if (height > 0 && (height > INT_MAX / width)) {
         picture.error = QStringLiteral("the paper, %1 x %2 pixels, is too long for one picture").arg(width).arg(height);
@@ -145,25 +159,12 @@ PaperPicture drawPaper(const PaperItems &items, const PaperLook &look)
         picture.error = QStringLiteral("there is not enough memory to draw the paper, %1 x %2 pixels").arg(width).arg(height);
         return picture;
     }
-    image.fill(255);
     {
-        PaperPainter painter(image, scale);
-        int top = 0;
+        PaperBandPainter painter(image, 0, scale);
+        qint64 top = 0;
         for (const PaperItem &item : items) {
-            switch (item.kind) {
-            case PaperItem::DotLine:
-                top = painter.dotLine(item.dots, top);
-                break;
-            case PaperItem::TextLine:
-                top = painter.textLine(item.text, top);
-                break;
-            case PaperItem::Feed:
-                top += printer::cellHeight * scale;
-                break;
-            case PaperItem::Gap:
-                top = painter.gap(item, top);
-                break;
-            }
+            painter.draw(item, top);
+            top += paperRowsOf(item, scale);
         }
     }
     if (look.turned) {

@@ -11,6 +11,9 @@ namespace velkora {
 // Dot lines and gaps have no text.
 QString paperText(const PaperItems &items);
 
+// One item's part of that text.
+QString paperTextOf(const PaperItem &item);
+
 } // namespace velkora
 
 #endif

@@ -35,9 +35,9 @@ void checkItem(const QByteArray &job, const PaperItem &item)
         FUZZ_CHECK(bytes == velkora::lineBreakChunk());
         break;
     case PaperItem::TextLine: {
-        const int text = bytes.endsWith("\r\n") ? item.size - 2 : item.size;
+        const qint64 text = bytes.endsWith("\r\n") ? item.size - 2 : item.size;
         FUZZ_CHECK(text > 0);
-        for (int i = 0; i < text; ++i)
+        for (qint64 i = 0; i < text; ++i)
             FUZZ_CHECK(isTextByte(bytes.at(i)));
         break;
     }
@@ -54,7 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QByteArray job(reinterpret_cast<const char *>(data), int(size));
     const velkora::DecodedJob decoded = velkora::decodeJob(job);
 
-    int next = 0;
+    qint64 next = 0;
     for (const PaperItem &item : decoded.items) {
         FUZZ_CHECK(item.offset == next);
         FUZZ_CHECK(item.size > 0);
@@ -69,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     }
     FUZZ_CHECK(next == job.size());
 
-    int lastOffset = 0;
+    qint64 lastOffset = 0;
     for (const velkora::DecodeWarning &warning : decoded.warnings) {
         FUZZ_CHECK(warning.offset >= lastOffset && warning.offset <= job.size());
         FUZZ_CHECK(!warning.message.isEmpty());

@@ -4,13 +4,14 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qtbase5-dev libqt5serialport5-dev
+  qtbase5-dev libqt5serialport5-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei
   time
   clang libclang-rt-14-dev llvm valgrind
   clang-format
   libcups2-dev libcupsimage2-dev cups cups-client cups-filters
+  libpng-dev
   chromium python3-websocket
 )
 

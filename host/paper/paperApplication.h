@@ -2,8 +2,8 @@
 #define VELKORA_HOST_PAPER_PAPERAPPLICATION_H
 
 // The toolkit application for a run of velkora-print. A command that draws the paper
-// needs the toolkit's fonts, hence a GUI application; it uses the offscreen platform
-// when there is no display, so preview and serve run on a bare server too.
+// needs the toolkit's fonts, hence a GUI application, always on the offscreen platform:
+// preview and serve run alike on a bare server, over SSH or on a desktop.
 
 #include <QtCore/QCoreApplication>
 

@@ -1,14 +1,77 @@
 #include "paperDrawing.h"
 
+#include "paperPng.h"
+
+#include <paperBands.h>
+
+#include <QtCore/QFile>
+
+#include <algorithm>
+
 namespace velkora {
 
-Outcome<QImage> drawnPaper(const PaperItems &items, const PaperLook &look)
+namespace {
+
+Failure cannotRead(const QFile &job)
 {
-    PaperPicture picture = drawPaper(items, look);
-    // A job too long to draw is one over a limit of the input, not a failed write.
-    if (!picture.error.isEmpty())
-        return Failure(ExitStatus::Input, picture.error);
-    return std::move(picture.image);
+    return Failure(ExitStatus::Input, QStringLiteral("cannot read it: %1").arg(job.errorString()));
+}
+
+// The band's rows, in the order they go into the picture.
+Outcome<Done> writeBand(PaperPng &png, const QImage &band, int rows, bool turned, QByteArray &row)
+{
+    for (int i = 0; i < rows; ++i) {
+        const uchar *pixels = band.constScanLine(turned ? rows - 1 - i : i);
+        if (turned) {
+            std::reverse_copy(pixels, pixels + row.size(), reinterpret_cast<uchar *>(row.data()));
+            pixels = reinterpret_cast<const uchar *>(row.constData());
+        }
+        const Outcome<Done> written = png.writeRow(pixels);
+        if (written.failed())
+            return written;
+    }
+    return done;
+}
+
+} // namespace
+
+Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const JobDrawingOptions &options)
+{
+    QFile job(jobPath);
+    if (!job.open(QIODevice::ReadOnly))
+        return cannotRead(job);
+    PaperBands bands(options.look.scale);
+    const qint64 maxRows = qMin(options.maxRows, PaperPng::largestHeight);
+    if (!bands.measure(job, maxRows, options.warning))
+        return cannotRead(job);
+    if (bands.rows() > maxRows)
+        return Failure(ExitStatus::Input,
+                       QStringLiteral("its drawing would be %1 pixel rows long, over the limit of %2 "
+                                      "(--max-rows; PNG holds at most %3)")
+                           .arg(bands.rows()).arg(maxRows).arg(PaperPng::largestHeight));
+
+    QImage band(bands.width(), bands.bandRows(), QImage::Format_Grayscale8);
+    QByteArray row(bands.width(), Qt::Uninitialized);
+    if (band.isNull())
+        return Failure(ExitStatus::Memory, QStringLiteral("there is not enough memory for a band of the drawing"));
+    // An empty job gives one blank row: a PNG has at least one.
+    const qint64 rows = qMax<qint64>(bands.rows(), 1);
+    PaperPng png(pngPath);
+    const Outcome<Done> opened = png.open(bands.width(), rows);
+    if (opened.failed())
+        return opened;
+    const qint64 bandCount = (rows + band.height() - 1) / band.height();
+    for (qint64 i = 0; i < bandCount; ++i) {
+        // Turned, the picture starts at the paper's end.
+        const qint64 top = (options.look.turned ? bandCount - 1 - i : i) * band.height();
+        if (!bands.draw(job, top, band))
+            return cannotRead(job);
+        const Outcome<Done> written =
+            writeBand(png, band, int(qMin<qint64>(band.height(), rows - top)), options.look.turned, row);
+        if (written.failed())
+            return written;
+    }
+    return png.commit();
 }
 
 } // namespace velkora

@@ -1,19 +1,34 @@
 #ifndef VELKORA_HOST_PAPER_PAPERDRAWING_H
 #define VELKORA_HOST_PAPER_PAPERDRAWING_H
 
-// The paper a job gives, drawn by the printer's reading of it: the one place where
-// the reader's word that a job cannot be drawn becomes the host's failure.
+// A job file drawn into a PNG file as the paper it gives, in bands of rows: the job is
+// read twice (once to measure, once to draw) and never held whole, nor is the drawing.
+// The one drawing of a job that preview and serve share, and the one place where a
+// job too long to draw becomes the host's failure.
 
 #include "support/outcome.h"
 
-#include <paperItem.h>
+#include <jobReader.h>
 #include <paperRenderer.h>
 
-#include <QtGui/QImage>
+#include <functional>
 
 namespace velkora {
 
-Outcome<QImage> drawnPaper(const PaperItems &items, const PaperLook &look);
+struct JobDrawingOptions
+{
+    // The tallest drawing by default: the most that common PNG readers open.
+    static constexpr qint64 defaultMaxRows = 1000000;
+
+    PaperLook look;
+    qint64 maxRows = defaultMaxRows;
+    // Each warning as the job is read; may be empty.
+    std::function<void(const DecodeWarning &)> warning;
+};
+
+// pngPath "-" is standard output. A job that cannot be read or drawn is an input
+// failure whose sentence does not name the job; a PNG not written, an output failure.
+Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const JobDrawingOptions &options);
 
 } // namespace velkora
 

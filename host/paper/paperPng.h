@@ -1,16 +1,44 @@
 #ifndef VELKORA_HOST_PAPER_PAPERPNG_H
 #define VELKORA_HOST_PAPER_PAPERPNG_H
 
-// A drawing of the paper, saved as PNG whole or not at all.
+// A drawing of the paper, saved as an 8-bit grey PNG whole or not at all, written a
+// row at a time as the rows are drawn: the drawing is never held whole.
 
 #include "support/outcome.h"
 
-#include <QtGui/QImage>
+#include <QtCore/QFileDevice>
+
+#include <memory>
 
 namespace velkora {
 
-// path "-" is standard output.
-Outcome<Done> writePaperPng(const QImage &picture, const QString &path);
+class PaperPng
+{
+public:
+    // The tallest picture PNG can describe.
+    static constexpr qint64 largestHeight = 0x7FFFFFFF;
+
+    // path "-" is standard output.
+    explicit PaperPng(const QString &path);
+    ~PaperPng();
+    PaperPng(const PaperPng &) = delete;
+    PaperPng &operator=(const PaperPng &) = delete;
+
+    Outcome<Done> open(int width, qint64 height);
+    // width bytes, one a pixel, 0 black.
+    Outcome<Done> writeRow(const uchar *pixels);
+    // After the last row: the file gets its name only now.
+    Outcome<Done> commit();
+
+private:
+    struct Png;
+
+    Failure cannotWrite() const;
+
+    const QString path;
+    std::unique_ptr<QFileDevice> file;
+    std::unique_ptr<Png> png;
+};
 
 } // namespace velkora
 

@@ -1,5 +1,6 @@
 #include "dithering.h"
 
+#include "lightness.h"
 #include "lightnessBands.h"
 
 #include <QtCore/QVector>
@@ -29,10 +30,10 @@ const int middle = 128;
 class RowDithering
 {
 public:
-    RowDithering(const QImage &picture, QImage &dots, int left)
-        : lightness(picture)
+    RowDithering(LightnessSource &source, QImage &dots, int left)
+        : lightness(source)
         , dots(dots)
-        , width(picture.width())
+        , width(source.width())
         , left(left)
     {
         for (int i = 0; i < 2; ++i)
@@ -253,10 +254,18 @@ Outcome<Dithering> ditheringFromName(const QString &name)
 
 QImage dither(const QImage &picture, const Dithering &dithering, int lineWidth, int left)
 {
-    QImage dots(lineWidth, picture.height(), QImage::Format_Mono);
+    LightnessReader lightness(picture);
+    return dither(lightness, dithering, lineWidth, left);
+}
+
+QImage dither(LightnessSource &lightness, const Dithering &dithering, int lineWidth, int left)
+{
+    QImage dots(lineWidth, lightness.height(), QImage::Format_Mono);
+    if (dots.isNull())
+        return dots;
     dots.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
 
-    RowDithering rows(picture, dots, left);
+    RowDithering rows(lightness, dots, left);
     switch (dithering.method) {
     case Dithering::FloydSteinberg:
         diffuseInPairs<FloydSteinbergRow>(rows);

@@ -5,6 +5,7 @@
 // (leftmost dot in the most significant bit), a set bit blank paper, as the
 // plug-in reads them.
 
+#include "lightnessSource.h"
 #include "support/outcome.h"
 
 #include <QtCore/QString>
@@ -24,8 +25,10 @@ struct Dithering
 Outcome<Dithering> ditheringFromName(const QString &name);
 
 // A line of lineWidth dots (a multiple of 8) per picture row, the picture from dot
-// left on and blank paper around it.
+// left on and blank paper around it. Null when memory runs out.
 QImage dither(const QImage &picture, const Dithering &dithering, int lineWidth, int left);
+// The same for a picture read row by row: the rows are read once, on a second thread.
+QImage dither(LightnessSource &lightness, const Dithering &dithering, int lineWidth, int left);
 
 } // namespace velkora
 

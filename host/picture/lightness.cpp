@@ -1,22 +1,16 @@
 #include "lightness.h"
 
+#include "colourLightness.h"
+
 #include <algorithm>
 
 namespace velkora {
 
 namespace {
 
-// ITU-R BT.601 weights in 1/256: how bright the eye sees each primary.
-inline uint luma(uint red, uint green, uint blue)
+inline uchar pixelOnWhite(QRgb pixel)
 {
-    return (red * 77 + green * 150 + blue * 29 + 128) / 256;
-}
-
-inline uchar onWhite(QRgb pixel)
-{
-    const int alpha = qAlpha(pixel);
-    const int lightness = int(luma(uint(qRed(pixel)), uint(qGreen(pixel)), uint(qBlue(pixel))));
-    return uchar(alpha == 255 ? lightness : (lightness * alpha + 255 * (255 - alpha) + 127) / 255);
+    return onWhite(luma(uint(qRed(pixel)), uint(qGreen(pixel)), uint(qBlue(pixel))), uint(qAlpha(pixel)));
 }
 
 // The formats read directly; any other is converted once on the way in.
@@ -44,13 +38,23 @@ LightnessReader::LightnessReader(const QImage &picture)
 {
     const QVector<QRgb> colors = image.colorTable();
     for (int i = 0; i < colors.size() && i < int(paletteLightness.size()); ++i)
-        paletteLightness[size_t(i)] = onWhite(colors.at(i));
+        paletteLightness[size_t(i)] = pixelOnWhite(colors.at(i));
 }
 
-void LightnessReader::read(int y, uchar *row) const
+int LightnessReader::width() const
+{
+    return image.width();
+}
+
+int LightnessReader::height() const
+{
+    return image.height();
+}
+
+bool LightnessReader::readNext(uchar *row)
 {
     const int width = image.width();
-    const uchar *line = image.constScanLine(y);
+    const uchar *line = image.constScanLine(nextRow++);
     const QRgb *pixels = reinterpret_cast<const QRgb *>(line);
     switch (image.format()) {
     case QImage::Format_Grayscale8:
@@ -66,7 +70,7 @@ void LightnessReader::read(int y, uchar *row) const
         break;
     case QImage::Format_ARGB32:
         for (int x = 0; x < width; ++x)
-            row[x] = onWhite(pixels[x]);
+            row[x] = pixelOnWhite(pixels[x]);
         break;
     default:
         // Premultiplied: the colour is already scaled by alpha, so white shows
@@ -76,6 +80,7 @@ void LightnessReader::read(int y, uchar *row) const
                            - uint(qAlpha(pixels[x])));
         break;
     }
+    return true;
 }
 
 } // namespace velkora

@@ -1,7 +1,9 @@
 #ifndef VELKORA_HOST_PICTURE_LIGHTNESS_H
 #define VELKORA_HOST_PICTURE_LIGHTNESS_H
 
-// How light each pixel of a picture prints, 0 (black) to 255 (paper), row by row.
+// The lightness of a picture the toolkit has decoded whole.
+
+#include "lightnessSource.h"
 
 #include <QtGui/QImage>
 
@@ -9,17 +11,19 @@
 
 namespace velkora {
 
-class LightnessReader
+// Transparent pixels stand on white paper.
+class LightnessReader : public LightnessSource
 {
 public:
     explicit LightnessReader(const QImage &picture);
 
-    // Fills row[0] to row[width - 1] for picture row y. Transparent pixels stand
-    // on white paper.
-    void read(int y, uchar *row) const;
+    int width() const override;
+    int height() const override;
+    bool readNext(uchar *row) override;
 
 private:
     QImage image;
+    int nextRow = 0;
     std::array<uchar, 256> paletteLightness{};
 };
 

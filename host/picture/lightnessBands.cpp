@@ -1,5 +1,7 @@
 #include "lightnessBands.h"
 
+#include <algorithm>
+
 namespace velkora {
 
 namespace {
@@ -10,12 +12,12 @@ const int bandsInFlight = 4;
 
 } // namespace
 
-LightnessBands::LightnessBands(const QImage &picture)
-    : lightness(picture)
-    , width(picture.width())
-    , height(picture.height())
-    , bandCount((picture.height() + bandRows - 1) / bandRows)
-    , buffer(bandsInFlight * bandRows * picture.width())
+LightnessBands::LightnessBands(LightnessSource &source)
+    : source(source)
+    , width(source.width())
+    , height(source.height())
+    , bandCount((source.height() + bandRows - 1) / bandRows)
+    , buffer(bandsInFlight * bandRows * source.width())
     , bands(buffer.data())
     , emptyBands(bandsInFlight)
 {
@@ -37,12 +39,16 @@ uchar *LightnessBands::bandStart(int band)
 
 void LightnessBands::fill()
 {
+    bool readable = true;
     for (int band = 0; band < bandCount; ++band) {
         emptyBands.acquire();
         uchar *row = bandStart(band);
         const int end = qMin(height, (band + 1) * bandRows);
-        for (int y = band * bandRows; y < end; ++y, row += width)
-            lightness.read(y, row);
+        for (int y = band * bandRows; y < end; ++y, row += width) {
+            readable = readable && source.readNext(row);
+            if (!readable)
+                std::fill(row, row + width, uchar(255));
+        }
         readyBands.release();
     }
 }

@@ -3,9 +3,10 @@
 
 // The lightness of a picture's rows, worked out on a second thread a few bands of
 // rows ahead of the one that dithers them. Reading a long picture is bound by
-// memory and dithering by the processor; side by side, the one hides the other.
+// memory or by decoding, and dithering by the processor; side by side, the one
+// hides the other.
 
-#include "lightness.h"
+#include "lightnessSource.h"
 
 #include <QtCore/QSemaphore>
 #include <QtCore/QThread>
@@ -18,7 +19,9 @@ namespace velkora {
 class LightnessBands
 {
 public:
-    explicit LightnessBands(const QImage &picture);
+    // The source is read on the second thread until this is gone. Rows it cannot
+    // give come as blank paper.
+    explicit LightnessBands(LightnessSource &source);
     ~LightnessBands();
     LightnessBands(const LightnessBands &) = delete;
     LightnessBands &operator=(const LightnessBands &) = delete;
@@ -31,7 +34,7 @@ private:
     void fill();
     uchar *bandStart(int band);
 
-    const LightnessReader lightness;
+    LightnessSource &source;
     const int width;
     const int height;
     const int bandCount;

@@ -11,8 +11,13 @@
 
 namespace velkora {
 
-// The decoded picture is gone by the time this returns: only the one-bit image is held.
+// Only the one-bit image is held by the time this returns. A PNG is decoded,
+// scaled and dithered a few rows at a time, so no more of it is ever held;
+// other pictures are decoded whole by the toolkit first.
 Outcome<QImage> pictureDots(const PictureOptions &options);
+
+// Any picture decoded whole by the toolkit, a PNG too.
+Outcome<QImage> toolkitPictureDots(const PictureOptions &options);
 
 } // namespace velkora
 

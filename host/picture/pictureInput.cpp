@@ -18,20 +18,28 @@ int scaledHeight(const QSize &size, int width)
     return qMax(1, int(std::lround(double(size.height()) * width / size.width())));
 }
 
+} // namespace
+
 Failure unreadable(const QString &file, const QString &why)
 {
     return Failure(ExitStatus::Input, QStringLiteral("cannot read the picture %1: %2").arg(file, why));
 }
 
-} // namespace
-
-Outcome<QImage> readPicture(const QString &file, int width, bool fit, qint64 maxPixels)
+Outcome<Done> checkPictureFile(const QString &file)
 {
     const QFileInfo info(file);
     if (info.isDir())
         return unreadable(file, QStringLiteral("it is a folder"));
     if (info.isFile() && info.size() == 0)
         return unreadable(file, QStringLiteral("the file is empty"));
+    return done;
+}
+
+Outcome<QImage> readPicture(const QString &file, int width, bool fit, qint64 maxPixels)
+{
+    const Outcome<Done> readable = checkPictureFile(file);
+    if (readable.failed())
+        return readable.failure();
 
     // libpng complains on standard error while the header is read too.
     const SilencedStandardError quiet;

@@ -68,7 +68,7 @@ void DrawingQueue::run()
             waiting.pop_front();
             drawing = true;
         }
-        const JobDrawing drawn = drawJobFile(next.job, next.png);
+        const JobDrawing drawn = drawSavedJob(next.job, next.png);
         QString line = QStringLiteral("job %1: ").arg(next.name);
         line += drawn.drawn.failed() ? QStringLiteral("not drawn: %1").arg(drawn.drawn.failure().message())
                                      : QStringLiteral("drawn as %1").arg(QFileInfo(next.png).fileName());

@@ -14,7 +14,8 @@ struct JobDrawing
     int warnings = 0;
 };
 
-JobDrawing drawJobFile(const QString &job, const QString &png);
+// Drawn in bands, as preview draws, so that one long job does not take the server's memory.
+JobDrawing drawSavedJob(const QString &job, const QString &png);
 
 } // namespace velkora
 

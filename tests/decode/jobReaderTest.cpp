@@ -1,6 +1,7 @@
 #include "jobReader.h"
 #include "rasterCommands.h"
 
+#include <QtCore/QBuffer>
 #include <QtCore/QStringList>
 
 #include <gtest/gtest.h>
@@ -130,4 +131,85 @@ TEST(JobReader, AnyBytesAreAccountedFor)
     const QByteArray mixed = "AB\xD6\xD0\r\n" + rasterCommands::filled('\x0F') + "\x1B@\r\n" + rasterCommands::filled('\xF0');
     for (int cut = 0; cut <= mixed.size(); ++cut)
         expectItemsCoverTheJob(mixed.left(cut), decodeJob(mixed.left(cut)));
+}
+
+namespace {
+
+// Feeds, GBK text, raster rows and gaps, over several of the reader's pieces.
+QByteArray longMixedJob()
+{
+    QByteArray job;
+    for (int i = 0; job.size() < 300 * 1024; ++i)
+        job += QByteArray("\xD6\xD0 line ") + QByteArray::number(i) + "\r\n\r\n" + rasterCommands::filled(char(i)) + "\x1B@";
+    return job;
+}
+
+} // namespace
+
+// Read in pieces, from the start or from any item on: the same items as one reading.
+TEST(JobReader, ReadingFromAnItemOnGivesTheRestOfTheItems)
+{
+    const QByteArray bytes = longMixedJob();
+    const DecodedJob whole = decodeJob(bytes);
+    expectItemsCoverTheJob(bytes, whole);
+    ASSERT_GT(whole.items.size(), 10000);
+    for (int index : {1, 777, 5001, whole.items.size() - 1}) {
+        const PaperItem &from = whole.items.at(index);
+        QBuffer device;
+        device.setData(bytes);
+        device.open(QIODevice::ReadOnly);
+        device.seek(from.offset);
+        int next = index;
+        int wrong = 0;
+        velkora::JobReading reading;
+        reading.item = [&](const PaperItem &item) {
+            const PaperItem &expected = whole.items.at(next++);
+            wrong += item.offset != expected.offset || item.size != expected.size || item.kind != expected.kind
+                     || item.text != expected.text || item.dots != expected.dots;
+            return true;
+        };
+        EXPECT_TRUE(velkora::readJob(device, from.offset, reading));
+        EXPECT_EQ(next, whole.items.size()) << index;
+        EXPECT_EQ(wrong, 0) << index;
+    }
+}
+
+TEST(JobReader, StopsWhenTold)
+{
+    const QByteArray bytes = longMixedJob();
+    QBuffer device;
+    device.setData(bytes);
+    device.open(QIODevice::ReadOnly);
+    int items = 0;
+    velkora::JobReading reading;
+    reading.item = [&](const PaperItem &) { return ++items < 3; };
+    EXPECT_TRUE(velkora::readJob(device, 0, reading));
+    EXPECT_EQ(items, 3);
+}
+
+// A text line without end is shown in lines of a bounded length, cut between characters.
+TEST(JobReader, EndlessTextComesInBoundedLines)
+{
+    const int longest = velkora::longestTextLineBytes;
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        std::vector<int> sizes;
+    } cases[] = {
+        {"AtTheLimit", QByteArray(longest, 'A') + "\r\n", {longest + 2}},
+        {"OnePast", QByteArray(longest + 1, 'A') + "\r\n", {longest, 3}},
+        {"Gbk", QByteArray("\xD6\xD0").repeated(longest) + "\r\n", {longest, longest + 2}},
+        {"GbkOneByteOff", "A" + QByteArray("\xD6\xD0").repeated(longest / 2 + 1), {longest + 1, 2}},
+    };
+    for (const auto &c : cases) {
+        const DecodedJob job = decodeJob(c.bytes);
+        expectItemsCoverTheJob(c.bytes, job);
+        std::vector<int> sizes;
+        for (const PaperItem &item : job.items)
+            sizes.push_back(int(item.size));
+        EXPECT_EQ(sizes, c.sizes) << c.name;
+        for (const PaperItem &item : job.items)
+            EXPECT_EQ(item.text.indexOf(QChar(QChar::ReplacementCharacter)), -1) << c.name;
+        EXPECT_FALSE(job.warnings.isEmpty() && sizes.size() > 1) << c.name;
+    }
 }

@@ -43,6 +43,10 @@ protected:
         const QByteArray good = readFile(dir.filePath(QStringLiteral("good.png")));
         ASSERT_FALSE(good.isEmpty());
         write(QStringLiteral("truncated.png"), good.left(good.size() / 2));
+        QByteArray corrupt = good;
+        const int imageData = corrupt.indexOf("IDAT") + 6;
+        corrupt[imageData] = char(corrupt.at(imageData) ^ 0x5A);
+        write(QStringLiteral("corrupt.png"), corrupt);
         write(QStringLiteral("notapicture.png"), "just some text\n");
         write(QStringLiteral("invalid.txt"), "fine\nalso fine\nbad \xC3\x28 byte\n");
         write(QStringLiteral("cut.txt"), "fine\nends in the middle of \xE4\xB8");
@@ -93,6 +97,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"MissingPicture", {"image", "%d/missing.png", to, job}, {}, exitStatus::input, "cannot read the picture %d/missing.png"},
         BadCase{"TruncatedPicture", {"image", "%d/truncated.png", to, job}, {}, exitStatus::input,
                 "cannot read the picture %d/truncated.png"},
+        BadCase{"CorruptPicture", {"image", "%d/corrupt.png", to, job}, {}, exitStatus::input,
+                "cannot read the picture %d/corrupt.png: damaged or cut short"},
         BadCase{"NotAPicture", {"image", "%d/notapicture.png", to, job}, {}, exitStatus::input,
                 "cannot read the picture %d/notapicture.png"},
         BadCase{"InvalidUtf8", {"text", "%d/good.txt", "%d/invalid.txt", to, job}, {}, exitStatus::input,

@@ -1,0 +1,21 @@
+#include "warningLines.h"
+
+#include <QtCore/QTextStream>
+
+#include <cstdio>
+
+namespace velkora {
+
+void WarningLines::add(const DecodeWarning &warning)
+{
+    if (++count <= shown)
+        QTextStream(stderr) << job << ": offset " << warning.offset << ": " << warning.message << '\n';
+}
+
+void WarningLines::finish() const
+{
+    if (count > shown)
+        QTextStream(stderr) << job << ": " << (count - shown) << " more warnings not shown, " << count << " in all\n";
+}
+
+} // namespace velkora
