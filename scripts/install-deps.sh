@@ -12,6 +12,7 @@ packages=(
   clang-format
   libcups2-dev libcupsimage2-dev cups cups-client cups-filters
   libpng-dev
+  chromium python3-websocket
 )
 
 missing=()

@@ -2,6 +2,7 @@
 
 #include "options.h"
 #include "serve/descriptorBudget.h"
+#include "serve/jobPageServer.h"
 #include "serve/listenAddress.h"
 #include "serve/serveFolder.h"
 #include "serve/serveLog.h"
@@ -9,6 +10,8 @@
 #include "support/stopSignals.h"
 
 #include <QtCore/QCoreApplication>
+
+#include <memory>
 
 namespace velkora {
 
@@ -24,6 +27,9 @@ struct ServeOptions
 {
     ListenAddress address;
     VirtualPrinterOptions printer;
+    // Set when the page of received jobs is served.
+    bool web = false;
+    ListenAddress webAddress;
 };
 
 Outcome<qint64> maxBytesOption(const QCommandLineParser &parser)
@@ -62,6 +68,14 @@ Outcome<ServeOptions> serveOptions(const QCommandLineParser &parser)
         return maxConnections.failure();
     options.printer.maxConnections = maxConnections.value();
     options.printer.folder = parser.value(QStringLiteral("dir"));
+    if (parser.isSet(QStringLiteral("web"))) {
+        const QString web = parser.value(QStringLiteral("web"));
+        const Outcome<ListenAddress> webAddress = listenAddress(web);
+        if (webAddress.failed())
+            return badValue(QStringLiteral("web"), web, webAddress.failure().message());
+        options.web = true;
+        options.webAddress = webAddress.value();
+    }
     return options;
 }
 
@@ -77,10 +91,24 @@ Outcome<Done> serve(const ServeOptions &options)
     VirtualPrinterOptions printerOptions = options.printer;
     printerOptions.maxConnections = cap.value();
 
+    // Made before the printer, so that it outlives the printer's last news.
+    std::unique_ptr<JobPageServer> page;
     VirtualPrinter printer(printerOptions, serveLogLine);
     const Outcome<Done> listening = printer.listen(options.address.host, options.address.port);
     if (listening.failed())
         return listening;
+
+    if (options.web) {
+        JobPageOptions pageOptions;
+        pageOptions.folder = folder;
+        pageOptions.timeoutMs = options.printer.idleTimeoutMs;
+        page = std::make_unique<JobPageServer>(pageOptions, serveLogLine);
+        const Outcome<Done> serving = page->listen(options.webAddress.host, options.webAddress.port);
+        if (serving.failed())
+            return serving;
+        printer.watchJobs([&page](const JobNews &news) { page->jobNews(news); });
+        serveLogLine(QStringLiteral("the page of received jobs is on %1").arg(page->address()));
+    }
 
     // The first signal lets the jobs under way finish; a second one cuts them off.
     int signalsSeen = 0;
@@ -121,6 +149,11 @@ void describeServeCommand(QCommandLineParser &parser)
                       QStringLiteral("Connections taken at once; further clients wait their turn (default: %1).")
                           .arg(defaultMaxConnections),
                       QStringLiteral("N"), QString::number(defaultMaxConnections)});
+    parser.addOption({QStringLiteral("web"),
+                      QStringLiteral("Also serve a web page of the received jobs, newest first with their drawings, "
+                                     "on HOST:PORT (127.0.0.1:8080 for this machine only). Requests must arrive "
+                                     "within --idle-timeout."),
+                      QStringLiteral("HOST:PORT")});
 }
 
 Outcome<Done> runServeCommand(const QCommandLineParser &parser)

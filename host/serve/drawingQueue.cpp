@@ -7,7 +7,8 @@
 
 namespace velkora {
 
-DrawingQueue::DrawingQueue(std::function<void(const QString &)> log, QObject *context, std::function<void()> onDrawn)
+DrawingQueue::DrawingQueue(std::function<void(const QString &)> log, QObject *context,
+                           std::function<void(const JobNews &)> onDrawn)
     : log(std::move(log)), context(context), onDrawn(std::move(onDrawn))
 {
     thread = std::thread([this]() { run(); });
@@ -80,7 +81,13 @@ void DrawingQueue::run()
             const std::lock_guard<std::mutex> guard(lock);
             drawing = false;
         }
-        QMetaObject::invokeMethod(context, onDrawn, Qt::QueuedConnection);
+        JobNews news;
+        news.name = next.name;
+        news.drawingDone = true;
+        news.warnings = drawn.warnings;
+        if (drawn.drawn.failed())
+            news.notDrawn = drawn.drawn.failure().message();
+        QMetaObject::invokeMethod(context, [this, news]() { onDrawn(news); }, Qt::QueuedConnection);
     }
 }
 

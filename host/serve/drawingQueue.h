@@ -4,6 +4,8 @@
 // Saved jobs drawn one at a time on a thread of their own, so that taking and saving
 // jobs never waits for a drawing. Only their names wait, and only so many.
 
+#include "jobNews.h"
+
 #include <QtCore/QObject>
 #include <QtCore/QString>
 
@@ -21,7 +23,8 @@ public:
     static const int capacity = 1000;
 
     // log gets a line for each drawing; onDrawn runs on context's thread after each.
-    DrawingQueue(std::function<void(const QString &)> log, QObject *context, std::function<void()> onDrawn);
+    DrawingQueue(std::function<void(const QString &)> log, QObject *context,
+                 std::function<void(const JobNews &)> onDrawn);
     // Drops the drawings that wait and lets the one under way end.
     ~DrawingQueue();
     DrawingQueue(const DrawingQueue &) = delete;
@@ -46,7 +49,7 @@ private:
 
     const std::function<void(const QString &)> log;
     QObject *const context;
-    const std::function<void()> onDrawn;
+    const std::function<void(const JobNews &)> onDrawn;
     mutable std::mutex lock;
     std::condition_variable wake;
     std::deque<Drawing> waiting;

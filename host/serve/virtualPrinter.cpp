@@ -20,7 +20,11 @@ QString plural(int count, const char *one, const char *many)
 
 VirtualPrinter::VirtualPrinter(const VirtualPrinterOptions &options, std::function<void(const QString &)> log)
     : options(options), folder(options.folder), log(std::move(log)),
-      drawings(this->log, &context, [this]() { checkIdle(); }),
+      drawings(this->log, &context,
+               [this](const JobNews &news) {
+                   tellWatcher(news);
+                   checkIdle();
+               }),
       acceptor(&context, [this](qintptr descriptor) { adopt(descriptor); }, this->log)
 {
 }
@@ -107,11 +111,18 @@ void VirtualPrinter::save(ReceivedJob *job, const QString &start)
         return;
     }
     line += QStringLiteral("saved as %1").arg(binName);
+    JobNews news;
+    news.name = jobName(job->file()->number());
     if (cuttingOff)
-        line += QStringLiteral(", not drawn: the printer stopped");
-    else if (!drawings.add(jobName(job->file()->number()), job->file()->path(), folder.filePath(base + QStringLiteral(".png"))))
-        line += QStringLiteral(", not drawn: %1 drawings wait already").arg(DrawingQueue::capacity);
+        news.notDrawn = QStringLiteral("the printer stopped");
+    else if (!drawings.add(news.name, job->file()->path(), folder.filePath(base + QStringLiteral(".png"))))
+        news.notDrawn = QStringLiteral("%1 drawings wait already").arg(DrawingQueue::capacity);
+    if (!news.notDrawn.isEmpty()) {
+        line += QStringLiteral(", not drawn: ") + news.notDrawn;
+        news.drawingDone = true;
+    }
     log(line);
+    tellWatcher(news);
 }
 
 void VirtualPrinter::stop(const std::function<void()> &onIdle)
@@ -142,6 +153,17 @@ void VirtualPrinter::cutOff()
         underWay.push_back(entry.first);
     for (ReceivedJob *job : underWay)
         job->stop();
+}
+
+void VirtualPrinter::watchJobs(std::function<void(const JobNews &)> watching)
+{
+    watcher = std::move(watching);
+}
+
+void VirtualPrinter::tellWatcher(const JobNews &news)
+{
+    if (watcher)
+        watcher(news);
 }
 
 void VirtualPrinter::checkIdle()

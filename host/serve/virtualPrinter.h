@@ -6,6 +6,7 @@
 
 #include "connectionAcceptor.h"
 #include "drawingQueue.h"
+#include "jobNews.h"
 #include "receivedJob.h"
 #include "support/outcome.h"
 
@@ -44,6 +45,8 @@ public:
     void stop(const std::function<void()> &onIdle);
     // Ends the jobs under way now, keeping what arrived of them, and draws no more.
     void cutOff();
+    // watcher hears of each job saved and each drawn, on the thread the jobs are received on.
+    void watchJobs(std::function<void(const JobNews &)> watcher);
 
 private:
     void adopt(qintptr descriptor);
@@ -51,6 +54,7 @@ private:
     void jobEnded(ReceivedJob *job);
     void save(ReceivedJob *job, const QString &line);
     void checkIdle();
+    void tellWatcher(const JobNews &news);
 
     const VirtualPrinterOptions options;
     const QDir folder;
@@ -62,6 +66,7 @@ private:
     bool stopping = false;
     bool cuttingOff = false;
     std::function<void()> whenIdle;
+    std::function<void(const JobNews &)> watcher;
     DrawingQueue drawings;
     ConnectionAcceptor acceptor;
 };

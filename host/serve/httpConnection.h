@@ -1,0 +1,65 @@
+#ifndef VELKORA_HOST_SERVE_HTTPCONNECTION_H
+#define VELKORA_HOST_SERVE_HTTPCONNECTION_H
+
+// One connection to the job page: a request head read within a time limit, one answer
+// (a text, a file sent piece by piece, or a stream of events), then the connection is
+// closed. A client that sends its head too slowly, or stops taking a file, is cut off.
+
+#include "httpRequest.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QObject>
+#include <QtCore/QTimer>
+#include <QtNetwork/QTcpSocket>
+
+#include <functional>
+
+namespace velkora {
+
+struct HttpAnswer
+{
+    int status = 200;
+    QByteArray contentType;
+    QByteArray body;
+    // A file sent in place of body; the connection closes the descriptor.
+    int file = -1;
+    qint64 fileBytes = 0;
+    // A name the browser saves the file under.
+    QByteArray downloadName;
+    // Kept open for sendEvent.
+    bool eventStream = false;
+};
+
+class HttpConnection : public QObject
+{
+public:
+    // answer is asked once a head is whole; ended is called once the connection is over,
+    // and the connection may then be deleted.
+    HttpConnection(QTcpSocket *socket, int timeoutMs, std::function<HttpAnswer(const RequestHead &)> answer,
+                   std::function<void(HttpConnection *)> ended);
+
+    bool streamsEvents() const;
+    void sendEvent(const QByteArray &data);
+
+private:
+    void readHead();
+    void reply(const RequestHead &head);
+    void sendMore();
+    void finish();
+
+    QTcpSocket *const socket;
+    const int timeoutMs;
+    const std::function<HttpAnswer(const RequestHead &)> answer;
+    const std::function<void(HttpConnection *)> ended;
+    QByteArray received;
+    QTimer deadline;
+    QFile file;
+    qint64 fileLeft = 0;
+    bool answered = false;
+    bool streaming = false;
+    bool over = false;
+};
+
+} // namespace velkora
+
+#endif

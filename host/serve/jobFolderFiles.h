@@ -1,0 +1,36 @@
+#ifndef VELKORA_HOST_SERVE_JOBFOLDERFILES_H
+#define VELKORA_HOST_SERVE_JOBFOLDERFILES_H
+
+// The files of the job folder that the job page shows and hands out: only saved jobs
+// and their drawings, by a name checked against the folder's own naming, never through
+// a link.
+
+#include <QtCore/QDateTime>
+#include <QtCore/QDir>
+#include <QtCore/QString>
+#include <QtCore/QVector>
+
+namespace velkora {
+
+struct ListedJob
+{
+    // NNNNNN
+    QString name;
+    // NNNNNN.bin or NNNNNN.partial.bin
+    QString fileName;
+    // Its drawing beside it, or empty while there is none.
+    QString drawingName;
+    qint64 bytes = 0;
+    QDateTime saved;
+};
+
+// NNNNNN.bin, NNNNNN.partial.bin, or the .png of either.
+bool isJobFileName(const QString &name);
+// The newest jobs first, at most most of them; all gets how many there are.
+QVector<ListedJob> newestJobs(const QDir &folder, int most, int &all);
+// A descriptor open for reading on a plain file of that name in the folder, or -1.
+int openJobFile(const QDir &folder, const QString &name);
+
+} // namespace velkora
+
+#endif

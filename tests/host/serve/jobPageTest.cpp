@@ -1,0 +1,185 @@
+// The job page's parts in the process: request heads, the names it hands out, the
+// files it opens, and the escaping of what comes from outside.
+
+#include "serve/httpRequest.h"
+#include "serve/jobFolderFiles.h"
+#include "serve/jobPageHtml.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace velkora;
+
+namespace {
+
+struct HeadCase
+{
+    const char *what;
+    QByteArray received;
+    RequestHead::State state;
+    int status;
+    QByteArray method;
+    QByteArray path;
+};
+
+QByteArray manyHeaders(int count)
+{
+    QByteArray head = "GET / HTTP/1.1\r\n";
+    for (int i = 0; i < count; ++i)
+        head += "X-" + QByteArray::number(i) + ": 1\r\n";
+    return head + "\r\n";
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(JobPageRequest, HeadsAreReadOrRefusedByTheirForm)
+{
+    const RequestHead::State whole = RequestHead::Complete;
+    const RequestHead::State refused = RequestHead::Refused;
+    const RequestHead::State waiting = RequestHead::Incomplete;
+    const HeadCase cases[] = {
+        {"plain GET", "GET / HTTP/1.1\r\nHost: x\r\n\r\n", whole, 0, "GET", "/"},
+        {"HTTP/1.0 HEAD", "HEAD /list HTTP/1.0\r\n\r\n", whole, 0, "HEAD", "/list"},
+        {"query dropped", "GET /jobs/000001.png?x=1 HTTP/1.1\r\n\r\n", whole, 0, "GET", "/jobs/000001.png"},
+        {"escapes kept as sent", "GET /jobs/..%2F..%2Fetc HTTP/1.1\r\n\r\n", whole, 0, "GET", "/jobs/..%2F..%2Fetc"},
+        {"other methods read, refused later", "DELETE / HTTP/1.1\r\n\r\n", whole, 0, "DELETE", "/"},
+        {"head not ended yet", "GET / HTTP/1.1\r\nHost: x\r\n", waiting, 0, "", ""},
+        {"nothing yet", "", waiting, 0, "", ""},
+        {"absolute form", "GET http://x/ HTTP/1.1\r\n\r\n", refused, 400, "", ""},
+        {"no version", "GET /\r\n\r\n", refused, 400, "", ""},
+        {"HTTP/2", "GET / HTTP/2.0\r\n\r\n", refused, 400, "", ""},
+        {"two spaces", "GET  / HTTP/1.1\r\n\r\n", refused, 400, "", ""},
+        {"bare line feed", "GET / HTTP/1.1\nHost: x\r\n\r\n", refused, 400, "", ""},
+        {"header without colon", "GET / HTTP/1.1\r\nHost x\r\n\r\n", refused, 400, "", ""},
+        {"folded header", "GET / HTTP/1.1\r\nA: b\r\n c\r\n\r\n", refused, 400, "", ""},
+        {"control byte in path", "GET /a\x01 HTTP/1.1\r\n\r\n", refused, 400, "", ""},
+        {"last header allowed", manyHeaders(maxRequestHeaderLines), whole, 0, "GET", "/"},
+        {"one header too many", manyHeaders(maxRequestHeaderLines + 1), refused, 431, "", ""},
+        {"long header ended", "GET / HTTP/1.1\r\nX: " + QByteArray(maxRequestHeadBytes, 'a') + "\r\n\r\n", refused, 431,
+         "", ""},
+        {"long header unended", "GET / HTTP/1.1\r\nX: " + QByteArray(maxRequestHeadBytes, 'a'), refused, 431, "", ""},
+    };
+    for (const HeadCase &c : cases) {
+        const RequestHead head = readRequestHead(c.received);
+        EXPECT_EQ(head.state, c.state) << c.what;
+        EXPECT_EQ(head.status, c.status) << c.what;
+        EXPECT_EQ(head.method, c.method) << c.what;
+        EXPECT_EQ(head.path, c.path) << c.what;
+    }
+    EXPECT_EQ(readRequestHead("GET / HTTP/1.1\r\nAccept: */*\r\nhOsT:  localhost:8080 \r\n\r\n").host,
+              "localhost:8080");
+}
+
+TEST(JobPageFiles, OnlyTheFolderOwnNamesAreHandedOut)
+{
+    const struct
+    {
+        const char *name;
+        bool served;
+    } cases[] = {
+        {"000001.bin", true},         {"000001.partial.bin", true},
+        {"000001.png", true},         {"123456789.bin", true},
+        {"000001.partial.png", true}, {"00001.bin", false},
+        {"1234567890.bin", false},    {"000001.receiving", false},
+        {"000001.bin.png", false},    {"../000001.bin", false},
+        {"/etc/passwd", false},       {"000001.BIN", false},
+        {"000001.bin/", false},       {"%2e%2e%2f000001.bin", false},
+        {"000001.bin\n", false},      {"", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isJobFileName(QString::fromLatin1(c.name)), c.served) << c.name;
+}
+
+TEST(JobPageFiles, LinksAndOtherKindsOfFileAreNotOpened)
+{
+    QTemporaryDir outside;
+    QTemporaryDir folder;
+    ASSERT_TRUE(outside.isValid() && folder.isValid());
+    writeFile(outside.filePath(QStringLiteral("secret")), "not a job");
+    writeFile(folder.filePath(QStringLiteral("000001.bin")), "job");
+    ASSERT_EQ(::symlink(QFile::encodeName(outside.filePath(QStringLiteral("secret"))).constData(),
+                        QFile::encodeName(folder.filePath(QStringLiteral("000002.bin"))).constData()),
+              0);
+    ASSERT_EQ(::symlink("000001.bin", QFile::encodeName(folder.filePath(QStringLiteral("000003.bin"))).constData()), 0);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder.filePath(QStringLiteral("000004.bin"))).constData(), 0600), 0);
+    ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("000005.bin")));
+    writeFile(folder.filePath(QStringLiteral("notes.bin")), "not named as a job");
+
+    const QDir dir(folder.path());
+    const int descriptor = openJobFile(dir, QStringLiteral("000001.bin"));
+    EXPECT_GE(descriptor, 0);
+    ::close(descriptor);
+    for (const char *name : {"000002.bin", "000003.bin", "000004.bin", "000005.bin", "notes.bin", "000006.bin"})
+        EXPECT_EQ(openJobFile(dir, QString::fromLatin1(name)), -1) << name;
+
+    int all = 0;
+    const QVector<ListedJob> jobs = newestJobs(dir, 10, all);
+    ASSERT_EQ(jobs.size(), 1);
+    EXPECT_EQ(jobs[0].fileName, QStringLiteral("000001.bin"));
+    EXPECT_EQ(jobs[0].bytes, 3);
+    EXPECT_TRUE(jobs[0].drawingName.isEmpty());
+}
+
+TEST(JobPageFiles, NewestFirstAndOnlySoMany)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char *name : {"000002.bin", "000010.partial.bin", "000003.bin", "000003.png", "000001.bin"})
+        writeFile(folder.filePath(QString::fromLatin1(name)), "x");
+    int all = 0;
+    const QVector<ListedJob> jobs = newestJobs(QDir(folder.path()), 3, all);
+    EXPECT_EQ(all, 4);
+    ASSERT_EQ(jobs.size(), 3);
+    EXPECT_EQ(jobs[0].fileName, QStringLiteral("000010.partial.bin"));
+    EXPECT_EQ(jobs[1].fileName, QStringLiteral("000003.bin"));
+    EXPECT_EQ(jobs[1].drawingName, QStringLiteral("000003.png"));
+    EXPECT_EQ(jobs[2].fileName, QStringLiteral("000002.bin"));
+    EXPECT_TRUE(jobListHtml(jobs, all, {}).contains("and 1 older"));
+}
+
+TEST(JobPageHtml, TextFromOutsideIsEscaped)
+{
+    ListedJob job;
+    job.name = QStringLiteral("000007");
+    job.fileName = QStringLiteral("000007.bin");
+    JobNote note;
+    note.drawingDone = true;
+    note.notDrawn = QStringLiteral("<img src=x onerror=alert(1)> & \"quoted\"");
+    const QByteArray list = jobListHtml({job}, 1, {{job.name, note}});
+    EXPECT_TRUE(list.contains("not drawn: &lt;img src=x onerror=alert(1)&gt; &amp; &quot;quoted&quot;"))
+        << list.constData();
+    EXPECT_FALSE(list.contains("<img src=x"));
+
+    const QByteArray page = jobPageHtml(QStringLiteral("/tmp/<script>a&b</script>"), list);
+    EXPECT_TRUE(page.contains("/tmp/&lt;script&gt;a&amp;b&lt;/script&gt;"));
+    EXPECT_FALSE(page.contains("<script>a"));
+}
+
+TEST(JobPageHtml, DrawingShownOnlyOnceDone)
+{
+    ListedJob job;
+    job.name = QStringLiteral("000008");
+    job.fileName = QStringLiteral("000008.bin");
+    job.drawingName = QStringLiteral("000008.png");
+    JobNote being;
+    EXPECT_FALSE(jobListHtml({job}, 1, {{job.name, being}}).contains("<img"));
+    JobNote drawn;
+    drawn.drawingDone = true;
+    drawn.warnings = 2;
+    const QByteArray list = jobListHtml({job}, 1, {{job.name, drawn}});
+    EXPECT_TRUE(list.contains("<img src=\"/jobs/000008.png\""));
+    EXPECT_TRUE(list.contains("2 warnings"));
+    EXPECT_TRUE(list.contains("href=\"/jobs/000008.bin\" download"));
+}
