@@ -35,7 +35,9 @@ int firstFreeNumber(const QDir &folder)
 
 int receivingNumber(const QString &name)
 {
-    static const QRegularExpression receiving(QStringLiteral("^([0-9]{6,9})\\.receiving$"));
+    // Anchored to the whole name: $ alone would also take a name with a line break at its end.
+    static const QRegularExpression receiving(
+        QRegularExpression::anchoredPattern(QStringLiteral("([0-9]{6,9})\\.receiving")));
     const QRegularExpressionMatch match = receiving.match(name);
     return match.hasMatch() ? match.captured(1).toInt() : 0;
 }

@@ -80,10 +80,12 @@ TEST_P(ServeUnusableFolder, FailsAtTheStartSayingWhy)
 INSTANTIATE_TEST_SUITE_P(Folders, ServeUnusableFolder, testing::ValuesIn(unusableFolders),
                          [](const testing::TestParamInfo<UnusableFolder> &info) { return std::string(info.param.name); });
 
-// One left by a killed server is kept as cut off; one a live server holds is left to it.
+// One left by a killed server is kept as cut off; one a live server holds is left to it,
+// and a file whose name only begins like one is no job of a server's.
 TEST_F(ServeFolder, KeepsWhatAKilledServerLeftHalfReceived)
 {
     ASSERT_TRUE(QDir().mkpath(jobs()));
+    ASSERT_TRUE(writeFile(job(QStringLiteral("000002.receiving\n")), "other\r\n"));
     ASSERT_TRUE(writeFile(job(QStringLiteral("000003.receiving")), "left\r\n"));
     ASSERT_TRUE(writeFile(job(QStringLiteral("000004.receiving")), "held\r\n"));
     const int held = ::open(QFile::encodeName(job(QStringLiteral("000004.receiving"))).constData(), O_RDONLY | O_CLOEXEC);
@@ -103,8 +105,9 @@ TEST_F(ServeFolder, KeepsWhatAKilledServerLeftHalfReceived)
     ASSERT_EQ(sent.exitCode, 0) << sent.standardError.toStdString();
     ASSERT_TRUE(server.waitFor(QStringLiteral("drawn as"))) << server.log.toStdString();
     ::close(held);
-    EXPECT_EQ(filesInJobs(), (QStringList{QStringLiteral("000003.partial.bin"), QStringLiteral("000004.receiving"),
-                                          QStringLiteral("000005.bin"), QStringLiteral("000005.png")}));
+    EXPECT_EQ(filesInJobs(), (QStringList{QStringLiteral("000002.receiving\n"), QStringLiteral("000003.partial.bin"),
+                                          QStringLiteral("000004.receiving"), QStringLiteral("000005.bin"),
+                                          QStringLiteral("000005.png")}));
     EXPECT_EQ(readFile(job(QStringLiteral("000004.receiving"))), QByteArray("held\r\n"));
     // Each line says when.
     for (const QString &line : server.log.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
