@@ -17,7 +17,7 @@ Outcome<Done> writeSendList(const QVector<QByteArray> &sendList)
     }
     if (std::fflush(stdout) != 0 || !written)
         return Failure(ExitStatus::Delivery, QStringLiteral("cannot write the job to standard output: %1")
-                                                  .arg(QString::fromLocal8Bit(std::strerror(errno))));
+                                                 .arg(QString::fromLocal8Bit(std::strerror(errno))));
     return done;
 }
 

@@ -27,8 +27,10 @@ Failure pageFailure(int page, const QString &what)
 Outcome<PageFormat> checkPageFormat(const cups_page_header2_t &header, int page)
 {
     if (header.cupsBitsPerColor != 1 || header.cupsBitsPerPixel != 1)
-        return pageFailure(page, QStringLiteral("has %1 bits a dot (%2 a colour); the printer takes 1-bit black and white")
-                                     .arg(header.cupsBitsPerPixel).arg(header.cupsBitsPerColor));
+        return pageFailure(page,
+                           QStringLiteral("has %1 bits a dot (%2 a colour); the printer takes 1-bit black and white")
+                               .arg(header.cupsBitsPerPixel)
+                               .arg(header.cupsBitsPerColor));
     const ColorSpaceReading *reading = nullptr;
     for (const ColorSpaceReading &candidate : oneBitSpaces)
         if (candidate.space == header.cupsColorSpace)
@@ -38,16 +40,22 @@ Outcome<PageFormat> checkPageFormat(const cups_page_header2_t &header, int page)
                                      .arg(int(header.cupsColorSpace)));
     if (header.HWResolution[0] != VELKORA_CUPS_DPI || header.HWResolution[1] != VELKORA_CUPS_DPI)
         return pageFailure(page, QStringLiteral("is at %1 x %2 dpi; the printer prints %3 x %3 dpi")
-                                     .arg(header.HWResolution[0]).arg(header.HWResolution[1]).arg(VELKORA_CUPS_DPI));
+                                     .arg(header.HWResolution[0])
+                                     .arg(header.HWResolution[1])
+                                     .arg(VELKORA_CUPS_DPI));
     if (header.cupsWidth == 0 || header.cupsWidth > VELKORA_CUPS_MAX_DOTS_ACROSS)
         return pageFailure(page, QStringLiteral("is %1 dots wide; the roll takes 1 to %2")
-                                     .arg(header.cupsWidth).arg(VELKORA_CUPS_MAX_DOTS_ACROSS));
+                                     .arg(header.cupsWidth)
+                                     .arg(VELKORA_CUPS_MAX_DOTS_ACROSS));
     if (header.cupsHeight == 0 || header.cupsHeight > VELKORA_CUPS_MAX_ROWS)
         return pageFailure(page, QStringLiteral("is %1 rows long; the printer takes pages of 1 to %2 rows")
-                                     .arg(header.cupsHeight).arg(VELKORA_CUPS_MAX_ROWS));
+                                     .arg(header.cupsHeight)
+                                     .arg(VELKORA_CUPS_MAX_ROWS));
     if (header.cupsBytesPerLine != (header.cupsWidth + 7) / 8)
         return pageFailure(page, QStringLiteral("has %1 bytes a row for %2 dots; one bit a dot takes %3")
-                                     .arg(header.cupsBytesPerLine).arg(header.cupsWidth).arg((header.cupsWidth + 7) / 8));
+                                     .arg(header.cupsBytesPerLine)
+                                     .arg(header.cupsWidth)
+                                     .arg((header.cupsWidth + 7) / 8));
     PageFormat format;
     format.width = int(header.cupsWidth);
     format.height = int(header.cupsHeight);

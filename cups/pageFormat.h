@@ -12,8 +12,8 @@ namespace velkora {
 
 struct PageFormat
 {
-    int width = 0;           // dots across
-    int height = 0;          // rows
+    int width = 0;  // dots across
+    int height = 0; // rows
     int bytesPerLine = 0;
     bool setBitIsInk = true; // K: a set bit is black; W and SW: a set bit is white
 };

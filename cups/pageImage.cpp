@@ -41,7 +41,9 @@ Outcome<QByteArray> readHeadRows(cups_raster_t *raster, const PageFormat &format
     for (int y = 0; y < format.height; ++y) {
         if (cupsRasterReadPixels(raster, pageBytes, unsigned(format.bytesPerLine)) != unsigned(format.bytesPerLine))
             return Failure(ExitStatus::Input, QStringLiteral("page %1 is cut short: it ends after %2 of its %3 rows")
-                                                  .arg(page).arg(y).arg(format.height));
+                                                  .arg(page)
+                                                  .arg(y)
+                                                  .arg(format.height));
         rows.resize(rows.size() + headRowBytes);
         placeOnHead(pageBytes, format, reinterpret_cast<uchar *>(rows.data()) + rows.size() - headRowBytes);
     }

@@ -6,8 +6,7 @@
 
 namespace velkora {
 
-RasterSource::RasterSource(int fd, const QString &name)
-    : fd(fd), sourceName(name)
+RasterSource::RasterSource(int fd, const QString &name) : fd(fd), sourceName(name)
 {
     stream = cupsRasterOpenIO(readCallback, this, CUPS_RASTER_READ);
     bytesAtPageEnd = bytesRead;

@@ -44,7 +44,10 @@ Outcome<Done> printPages(RasterSource &source, Velkora9GetSendBufferFunction get
             return format.failure();
         reportInfo(QStringLiteral("Printing page %1").arg(page));
         reportDebug(QStringLiteral("page %1: %2 x %3 dots, colour space %4")
-                        .arg(page).arg(format.value().width).arg(format.value().height).arg(int(header.cupsColorSpace)));
+                        .arg(page)
+                        .arg(format.value().width)
+                        .arg(format.value().height)
+                        .arg(int(header.cupsColorSpace)));
         reportPageProgress(0);
         Outcome<QByteArray> rows = readHeadRows(source.raster(), format.value(), page);
         if (rows.failed())
@@ -61,13 +64,17 @@ Outcome<Done> printPages(RasterSource &source, Velkora9GetSendBufferFunction get
         reportPagePrinted(page);
     }
     if (page == 0)
-        return readFailure(source, Failure(ExitStatus::Input,
-                                           QStringLiteral("%1 holds no raster page: its first page header is missing or not one CUPS reads")
-                                               .arg(source.name())));
+        return readFailure(
+            source,
+            Failure(ExitStatus::Input,
+                    QStringLiteral("%1 holds no raster page: its first page header is missing or not one CUPS reads")
+                        .arg(source.name())));
     if (!source.endedAtPageEnd())
-        return readFailure(source, Failure(ExitStatus::Input,
-                                           QStringLiteral("%1 goes on after page %2 with bytes that are not a page header CUPS reads")
-                                               .arg(source.name()).arg(page)));
+        return readFailure(
+            source, Failure(ExitStatus::Input,
+                            QStringLiteral("%1 goes on after page %2 with bytes that are not a page header CUPS reads")
+                                .arg(source.name())
+                                .arg(page)));
     reportDebug(QStringLiteral("%1 pages printed").arg(page));
     return done;
 }
@@ -75,7 +82,8 @@ Outcome<Done> printPages(RasterSource &source, Velkora9GetSendBufferFunction get
 Outcome<Done> run(int argc, char **argv)
 {
     if (argc != argumentsWithoutFile && argc != argumentsWithoutFile + 1)
-        return Failure(ExitStatus::Usage, QStringLiteral("usage: rastertovelkora9 job-id user title copies options [file]"));
+        return Failure(ExitStatus::Usage,
+                       QStringLiteral("usage: rastertovelkora9 job-id user title copies options [file]"));
 
     const Outcome<QString> modulePath = findModule();
     if (modulePath.failed())
@@ -94,12 +102,14 @@ Outcome<Done> run(int argc, char **argv)
         name = QString::fromLocal8Bit(argv[argumentsWithoutFile]);
         fd = ::open(argv[argumentsWithoutFile], O_RDONLY | O_CLOEXEC);
         if (fd < 0)
-            return Failure(ExitStatus::Input, QStringLiteral("cannot open %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(errno))));
+            return Failure(ExitStatus::Input, QStringLiteral("cannot open %1: %2")
+                                                  .arg(name, QString::fromLocal8Bit(std::strerror(errno))));
     }
     const Outcome<Done> printed = [&]() -> Outcome<Done> {
         RasterSource source(fd, name);
         if (!source.raster())
-            return readFailure(source, Failure(ExitStatus::Input, QStringLiteral("%1 is not a CUPS raster stream").arg(name)));
+            return readFailure(source,
+                               Failure(ExitStatus::Input, QStringLiteral("%1 is not a CUPS raster stream").arg(name)));
         return printPages(source, getSendBuffer.value());
     }();
     if (fd != STDIN_FILENO)

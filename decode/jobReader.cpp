@@ -24,7 +24,10 @@ class JobReader
 {
 public:
     JobReader(QIODevice &device, qint64 start, const JobReading &reading)
-        : device(device), reading(reading), bufferStart(start), at(start)
+        : device(device)
+        , reading(reading)
+        , bufferStart(start)
+        , at(start)
     {
     }
 
@@ -107,11 +110,15 @@ private:
             return;
         }
         if (remaining() < rasterRowCommandSize) {
-            markCutShort(QStringLiteral("%1 of its %2 data bytes").arg(remaining() - rasterRowHeadSize).arg(dataAreaSize));
+            markCutShort(
+                QStringLiteral("%1 of its %2 data bytes").arg(remaining() - rasterRowHeadSize).arg(dataAreaSize));
             return;
         }
         if (textStart >= 0) {
-            warn(textStart, QStringLiteral("text without CR LF before the raster row command at offset %1, shown as a line of its own").arg(at));
+            warn(textStart,
+                 QStringLiteral(
+                     "text without CR LF before the raster row command at offset %1, shown as a line of its own")
+                     .arg(at));
             endText(at, 0);
         }
         PaperItem line;
@@ -151,8 +158,9 @@ private:
         if (textStart < 0) {
             textStart = at;
         } else if (!trailByteNext && at - textStart >= longestTextLineBytes) {
-            warn(textStart, QStringLiteral("text line of more than %1 bytes without CR LF, shown in lines of that length")
-                                .arg(longestTextLineBytes));
+            warn(textStart,
+                 QStringLiteral("text line of more than %1 bytes without CR LF, shown in lines of that length")
+                     .arg(longestTextLineBytes));
             endText(at, 0);
             textStart = at;
         }

@@ -28,7 +28,7 @@ struct DecodedJob
 // Where the items and warnings of a job go as they are read, in the job's order.
 struct JobReading
 {
-    std::function<bool(const PaperItem &)> item; // false stops the reading
+    std::function<bool(const PaperItem &)> item;        // false stops the reading
     std::function<void(const DecodeWarning &)> warning; // may be empty
 };
 

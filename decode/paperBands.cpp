@@ -17,7 +17,8 @@ const qint64 bytesBetweenMarks = 64 * 1024;
 } // namespace
 
 PaperBands::PaperBands(int scale)
-    : scale(qMax(scale, 1)), rowsInBand(int(bandBytes / (qint64(dotsPerLine) * this->scale)))
+    : scale(qMax(scale, 1))
+    , rowsInBand(int(bandBytes / (qint64(dotsPerLine) * this->scale)))
 {
 }
 

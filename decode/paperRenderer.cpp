@@ -50,14 +50,16 @@ int textRowsOf(const QString &text)
 
 qint64 paperRowsOf(const PaperItem &item, int scale)
 {
-    const qint64 dots = item.kind == PaperItem::DotLine   ? 1
+    const qint64 dots = item.kind == PaperItem::DotLine    ? 1
                         : item.kind == PaperItem::TextLine ? qint64(textRowsOf(item.text)) * printer::cellHeight
                                                            : printer::cellHeight;
     return dots * qMax(scale, 1);
 }
 
 PaperBandPainter::PaperBandPainter(QImage &band, qint64 bandTop, int scale)
-    : image(band), bandTop(bandTop), scale(qMax(scale, 1))
+    : image(band)
+    , bandTop(bandTop)
+    , scale(qMax(scale, 1))
 {
     image.fill(255);
 }
@@ -156,7 +158,8 @@ PaperPicture drawPaper(const PaperItems &items, const PaperLook &look)
     }
     QImage image(int(width), int(qMax<qint64>(height, 1)), QImage::Format_Grayscale8);
     if (image.isNull()) {
-        picture.error = QStringLiteral("there is not enough memory to draw the paper, %1 x %2 pixels").arg(width).arg(height);
+        picture.error =
+            QStringLiteral("there is not enough memory to draw the paper, %1 x %2 pixels").arg(width).arg(height);
         return picture;
     }
     {

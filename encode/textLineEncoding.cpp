@@ -5,9 +5,9 @@
 
 #include <QtCore/qglobal.h>
 #if QT_VERSION >= 0x060000
-#include <QtCore5Compat/QTextCodec> // the codecs left the core library in Qt 6
+#  include <QtCore5Compat/QTextCodec> // the codecs left the core library in Qt 6
 #else
-#include <QtCore/QTextCodec>
+#  include <QtCore/QTextCodec>
 #endif
 
 #include <cstring>

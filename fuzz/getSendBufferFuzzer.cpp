@@ -24,9 +24,9 @@
 namespace {
 
 const QImage::Format imageFormats[] = {
-    QImage::Format_Invalid, QImage::Format_Mono,   QImage::Format_MonoLSB,
+    QImage::Format_Invalid,  QImage::Format_Mono,       QImage::Format_MonoLSB,
     QImage::Format_Indexed8, QImage::Format_Grayscale8, QImage::Format_RGB16,
-    QImage::Format_RGB888,  QImage::Format_RGB32,  QImage::Format_ARGB32,
+    QImage::Format_RGB888,   QImage::Format_RGB32,      QImage::Format_ARGB32,
 };
 
 // Wider than the 576 dots of a printer line in every format, and a few rows more than

@@ -78,7 +78,9 @@ Outcome<Done> runWithoutCommand(const QStringList &arguments)
     QCommandLineParser parser;
     QString commands;
     for (const Subcommand &command : subcommands)
-        commands += QStringLiteral("\n  %1  %2").arg(QString::fromLatin1(command.name), -8).arg(QString::fromUtf8(command.summary));
+        commands += QStringLiteral("\n  %1  %2")
+                        .arg(QString::fromLatin1(command.name), -8)
+                        .arg(QString::fromUtf8(command.summary));
     parser.setApplicationDescription(QStringLiteral("Prints through the velkora-9 plug-in.\n\nCommands:%1\n\n"
                                                     "Each command has its own --help.\n\n%2")
                                          .arg(commands, exitStatusTable()));
@@ -95,7 +97,8 @@ Outcome<Done> runWithoutCommand(const QStringList &arguments)
         return done;
     }
     if (parser.isSet(QStringLiteral("version"))) {
-        QTextStream(stdout) << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion() << '\n';
+        QTextStream(stdout) << QCoreApplication::applicationName() << ' ' << QCoreApplication::applicationVersion()
+                            << '\n';
         return done;
     }
     if (parser.isSet(QStringLiteral("list-entries"))) {

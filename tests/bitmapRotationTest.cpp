@@ -17,7 +17,8 @@ QByteArray hex(const char *digits)
 
 TEST(RotateBitmap180, Cases)
 {
-    struct Case {
+    struct Case
+    {
         const char *source;
         int rows;
         int bytesPerRow;

@@ -166,7 +166,8 @@ std::string run(int &passed, int &failed)
     }
     for (const jobcases::ImageCase &c : jobcases::imageCases()) {
         outcomes.push_back(imageOutcome(module, c, {}, std::string("image: ") + c.name));
-        outcomes.push_back(imageOutcome(module, c, earlierChunks, std::string("image replacing earlier chunks: ") + c.name));
+        outcomes.push_back(imageOutcome(module, c, earlierChunks,
+                                        std::string("image replacing earlier chunks: ") + c.name));
     }
     error = runOnSecondThread(module, outcomes);
     if (!error.empty())

@@ -15,9 +15,7 @@ Outcome<const QTextCodec *> gbkCodec()
     return Failure(ExitStatus::Plugin, QStringLiteral("the toolkit has no GBK codec, which the plug-in encodes with"));
 }
 
-GbkColumns::GbkColumns(const QTextCodec &codec)
-    : gbk(codec)
-    , blocks(0x10000 / blockSize)
+GbkColumns::GbkColumns(const QTextCodec &codec) : gbk(codec), blocks(0x10000 / blockSize)
 {
 }
 

@@ -35,20 +35,23 @@ Outcome<ImageOptions> imageOptions(const QCommandLineParser &parser)
 
 Outcome<Done> printPicture(const ImageOptions &options)
 {
-    const Outcome<Done> notItsInput = refuseInputAsDestination({options.picture.file}, options.print.delivery.destination);
+    const Outcome<Done> notItsInput = refuseInputAsDestination({options.picture.file},
+                                                               options.print.delivery.destination);
     if (notItsInput.failed())
         return notItsInput;
-    return printThroughPlugin(options.print, [&options](PluginLoader &plugin, QVector<QByteArray> &sendList) -> Outcome<Done> {
-        const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
-        if (getSendBuffer.failed())
-            return getSendBuffer.failure();
+    return printThroughPlugin(options.print,
+                              [&options](PluginLoader &plugin, QVector<QByteArray> &sendList) -> Outcome<Done> {
+                                  const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
+                                  if (getSendBuffer.failed())
+                                      return getSendBuffer.failure();
 
-        Outcome<QImage> dots = pictureDots(options.picture);
-        if (dots.failed())
-            return dots.failure();
-        getSendBuffer.value()(dots.value(), sendList, dots.value().height(), dots.value().width());
-        return done;
-    });
+                                  Outcome<QImage> dots = pictureDots(options.picture);
+                                  if (dots.failed())
+                                      return dots.failure();
+                                  getSendBuffer.value()(dots.value(), sendList, dots.value().height(),
+                                                        dots.value().width());
+                                  return done;
+                              });
 }
 
 } // namespace

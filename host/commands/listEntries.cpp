@@ -19,7 +19,8 @@ Outcome<Done> listEntries(const QString &pluginPath, QTextStream &out)
     }
     out.flush();
     if (!missing.isEmpty())
-        return Failure(ExitStatus::Plugin, QStringLiteral("the plug-in %1 lacks %2").arg(pluginPath, missing.join(QStringLiteral(", "))));
+        return Failure(ExitStatus::Plugin,
+                       QStringLiteral("the plug-in %1 lacks %2").arg(pluginPath, missing.join(QStringLiteral(", "))));
     return done;
 }
 

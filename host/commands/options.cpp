@@ -9,8 +9,8 @@ namespace velkora {
 
 void addPluginOption(QCommandLineParser &parser)
 {
-    parser.addOption({QStringLiteral("plugin"), QStringLiteral("The velkora-9 plug-in to load (default: %1).")
-                                                    .arg(PluginLoader::defaultPath()),
+    parser.addOption({QStringLiteral("plugin"),
+                      QStringLiteral("The velkora-9 plug-in to load (default: %1).").arg(PluginLoader::defaultPath()),
                       QStringLiteral("PATH"), PluginLoader::defaultPath()});
 }
 
@@ -52,9 +52,10 @@ void addDeliveryOptions(QCommandLineParser &parser)
                       QStringLiteral("SECONDS"), QStringLiteral("30")});
     parser.addOption({{QStringLiteral("q"), QStringLiteral("quiet")},
                       QStringLiteral("No progress line, even on a terminal.")});
-    parser.addOption({QStringLiteral("max-length"),
-                      QStringLiteral("The most paper a job may take, in metres; a longer one is refused (default: 10)."),
-                      QStringLiteral("METRES"), QStringLiteral("10")});
+    parser.addOption(
+        {QStringLiteral("max-length"),
+         QStringLiteral("The most paper a job may take, in metres; a longer one is refused (default: 10)."),
+         QStringLiteral("METRES"), QStringLiteral("10")});
 }
 
 Outcome<PrintOptions> deliveryOptions(const QCommandLineParser &parser)
@@ -115,9 +116,8 @@ Outcome<double> positiveNumberOption(const QCommandLineParser &parser, const QSt
 
 Outcome<int> millisecondsOption(const QCommandLineParser &parser, const QString &name)
 {
-    return positiveNumberOption(parser, name, 86400, QStringLiteral("seconds")).andThen([](double seconds) -> Outcome<int> {
-        return qMax(1, int(std::lround(seconds * 1000)));
-    });
+    return positiveNumberOption(parser, name, 86400, QStringLiteral("seconds"))
+        .andThen([](double seconds) -> Outcome<int> { return qMax(1, int(std::lround(seconds * 1000))); });
 }
 
 Outcome<double> metresOption(const QCommandLineParser &parser, const QString &name)

@@ -52,13 +52,17 @@ Outcome<PreviewOptions> previewOptions(const QCommandLineParser &parser)
     const bool pngGiven = parser.isSet(QStringLiteral("png"));
     const bool fromStandardInput = options.job == standardStreamName;
     if (options.asText && pngGiven)
-        return Failure(ExitStatus::Usage, QStringLiteral("--text prints the text instead of a drawing: give --text or --png, not both"));
+        return Failure(ExitStatus::Usage,
+                       QStringLiteral("--text prints the text instead of a drawing: give --text or --png, not both"));
     if (!options.asText && !pngGiven && fromStandardInput)
-        return Failure(ExitStatus::Usage, QStringLiteral("a job from standard input needs --png to say where the drawing goes"));
+        return Failure(ExitStatus::Usage,
+                       QStringLiteral("a job from standard input needs --png to say where the drawing goes"));
     options.png = pngGiven ? parser.value(QStringLiteral("png")) : pngBeside(options.job);
     if (!options.asText && !fromStandardInput
         && QFileInfo(options.png).absoluteFilePath() == QFileInfo(options.job).absoluteFilePath())
-        return Failure(ExitStatus::Usage, QStringLiteral("the drawing would replace the job %1; name another file with --png").arg(options.job));
+        return Failure(
+            ExitStatus::Usage,
+            QStringLiteral("the drawing would replace the job %1; name another file with --png").arg(options.job));
     const Outcome<int> scale = integerOption(parser, QStringLiteral("scale"), 1, largestScale);
     if (scale.failed())
         return scale.failure();
@@ -122,7 +126,8 @@ Outcome<Done> writeText(const QString &job, WarningLines &warnings)
         return opened;
     QFile standardOutput;
     const auto cannotWrite = [&]() {
-        return Failure(ExitStatus::Output, QStringLiteral("cannot write standard output: %1").arg(standardOutput.errorString()));
+        return Failure(ExitStatus::Output,
+                       QStringLiteral("cannot write standard output: %1").arg(standardOutput.errorString()));
     };
     if (!openStandardOutput(standardOutput))
         return cannotWrite();
@@ -194,8 +199,7 @@ void describePreviewCommand(QCommandLineParser &parser)
                                      "standard output."),
                       QStringLiteral("OUT.png")});
     parser.addOption({QStringLiteral("text"), QStringLiteral("Print the job's text to standard output instead.")});
-    parser.addOption({QStringLiteral("turn"),
-                      QStringLiteral("Turn the strip by 180 degrees, as a reader holds it.")});
+    parser.addOption({QStringLiteral("turn"), QStringLiteral("Turn the strip by 180 degrees, as a reader holds it.")});
     parser.addOption({QStringLiteral("scale"),
                       QStringLiteral("Pixels per dot, each way, from 1 to %1 (default: 1).").arg(largestScale),
                       QStringLiteral("N"), QStringLiteral("1")});

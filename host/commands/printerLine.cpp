@@ -13,7 +13,7 @@ const ushort nul = 0x00;
 const ushort del = 0x7F;
 
 // The names of the C0 control bytes, by value, for the messages.
-const char *const controlNames[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS", "HT", "LF",
+const char *const controlNames[] = {"NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
                                     "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
                                     "SYN", "ETB", "CAN", "EM",  "SUB", "ESC", "FS",  "GS",  "RS",  "US"};
 
@@ -105,8 +105,9 @@ Outcome<QString> PrinterLine::made(const QString &line, const QString &input, qi
                 continue;
             }
             if (!reading.raw) {
-                const QString nulNote = codePoint == nul ? QStringLiteral(", where the plug-in would cut the line")
-                                                         : QStringLiteral(", which the printer would take as a command");
+                const QString nulNote = codePoint == nul
+                                            ? QStringLiteral(", where the plug-in would cut the line")
+                                            : QStringLiteral(", which the printer would take as a command");
                 return Failure(ExitStatus::Input,
                                QStringLiteral("%1: control byte 0x%2 (%3)%4; --raw sends control bytes as they are")
                                    .arg(where(input, number))
@@ -114,7 +115,8 @@ Outcome<QString> PrinterLine::made(const QString &line, const QString &input, qi
                                    .arg(controlName(codePoint), nulNote));
             }
             if (codePoint == nul && !toldNul && warnings) {
-                warnings->warn(QStringLiteral("%1: NUL byte; the plug-in cuts the line there").arg(where(input, number)));
+                warnings->warn(
+                    QStringLiteral("%1: NUL byte; the plug-in cuts the line there").arg(where(input, number)));
                 toldNul = true;
             }
             made += character;
@@ -127,8 +129,9 @@ Outcome<QString> PrinterLine::made(const QString &line, const QString &input, qi
             continue;
         }
         if (reading.strict)
-            return Failure(ExitStatus::Input, QStringLiteral("%1: %2 has no GBK form; without --strict it prints as \"%3\"")
-                                                  .arg(where(input, number), described(character), reading.standIn));
+            return Failure(ExitStatus::Input,
+                           QStringLiteral("%1: %2 has no GBK form; without --strict it prints as \"%3\"")
+                               .arg(where(input, number), described(character), reading.standIn));
         if (warnings)
             warnings->warn(QStringLiteral("%1: %2 has no GBK form; printed as \"%3\"")
                                .arg(where(input, number), described(character), reading.standIn));

@@ -16,9 +16,7 @@ bool sameFile(const struct stat &first, const struct stat &now)
 
 } // namespace
 
-RereadableInput::RereadableInput(const QString &path, InputSpool &inputSpool)
-    : file(path)
-    , spool(inputSpool)
+RereadableInput::RereadableInput(const QString &path, InputSpool &inputSpool) : file(path), spool(inputSpool)
 {
     if (file != standardStreamName)
         input.setFileName(file);
@@ -67,7 +65,8 @@ Outcome<qint64> RereadableInput::readFile(char *data, qint64 size)
 Outcome<qint64> RereadableInput::read(char *data, qint64 size)
 {
     if (readings > 1 && spooled) {
-        const Outcome<qint64> got = spool.read(spoolStart + position, data, qMin(size, spoolEnd - spoolStart - position));
+        const Outcome<qint64> got = spool.read(spoolStart + position, data,
+                                               qMin(size, spoolEnd - spoolStart - position));
         if (got.failed())
             return got.failure().about(name());
         position += got.value();

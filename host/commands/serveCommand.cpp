@@ -63,7 +63,8 @@ Outcome<ServeOptions> serveOptions(const QCommandLineParser &parser)
     if (idleTimeout.failed())
         return idleTimeout.failure();
     options.printer.idleTimeoutMs = idleTimeout.value();
-    const Outcome<int> maxConnections = integerOption(parser, QStringLiteral("max-connections"), 1, largestMaxConnections);
+    const Outcome<int> maxConnections = integerOption(parser, QStringLiteral("max-connections"), 1,
+                                                      largestMaxConnections);
     if (maxConnections.failed())
         return maxConnections.failure();
     options.printer.maxConnections = maxConnections.value();
@@ -139,9 +140,10 @@ void describeServeCommand(QCommandLineParser &parser)
                       QStringLiteral("The folder for the jobs: NNNNNN.bin and NNNNNN.png, or NNNNNN.partial.bin "
                                      "for a job cut off. Made if missing."),
                       QStringLiteral("DIR")});
-    parser.addOption({QStringLiteral("max-bytes"),
-                      QStringLiteral("The largest job; a larger one is cut off there (default: %1).").arg(defaultMaxBytes),
-                      QStringLiteral("BYTES"), QString::number(defaultMaxBytes)});
+    parser.addOption(
+        {QStringLiteral("max-bytes"),
+         QStringLiteral("The largest job; a larger one is cut off there (default: %1).").arg(defaultMaxBytes),
+         QStringLiteral("BYTES"), QString::number(defaultMaxBytes)});
     parser.addOption({QStringLiteral("idle-timeout"),
                       QStringLiteral("Seconds a job may send nothing before it is cut off (default: 30)."),
                       QStringLiteral("SECONDS"), QStringLiteral("30")});

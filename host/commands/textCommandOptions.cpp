@@ -15,8 +15,8 @@ Outcome<QString> standIn(const QCommandLineParser &parser)
     const Outcome<const QTextCodec *> gbk = gbkCodec();
     if (gbk.failed())
         return gbk.failure();
-    const bool oneCharacter =
-        value.size() == 1 || (value.size() == 2 && value.at(0).isHighSurrogate() && value.at(1).isLowSurrogate());
+    const bool oneCharacter = value.size() == 1
+                              || (value.size() == 2 && value.at(0).isHighSurrogate() && value.at(1).isLowSurrogate());
     if (!oneCharacter || value.at(0).unicode() < 0x20 || value.at(0).unicode() == 0x7F)
         return badValue(name, value, QStringLiteral("give one printable character"));
     if (GbkColumns(*gbk.value()).of(value) == 0)

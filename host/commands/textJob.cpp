@@ -108,8 +108,9 @@ Outcome<Done> printTextFiles(const TextInputOptions &text, const PrintOptions &p
             return gbk.failure();
         TextWarnings *const told = checking ? &warnings : nullptr;
         checking = false;
-        return std::unique_ptr<ChunkBlocks>(std::make_unique<TextChunkBlocks>(
-            inputs.all(), *codec.value(), *gbk.value(), text.reading, told, printTextData.value()));
+        return std::unique_ptr<ChunkBlocks>(std::make_unique<TextChunkBlocks>(inputs.all(), *codec.value(),
+                                                                              *gbk.value(), text.reading, told,
+                                                                              printTextData.value()));
     });
 }
 

@@ -26,8 +26,8 @@ QString meantTcpDestination(const QString &destination)
         return tcpScheme + rest;
     }
     // IPv4 literal, [IPv6 literal], or host name, each with an optional port.
-    static const QRegularExpression addressWithPort(
-        QStringLiteral("^(?:\\d{1,3}(?:\\.\\d{1,3}){3}(?::\\d+)?|\\[[0-9A-Fa-f:.]+\\](?::\\d+)?|[A-Za-z0-9][A-Za-z0-9._-]*:\\d+)$"));
+    static const QRegularExpression addressWithPort(QStringLiteral(
+        "^(?:\\d{1,3}(?:\\.\\d{1,3}){3}(?::\\d+)?|\\[[0-9A-Fa-f:.]+\\](?::\\d+)?|[A-Za-z0-9][A-Za-z0-9._-]*:\\d+)$"));
     if (addressWithPort.match(destination).hasMatch())
         return tcpScheme + destination;
     if (isBareIpv6(destination))

@@ -61,7 +61,8 @@ DescriptorWrite writeWithin(int descriptor, const char *data, qint64 size, int t
             }
         }
         const qint64 left = size - outcome.written;
-        const ssize_t taken = ::write(descriptor, data + outcome.written, size_t(blocking ? qMin<qint64>(left, PIPE_BUF) : left));
+        const ssize_t taken = ::write(descriptor, data + outcome.written,
+                                      size_t(blocking ? qMin<qint64>(left, PIPE_BUF) : left));
         if (taken < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) {
             waited = true;
             continue;

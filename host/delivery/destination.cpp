@@ -78,8 +78,9 @@ Outcome<Destination> tcpDestination(const QString &destination)
         authority.chop(1);
     const QString bracketed = bracketedTcpDestination(authority);
     if (!bracketed.isEmpty())
-        return badDestination(destination,
-                              QStringLiteral("an IPv6 address goes in brackets: %1, or tcp://[ADDRESS]:PORT").arg(bracketed));
+        return badDestination(
+            destination,
+            QStringLiteral("an IPv6 address goes in brackets: %1, or tcp://[ADDRESS]:PORT").arg(bracketed));
     const QUrl url(destination, QUrl::StrictMode);
     Destination parsed;
     parsed.kind = Destination::Tcp;
@@ -115,8 +116,8 @@ Outcome<Destination> parseDestination(const QString &destination)
         return parsed;
     const QString meant = meantTcpDestination(destination);
     if (!meant.isEmpty())
-        return badDestination(destination,
-                              QStringLiteral("it names a network printer; write %1 (or ./%2 for a file)").arg(meant, destination));
+        return badDestination(destination, QStringLiteral("it names a network printer; write %1 (or ./%2 for a file)")
+                                               .arg(meant, destination));
     // A device that is not there is a printer unplugged or switched off: a file
     // made in its place would print nothing.
     if (QDir::cleanPath(info.absoluteFilePath()).startsWith(QLatin1String("/dev/")))
@@ -140,7 +141,8 @@ Outcome<std::shared_ptr<Transport>> transportFor(const DeliveryOptions &options)
         destination.tcp.retries = options.retries;
         return std::shared_ptr<Transport>(std::make_shared<TcpTransport>(destination.tcp));
     case Destination::Serial:
-        return std::shared_ptr<Transport>(std::make_shared<SerialTransport>(destination.serial, options.writeTimeoutMs));
+        return std::shared_ptr<Transport>(std::make_shared<SerialTransport>(destination.serial,
+                                                                            options.writeTimeoutMs));
     case Destination::Device:
         return std::shared_ptr<Transport>(std::make_shared<DeviceTransport>(destination.path, options.writeTimeoutMs));
     case Destination::File:

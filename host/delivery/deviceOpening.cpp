@@ -38,8 +38,8 @@ Outcome<int> openDeviceWithin(const QString &path, const QString &name, int time
             continue;
         // ENXIO is what a pipe without a reader answers a non-blocking open.
         if (errno != ENXIO || !isPipe(encoded))
-            return Failure(ExitStatus::Delivery,
-                           QStringLiteral("cannot write to %1: %2").arg(name, QString::fromLocal8Bit(std::strerror(errno))));
+            return Failure(ExitStatus::Delivery, QStringLiteral("cannot write to %1: %2")
+                                                     .arg(name, QString::fromLocal8Bit(std::strerror(errno))));
         if (deadline.hasExpired())
             return Failure(ExitStatus::Delivery,
                            QStringLiteral("cannot write to %1: nothing opened the pipe for reading within %2 ms")

@@ -48,11 +48,12 @@ Outcome<Done> DeviceTransport::write(const QByteArray &chunk)
     const DescriptorWrite outcome = writeWithin(descriptor, chunk.constData(), chunk.size(), writeTimeoutMs);
     if (outcome.result == DescriptorWrite::done)
         return done;
-    const QString partly = outcome.written == 0 ? QString()
-                                                : QStringLiteral(" after %1 of the chunk's %2 bytes")
-                                                      .arg(outcome.written)
-                                                      .arg(chunk.size());
-    return unfinishedWrite(outcome, QStringLiteral("%1 took no data for %2 ms%3").arg(name).arg(writeTimeoutMs).arg(partly),
+    const QString partly =
+        outcome.written == 0
+            ? QString()
+            : QStringLiteral(" after %1 of the chunk's %2 bytes").arg(outcome.written).arg(chunk.size());
+    return unfinishedWrite(outcome,
+                           QStringLiteral("%1 took no data for %2 ms%3").arg(name).arg(writeTimeoutMs).arg(partly),
                            QStringLiteral("cannot write to %1: %2%3").arg(name, outcome.reason(), partly));
 }
 

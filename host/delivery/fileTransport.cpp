@@ -13,8 +13,7 @@ const int blockSize = 64 * 1024;
 
 } // namespace
 
-FileTransport::FileTransport(const QString &path)
-    : file(path)
+FileTransport::FileTransport(const QString &path) : file(path)
 {
 }
 

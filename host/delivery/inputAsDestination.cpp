@@ -15,7 +15,7 @@ namespace {
 bool regularFile(const QString &name, int standardDescriptor, struct stat *info)
 {
     const int result = name == standardStreamName ? ::fstat(standardDescriptor, info)
-                                              : ::stat(QFile::encodeName(name).constData(), info);
+                                                  : ::stat(QFile::encodeName(name).constData(), info);
     return result == 0 && S_ISREG(info->st_mode);
 }
 
@@ -36,9 +36,10 @@ Outcome<Done> refuseInputAsDestination(const QStringList &inputs, const QString 
     for (const QString &input : inputs) {
         struct stat read;
         if (regularFile(input, STDIN_FILENO, &read) && read.st_dev == output.st_dev && read.st_ino == output.st_ino)
-            return Failure(ExitStatus::Usage, QStringLiteral("the destination %1 is the input %2: the job would replace it")
-                                                  .arg(displayName(destination, QStringLiteral("standard output")),
-                                                       displayName(input, QStringLiteral("standard input"))));
+            return Failure(ExitStatus::Usage,
+                           QStringLiteral("the destination %1 is the input %2: the job would replace it")
+                               .arg(displayName(destination, QStringLiteral("standard output")),
+                                    displayName(input, QStringLiteral("standard input"))));
     }
     return done;
 }

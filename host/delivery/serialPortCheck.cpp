@@ -35,7 +35,8 @@ QString kindOf(mode_t mode)
 // all (a pseudo-terminal) is left for the open to judge, without opening it here.
 bool isTerminalDevice(const struct stat &info)
 {
-    const QString entry = QStringLiteral("/sys/dev/char/%1:%2/subsystem").arg(major(info.st_rdev)).arg(minor(info.st_rdev));
+    const QString entry =
+        QStringLiteral("/sys/dev/char/%1:%2/subsystem").arg(major(info.st_rdev)).arg(minor(info.st_rdev));
     const QFileInfo subsystem(entry);
     return !subsystem.exists() || subsystem.symLinkTarget().endsWith(QLatin1String("/tty"));
 }

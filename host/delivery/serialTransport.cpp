@@ -32,8 +32,9 @@ Outcome<Done> SerialTransport::drain()
     while (port.bytesToWrite() > 0) {
         if (!port.waitForBytesWritten(writeTimeoutMs)) {
             if (port.error() == QSerialPort::TimeoutError)
-                return Failure(ExitStatus::Delivery,
-                               QStringLiteral("the printer on %1 took no data for %2 ms").arg(settings.port).arg(writeTimeoutMs));
+                return Failure(
+                    ExitStatus::Delivery,
+                    QStringLiteral("the printer on %1 took no data for %2 ms").arg(settings.port).arg(writeTimeoutMs));
             return failure(QStringLiteral("cannot write to"));
         }
     }

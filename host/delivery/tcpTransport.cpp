@@ -21,8 +21,7 @@ unsigned long pauseAfterAttempt(int attempt)
 
 } // namespace
 
-TcpTransport::TcpTransport(const TcpSettings &tcpSettings)
-    : settings(tcpSettings)
+TcpTransport::TcpTransport(const TcpSettings &tcpSettings) : settings(tcpSettings)
 {
 }
 
@@ -47,24 +46,24 @@ Outcome<Done> TcpTransport::open()
     const QString reason = socket.error() == QAbstractSocket::SocketTimeoutError
                                ? QStringLiteral("no answer within %1 ms").arg(settings.connectTimeoutMs)
                                : socket.errorString();
-    return Failure(ExitStatus::Delivery, QStringLiteral("cannot connect to %1 (%2 %3): %4")
-                                              .arg(address())
-                                              .arg(attempts)
-                                              .arg(attempts == 1 ? QStringLiteral("attempt") : QStringLiteral("attempts"),
-                                                   reason));
+    return Failure(ExitStatus::Delivery,
+                   QStringLiteral("cannot connect to %1 (%2 %3): %4")
+                       .arg(address())
+                       .arg(attempts)
+                       .arg(attempts == 1 ? QStringLiteral("attempt") : QStringLiteral("attempts"), reason));
 }
 
 // Written to the connected socket directly: the toolkit's own wait for the bytes to
 // go cannot be ended by a stop signal.
 Outcome<Done> TcpTransport::write(const QByteArray &chunk)
 {
-    const DescriptorWrite outcome =
-        writeWithin(int(socket.socketDescriptor()), chunk.constData(), chunk.size(), settings.writeTimeoutMs);
+    const DescriptorWrite outcome = writeWithin(int(socket.socketDescriptor()), chunk.constData(), chunk.size(),
+                                                settings.writeTimeoutMs);
     if (outcome.result == DescriptorWrite::done)
         return done;
-    return unfinishedWrite(outcome,
-                           QStringLiteral("the printer at %1 took no data for %2 ms").arg(address()).arg(settings.writeTimeoutMs),
-                           QStringLiteral("the connection to %1 broke: %2").arg(address(), outcome.reason()));
+    return unfinishedWrite(
+        outcome, QStringLiteral("the printer at %1 took no data for %2 ms").arg(address()).arg(settings.writeTimeoutMs),
+        QStringLiteral("the connection to %1 broke: %2").arg(address(), outcome.reason()));
 }
 
 Outcome<Done> TcpTransport::finish()

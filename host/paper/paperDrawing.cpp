@@ -48,7 +48,9 @@ Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const 
         return Failure(ExitStatus::Input,
                        QStringLiteral("its drawing would be %1 pixel rows long, over the limit of %2 "
                                       "(--max-rows; PNG holds at most %3)")
-                           .arg(bands.rows()).arg(maxRows).arg(PaperPng::largestHeight));
+                           .arg(bands.rows())
+                           .arg(maxRows)
+                           .arg(PaperPng::largestHeight));
 
     QImage band(bands.width(), bands.bandRows(), QImage::Format_Grayscale8);
     QByteArray row(bands.width(), Qt::Uninitialized);
@@ -66,8 +68,8 @@ Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const 
         const qint64 top = (options.look.turned ? bandCount - 1 - i : i) * band.height();
         if (!bands.draw(job, top, band))
             return cannotRead(job);
-        const Outcome<Done> written =
-            writeBand(png, band, int(qMin<qint64>(band.height(), rows - top)), options.look.turned, row);
+        const Outcome<Done> written = writeBand(png, band, int(qMin<qint64>(band.height(), rows - top)),
+                                                options.look.turned, row);
         if (written.failed())
             return written;
     }

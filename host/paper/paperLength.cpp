@@ -11,7 +11,8 @@ namespace {
 
 bool isRasterRow(const QByteArray &chunk)
 {
-    return chunk.size() == rasterRowCommandSize && std::memcmp(chunk.constData(), rasterRowHead, rasterRowHeadSize) == 0;
+    return chunk.size() == rasterRowCommandSize
+           && std::memcmp(chunk.constData(), rasterRowHead, rasterRowHeadSize) == 0;
 }
 
 // Every byte taken as a cell: a GBK character of two bytes takes two cells, and

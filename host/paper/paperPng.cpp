@@ -36,8 +36,8 @@ struct PaperPng::Png
         // The paper is mostly flat black and white, where the row filters save no
         // bytes and trying all five halves the speed (measured on blank paper).
         png_set_filter(writer, 0, PNG_FILTER_NONE);
-        png_set_IHDR(writer, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_GRAY,
-                     PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+        png_set_IHDR(writer, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                     PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
         png_write_info(writer, info);
         return true;
     }
@@ -80,7 +80,9 @@ struct PaperPng::Png
     const char *message = "libpng gave up";
 };
 
-PaperPng::PaperPng(const QString &path) : path(path) {}
+PaperPng::PaperPng(const QString &path) : path(path)
+{
+}
 
 PaperPng::~PaperPng() = default;
 
@@ -88,10 +90,10 @@ Failure PaperPng::cannotWrite() const
 {
     const QString where = path == standardStreamName ? QStringLiteral("standard output") : path;
     // A write the device refused says why there; libpng only knows that it failed.
-    const QString why = !file ? QStringLiteral("not opened")
+    const QString why = !file                                   ? QStringLiteral("not opened")
                         : file->error() != QFileDevice::NoError ? file->errorString()
-                        : png ? QString::fromLatin1(png->message)
-                              : QStringLiteral("out of memory");
+                        : png                                   ? QString::fromLatin1(png->message)
+                                                                : QStringLiteral("out of memory");
     return Failure(ExitStatus::Output, QStringLiteral("cannot write %1: %2").arg(where, why));
 }
 

@@ -205,7 +205,8 @@ void diffuseInPairs(RowDithering &rows)
     const int width = rows.pictureWidth();
     typename Row::Errors errors(width);
     int y = 0;
-    rows.runInPairs([&](const uchar *upperLightness, uchar *upperBlank, const uchar *lowerLightness, uchar *lowerBlank) {
+    rows.runInPairs([&](const uchar *upperLightness, uchar *upperBlank, const uchar *lowerLightness,
+                        uchar *lowerBlank) {
         Row upper(upperLightness, errors, y, width, upperBlank);
         if (!lowerLightness) {
             for (int x = 0; x < width; ++x)

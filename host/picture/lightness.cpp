@@ -33,8 +33,7 @@ QImage readable(const QImage &picture)
 
 } // namespace
 
-LightnessReader::LightnessReader(const QImage &picture)
-    : image(readable(picture))
+LightnessReader::LightnessReader(const QImage &picture) : image(readable(picture))
 {
     const QVector<QRgb> colors = image.colorTable();
     for (int i = 0; i < colors.size() && i < int(paletteLightness.size()); ++i)

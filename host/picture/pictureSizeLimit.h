@@ -23,7 +23,8 @@ struct PrintedSize
 PrintedSize printedSize(const QSize &declared, int width, bool fit);
 
 // The input failure for a picture over maxPixels, as declared or as it prints.
-Outcome<Done> checkPictureSize(const QString &file, const QSize &declared, const PrintedSize &printed, qint64 maxPixels);
+Outcome<Done> checkPictureSize(const QString &file, const QSize &declared, const PrintedSize &printed,
+                               qint64 maxPixels);
 
 } // namespace velkora
 

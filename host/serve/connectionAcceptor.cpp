@@ -60,7 +60,9 @@ quint16 boundPort(int socket)
 
 ConnectionAcceptor::ConnectionAcceptor(QObject *context, std::function<void(qintptr)> onConnection,
                                        std::function<void(const QString &)> log)
-    : context(context), onConnection(std::move(onConnection)), log(std::move(log))
+    : context(context)
+    , onConnection(std::move(onConnection))
+    , log(std::move(log))
 {
 }
 
@@ -74,7 +76,8 @@ Outcome<Done> ConnectionAcceptor::listen(const QHostAddress &address, quint16 po
     const bool six = address.protocol() == QAbstractSocket::IPv6Protocol;
     const QString host = six ? QStringLiteral("[%1]").arg(address.toString()) : address.toString();
     const auto cannotListen = [&](int error) {
-        return Failure(ExitStatus::Serving, QStringLiteral("cannot listen on %1:%2: %3").arg(host).arg(port).arg(systemError(error)));
+        return Failure(ExitStatus::Serving,
+                       QStringLiteral("cannot listen on %1:%2: %3").arg(host).arg(port).arg(systemError(error)));
     };
     maxConnections = cap;
     listener = ::socket(six ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -86,7 +89,8 @@ Outcome<Done> ConnectionAcceptor::listen(const QHostAddress &address, quint16 po
         ::setsockopt(listener, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
     sockaddr_storage storage;
     const socklen_t length = socketAddress(address, port, storage);
-    if (::bind(listener, reinterpret_cast<const sockaddr *>(&storage), length) != 0 || ::listen(listener, longestQueue) != 0
+    if (::bind(listener, reinterpret_cast<const sockaddr *>(&storage), length) != 0
+        || ::listen(listener, longestQueue) != 0
         || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, wakeSockets) != 0) {
         const Failure failure = cannotListen(errno);
         close();
@@ -148,7 +152,8 @@ void ConnectionAcceptor::run()
         }
         retrying = false;
         ++connections;
-        QMetaObject::invokeMethod(context, [this, connection]() { onConnection(connection); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [this, connection]() { onConnection(connection); }, Qt::QueuedConnection);
     }
 }
 

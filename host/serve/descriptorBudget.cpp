@@ -34,12 +34,15 @@ Outcome<int> connectionsWithinDescriptorLimit(int wanted, const std::function<vo
     const long limit = long(descriptors.rlim_cur);
     const long room = (limit - openDescriptors() - reserved) / perConnection;
     if (room < 1)
-        return Failure(ExitStatus::Serving,
-                       QStringLiteral("the file-handle limit of %1 (ulimit -n) leaves no room for a connection; raise it")
-                           .arg(limit));
+        return Failure(
+            ExitStatus::Serving,
+            QStringLiteral("the file-handle limit of %1 (ulimit -n) leaves no room for a connection; raise it")
+                .arg(limit));
     if (room >= wanted)
         return wanted;
-    log(QStringLiteral("takes at most %1 connections at once, for the file-handle limit of %2 (ulimit -n)").arg(room).arg(limit));
+    log(QStringLiteral("takes at most %1 connections at once, for the file-handle limit of %2 (ulimit -n)")
+            .arg(room)
+            .arg(limit));
     return int(room);
 }
 

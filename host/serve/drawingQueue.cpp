@@ -9,7 +9,9 @@ namespace velkora {
 
 DrawingQueue::DrawingQueue(std::function<void(const QString &)> log, QObject *context,
                            std::function<void(const JobNews &)> onDrawn)
-    : log(std::move(log)), context(context), onDrawn(std::move(onDrawn))
+    : log(std::move(log))
+    , context(context)
+    , onDrawn(std::move(onDrawn))
 {
     thread = std::thread([this]() { run(); });
 }
@@ -46,7 +48,9 @@ void DrawingQueue::dropWaiting()
         waiting.clear();
     }
     if (dropped > 0)
-        log(QStringLiteral("%1 saved %2 left undrawn").arg(dropped).arg(dropped == 1 ? QStringLiteral("job") : QStringLiteral("jobs")));
+        log(QStringLiteral("%1 saved %2 left undrawn")
+                .arg(dropped)
+                .arg(dropped == 1 ? QStringLiteral("job") : QStringLiteral("jobs")));
 }
 
 bool DrawingQueue::idle() const
@@ -87,7 +91,8 @@ void DrawingQueue::run()
         news.warnings = drawn.warnings;
         if (drawn.drawn.failed())
             news.notDrawn = drawn.drawn.failure().message();
-        QMetaObject::invokeMethod(context, [this, news]() { onDrawn(news); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            context, [this, news]() { onDrawn(news); }, Qt::QueuedConnection);
     }
 }
 

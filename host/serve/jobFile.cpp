@@ -101,7 +101,10 @@ std::unique_ptr<JobFile> JobFile::claim(const QDir &folder, int &nextNumber, QSt
 }
 
 JobFile::JobFile(const QDir &folder, int number, int descriptor)
-    : folder(folder), jobNumber(number), descriptor(descriptor), name(receivingName(number))
+    : folder(folder)
+    , jobNumber(number)
+    , descriptor(descriptor)
+    , name(receivingName(number))
 {
     file.open(descriptor, QIODevice::WriteOnly, QFileDevice::DontCloseHandle);
 }

@@ -31,7 +31,11 @@ void resetConnection(QTcpSocket *socket)
 
 ReceivedJob::ReceivedJob(QTcpSocket *socket, FileMaker makeFile, qint64 maxBytes, int idleTimeoutMs,
                          std::function<void(ReceivedJob *)> onEnd)
-    : socket(socket), makeFile(std::move(makeFile)), maxBytes(maxBytes), onEnd(std::move(onEnd)), peerName(peerOf(socket))
+    : socket(socket)
+    , makeFile(std::move(makeFile))
+    , maxBytes(maxBytes)
+    , onEnd(std::move(onEnd))
+    , peerName(peerOf(socket))
 {
     idleTimer.setSingleShot(true);
     idleTimer.setInterval(idleTimeoutMs);
@@ -50,7 +54,8 @@ void ReceivedJob::start()
     QObject::connect(socket, &QTcpSocket::readyRead, [this]() { readAvailable(); });
     QObject::connect(socket, &QTcpSocket::disconnected, [this]() {
         readAvailable();
-        if (socket->error() == QAbstractSocket::RemoteHostClosedError || socket->error() == QAbstractSocket::UnknownSocketError)
+        if (socket->error() == QAbstractSocket::RemoteHostClosedError
+            || socket->error() == QAbstractSocket::UnknownSocketError)
             finish(Complete, QString());
         else
             finish(Broken, QStringLiteral("the connection failed: %1").arg(socket->errorString()));

@@ -19,12 +19,12 @@ class ReceivedJob
 {
 public:
     enum Ending {
-        Complete,   // the peer closed the connection
-        TooLarge,   // more than the largest job
-        Idle,       // nothing arrived for too long
-        Broken,     // the connection failed, or the file could not be written
-        Stopped,    // the printer stopped while the job was under way
-        Lost        // no file could be made for it
+        Complete, // the peer closed the connection
+        TooLarge, // more than the largest job
+        Idle,     // nothing arrived for too long
+        Broken,   // the connection failed, or the file could not be written
+        Stopped,  // the printer stopped while the job was under way
+        Lost      // no file could be made for it
     };
     // Null, with why set, when no file can be made.
     using FileMaker = std::function<std::unique_ptr<JobFile>(const ReceivedJob &job, QString &why)>;

@@ -46,7 +46,8 @@ Outcome<Done> makeFolder(const QString &path)
                 continue;
             return cannotMake(path, QStringLiteral("%1 is a file, not a folder").arg(made));
         }
-        return cannotMake(path, made == absolute ? systemError(error) : QStringLiteral("%1: %2").arg(made, systemError(error)));
+        return cannotMake(path, made == absolute ? systemError(error)
+                                                 : QStringLiteral("%1: %2").arg(made, systemError(error)));
     }
     return done;
 }
@@ -57,7 +58,8 @@ Outcome<Done> checkWritable(const QString &path)
     QByteArray probe = QFile::encodeName(QDir(path).filePath(QStringLiteral(".velkora-serve-check-XXXXXX")));
     const int descriptor = ::mkstemp(probe.data());
     if (descriptor < 0)
-        return Failure(ExitStatus::Output, QStringLiteral("cannot write in the folder %1: %2").arg(path, systemError(errno)));
+        return Failure(ExitStatus::Output,
+                       QStringLiteral("cannot write in the folder %1: %2").arg(path, systemError(errno)));
     ::close(descriptor);
     ::unlink(probe.constData());
     return done;
@@ -85,7 +87,9 @@ void keepLeftOver(const QDir &folder, const QString &name, const std::function<v
         QString why;
         if (renameWithoutReplacing(path, folder.filePath(kept), why))
             log(QStringLiteral("%1 was left by a server that stopped part way: %2 bytes kept as %3")
-                    .arg(name).arg(qint64(info.st_size)).arg(kept));
+                    .arg(name)
+                    .arg(qint64(info.st_size))
+                    .arg(kept));
         else
             log(QStringLiteral("%1 was left by a server that stopped part way; it cannot be named %2: %3")
                     .arg(name, kept, why));

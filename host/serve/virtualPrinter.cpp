@@ -19,13 +19,16 @@ QString plural(int count, const char *one, const char *many)
 } // namespace
 
 VirtualPrinter::VirtualPrinter(const VirtualPrinterOptions &options, std::function<void(const QString &)> log)
-    : options(options), folder(options.folder), log(std::move(log)),
-      drawings(this->log, &context,
+    : options(options)
+    , folder(options.folder)
+    , log(std::move(log))
+    , drawings(this->log, &context,
                [this](const JobNews &news) {
                    tellWatcher(news);
                    checkIdle();
-               }),
-      acceptor(&context, [this](qintptr descriptor) { adopt(descriptor); }, this->log)
+               })
+    , acceptor(
+          &context, [this](qintptr descriptor) { adopt(descriptor); }, this->log)
 {
 }
 
@@ -107,7 +110,8 @@ void VirtualPrinter::save(ReceivedJob *job, const QString &start)
 
     QString why;
     if (!job->file()->rename(binName, why)) {
-        log(line + QStringLiteral("kept as %1, since it cannot be named %2: %3").arg(job->file()->path(), binName, why));
+        log(line
+            + QStringLiteral("kept as %1, since it cannot be named %2: %3").arg(job->file()->path(), binName, why));
         return;
     }
     line += QStringLiteral("saved as %1").arg(binName);

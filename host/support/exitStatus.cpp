@@ -22,7 +22,8 @@ const Meaning meanings[] = {
     {ExitStatus::Output, "our own output not written (a drawing, a saved job, the serve folder)"},
     {ExitStatus::Serving, "cannot serve (listen, signals, no file handle for a connection)"},
     {ExitStatus::Memory, "memory exhausted"},
-    {ExitStatus::Stopped, "stopped by SIGINT or SIGTERM: a job after the delivered count, serve once its jobs under way are saved and drawn"},
+    {ExitStatus::Stopped, "stopped by SIGINT or SIGTERM: a job after the delivered count, serve once its jobs under "
+                          "way are saved and drawn"},
 };
 
 } // namespace

@@ -20,9 +20,9 @@ InputSpool::~InputSpool()
 
 Failure InputSpool::failure(const QString &doing) const
 {
-    return Failure(ExitStatus::Output, QStringLiteral("cannot %1 a temporary file in %2: %3")
-                                           .arg(doing, QDir::toNativeSeparators(folder),
-                                                QString::fromLocal8Bit(std::strerror(errno))));
+    return Failure(ExitStatus::Output,
+                   QStringLiteral("cannot %1 a temporary file in %2: %3")
+                       .arg(doing, QDir::toNativeSeparators(folder), QString::fromLocal8Bit(std::strerror(errno))));
 }
 
 Outcome<Done> InputSpool::create()

@@ -4,9 +4,7 @@
 
 namespace velkora {
 
-LineLengthCheck::LineLengthCheck(const QString &inputName, int maxBytes)
-    : name(inputName)
-    , maxLineBytes(maxBytes)
+LineLengthCheck::LineLengthCheck(const QString &inputName, int maxBytes) : name(inputName), maxLineBytes(maxBytes)
 {
 }
 
@@ -18,10 +16,11 @@ Outcome<Done> LineLengthCheck::check(const char *piece, qint64 size)
         const char *lineEnd = found ? static_cast<const char *>(found) : end;
         lineBytes += lineEnd - start;
         if (lineBytes > maxLineBytes)
-            return Failure(ExitStatus::Input, QStringLiteral("%1, line %2: longer than %3 bytes; --max-line-bytes sets the limit")
-                                                  .arg(name)
-                                                  .arg(line)
-                                                  .arg(maxLineBytes));
+            return Failure(ExitStatus::Input,
+                           QStringLiteral("%1, line %2: longer than %3 bytes; --max-line-bytes sets the limit")
+                               .arg(name)
+                               .arg(line)
+                               .arg(maxLineBytes));
         if (!found)
             break;
         ++line;

@@ -44,8 +44,7 @@ Outcome<QFunctionPointer> PluginLoader::entry(const char *name)
     const QFunctionPointer function = library.resolve(name);
     if (!function)
         return Failure(ExitStatus::Plugin, QStringLiteral("the plug-in %1 has no entry %2")
-                                               .arg(QDir::toNativeSeparators(library.fileName()),
-                                                    QLatin1String(name)));
+                                               .arg(QDir::toNativeSeparators(library.fileName()), QLatin1String(name)));
     return function;
 }
 

@@ -7,8 +7,7 @@
 
 namespace velkora {
 
-SilencedStandardError::SilencedStandardError()
-    : saved(dup(STDERR_FILENO))
+SilencedStandardError::SilencedStandardError() : saved(dup(STDERR_FILENO))
 {
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (saved >= 0 && null >= 0) {

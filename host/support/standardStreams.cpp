@@ -20,10 +20,12 @@ Outcome<QByteArray> readInput(const QString &path)
 {
     QFile file(path == standardStreamName ? QString() : path);
     if (!openInput(file, path))
-        return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: %2").arg(inputName(path), file.errorString()));
+        return Failure(ExitStatus::Input,
+                       QStringLiteral("cannot read %1: %2").arg(inputName(path), file.errorString()));
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
-        return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: %2").arg(inputName(path), file.errorString()));
+        return Failure(ExitStatus::Input,
+                       QStringLiteral("cannot read %1: %2").arg(inputName(path), file.errorString()));
     return bytes;
 }
 

@@ -69,7 +69,7 @@ int wakeDescriptor()
 Failure stopped()
 {
     return Failure(ExitStatus::Stopped, signalNumber() == SIGINT ? QStringLiteral("stopped by SIGINT")
-                                                                  : QStringLiteral("stopped by SIGTERM"));
+                                                                 : QStringLiteral("stopped by SIGTERM"));
 }
 
 } // namespace stopRequest

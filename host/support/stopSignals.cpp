@@ -41,7 +41,8 @@ StopSignals::~StopSignals()
 Outcome<Done> StopSignals::install(const std::function<void()> &onSignal)
 {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, signalSockets) != 0)
-        return Failure(ExitStatus::Serving, QStringLiteral("cannot set up signal handling: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+        return Failure(ExitStatus::Serving, QStringLiteral("cannot set up signal handling: %1")
+                                                .arg(QString::fromLocal8Bit(std::strerror(errno))));
     installed = true;
     notifier = std::make_unique<QSocketNotifier>(signalSockets[1], QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, [onSignal]() {

@@ -35,17 +35,14 @@ VELKORA9_API int VELKORA9_CALL printTextData(const QStringList &lines, QVector<Q
 // Replaces the send list with one 76-byte raster row command for each of the image's
 // first rows scan lines (width / 8 bytes of each, the picture turned by 180 degrees),
 // then eight CR LF chunks. Returns 1.
-VELKORA9_API int VELKORA9_CALL GetSendBuffer(QImage &image, QVector<QByteArray> &sendList,
-                                             int rows, int width);
+VELKORA9_API int VELKORA9_CALL GetSendBuffer(QImage &image, QVector<QByteArray> &sendList, int rows, int width);
 
 } // extern "C"
 
-typedef int (VELKORA9_CALL *Velkora9InitFunction)();
-typedef int (VELKORA9_CALL *Velkora9PrintTextDataFunction)(const QStringList &lines,
-                                                          QVector<QByteArray> &sendList);
-typedef int (VELKORA9_CALL *Velkora9GetSendBufferFunction)(QImage &image,
-                                                          QVector<QByteArray> &sendList,
-                                                          int rows, int width);
+typedef int(VELKORA9_CALL *Velkora9InitFunction)();
+typedef int(VELKORA9_CALL *Velkora9PrintTextDataFunction)(const QStringList &lines, QVector<QByteArray> &sendList);
+typedef int(VELKORA9_CALL *Velkora9GetSendBufferFunction)(QImage &image, QVector<QByteArray> &sendList, int rows,
+                                                          int width);
 
 class VELKORA9_API Velkora9
 {

@@ -10,7 +10,8 @@
 
 namespace jobcases {
 
-struct TextCase {
+struct TextCase
+{
     const char *name;
     std::vector<std::u16string> lines;
     std::vector<std::string> chunks; // the whole send list the lines give, in order
@@ -18,7 +19,8 @@ struct TextCase {
 
 // A Format_Mono image of imageWidth x imageHeight pixels (none when either is 0: a null
 // image), every byte set to fill, then scanLines[y] written at the start of line y.
-struct ImageCase {
+struct ImageCase
+{
     const char *name;
     int imageWidth;
     int imageHeight;
@@ -65,15 +67,18 @@ inline const std::vector<ImageCase> &imageCases()
         {"width -100", 16, 2, 0x00, {"0102", "0380"}, 2, -100, {"", ""}},
         {"width 576", 576, 1, 0x00, {zeros72}, 1, 576, {std::string(144, 'F')}},
         {"width 583", 576, 1, 0x00, {zeros72}, 1, 583, {std::string(144, 'F')}},
-        {"width 600 sends the last 72 bytes", 600, 1, 0x00,
+        {"width 600 sends the last 72 bytes",
+         600,
+         1,
+         0x00,
          {"000102030405060708090A0B0C0D0E0F101112131415161718191A1B1C1D1E1F"
           "202122232425262728292A2B2C2D2E2F303132333435363738393A3B3C3D3E3F"
           "404142434445464748494A"},
-         1, 600,
+         1,
+         600,
          {"AD6DED1D9D5DDD3DBD7DFD038343C323A363E3139353D333B373F30B8B4BCB2BAB6BEB1B9B5BD"
           "B3BBB7BFB078747C727A767E7179757D737B777F70F8F4FCF2FAF6FEF1F9F5FDF3F"}},
-        {"rows and width below the image's", 32, 4, 0x5A, {"01", "02", "03", "04"}, 2, 8,
-         {"BF", "7F"}},
+        {"rows and width below the image's", 32, 4, 0x5A, {"01", "02", "03", "04"}, 2, 8, {"BF", "7F"}},
         // The host names more than the image holds: what is missing prints as blank paper.
         {"null image", 0, 0, 0x00, {}, 2, 16, {"", ""}},
         {"rows beyond the image", 8, 1, 0x00, {"01"}, 3, 8, {"", "", "7F"}},

@@ -27,8 +27,8 @@ inline std::string checkWithoutGbk(Velkora9PrintTextDataFunction printTextData)
     if (printTextData(lines, sendList) != 1)
         return "printTextData did not answer 1";
     if (sendList.size() != 1 + 2 * lines.size())
-        return "the send list holds " + std::to_string(sendList.size()) + " chunks, not " +
-               std::to_string(1 + 2 * lines.size());
+        return "the send list holds " + std::to_string(sendList.size()) + " chunks, not "
+               + std::to_string(1 + 2 * lines.size());
     if (sendList.at(0) != "earlier")
         return "the chunk already in the send list changed";
     for (int i = 0; i < lines.size(); ++i) {

@@ -17,7 +17,6 @@ namespace {
 
 const QString ppd = QStringLiteral(VELKORA_CUPS_PPD_PATH);
 
-
 } // namespace
 
 TEST(CupsPpd, InstallsWhereCupsLooksAndPassesCupstestppd)
@@ -31,12 +30,14 @@ TEST(CupsPpd, InstallsWhereCupsLooksAndPassesCupstestppd)
                                           QByteArray(), environment);
     ASSERT_EQ(install.exitCode, 0) << install.standardError.toStdString();
     const QDir root(stage.path());
-    const QString installedFilter = root.filePath(QStringLiteral(VELKORA_CUPS_SYSTEM_SERVER_BIN "/filter/rastertovelkora9").mid(1));
+    const QString installedFilter =
+        root.filePath(QStringLiteral(VELKORA_CUPS_SYSTEM_SERVER_BIN "/filter/rastertovelkora9").mid(1));
     const QString installedPpd = root.filePath(QStringLiteral("usr/share/ppd/velkora-9/velkora-9.ppd"));
     ASSERT_TRUE(QFileInfo(installedFilter).isExecutable()) << installedFilter.toStdString();
     ASSERT_TRUE(QFileInfo(installedPpd).isFile());
 
-    const ProgramRun check = runProgram(QStringLiteral("cupstestppd"), {QStringLiteral("-R"), stage.path(), installedPpd});
+    const ProgramRun check = runProgram(QStringLiteral("cupstestppd"),
+                                        {QStringLiteral("-R"), stage.path(), installedPpd});
     EXPECT_EQ(check.exitCode, 0) << check.standardOutput.toStdString();
     EXPECT_TRUE(check.standardOutput.contains("PASS")) << check.standardOutput.toStdString();
 
@@ -84,7 +85,8 @@ TEST_F(CupsFilterTool, TurnsAPictureAndAPdfIntoRasterRowsWithTheInkWhereThePictu
         SCOPED_TRACE(file.toStdString());
         const ProgramRun run = cupsfilter(file);
         ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
-        EXPECT_TRUE(run.standardError.contains(QLatin1String("rastertovelkora9 (PID"))) << run.standardError.toStdString();
+        EXPECT_TRUE(run.standardError.contains(QLatin1String("rastertovelkora9 (PID")))
+            << run.standardError.toStdString();
         EXPECT_TRUE(isLeftBarJob(run.standardOutput));
     }
 }

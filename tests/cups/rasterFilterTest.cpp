@@ -60,7 +60,8 @@ TEST(CupsRasterFilter, EachPageIsTheModulesRasterJobByteForByte)
 
 TEST(CupsRasterFilter, PagesFollowOneAnotherFromAFileOrStandardInput)
 {
-    const QVector<RasterPage> pages = {lopsidedPage(576, 12), lopsidedPage(576, 3, CUPS_CSPACE_W), lopsidedPage(300, 7)};
+    const QVector<RasterPage> pages = {lopsidedPage(576, 12), lopsidedPage(576, 3, CUPS_CSPACE_W),
+                                       lopsidedPage(300, 7)};
     const QByteArray expected = expectedJob(pages.at(0)) + expectedJob(pages.at(1)) + expectedJob(pages.at(2));
     const QByteArray stream = rasterStream(pages, CUPS_RASTER_WRITE_COMPRESSED);
     QTemporaryDir folder;
@@ -83,7 +84,7 @@ struct HostileCase
 {
     const char *name;
     QByteArray stream;
-    const char *error; // a part of the ERROR line
+    const char *error;  // a part of the ERROR line
     QByteArray printed; // what went out before the bad part
 };
 
@@ -109,22 +110,32 @@ TEST(CupsRasterFilter, AHostileOrDamagedStreamIsOneErrorLineAndAFailure)
     const HostileCase cases[] = {
         {"a width of a million dots", rasterStream({wide}), "dots wide", QByteArray()},
         {"a width of 2^31 dots, bytes to match",
-         [&] { QByteArray s = patched(page, offsetof(cups_page_header2_t, cupsWidth), 0x80000000u);
-               patchFirstHeader(s, offsetof(cups_page_header2_t, cupsBytesPerLine), 0x10000000u); return s; }(),
+         [&] {
+             QByteArray s = patched(page, offsetof(cups_page_header2_t, cupsWidth), 0x80000000u);
+             patchFirstHeader(s, offsetof(cups_page_header2_t, cupsBytesPerLine), 0x10000000u);
+             return s;
+         }(),
          "dots wide", QByteArray()},
-        {"four billion rows", patched(page, offsetof(cups_page_header2_t, cupsHeight), 4000000000u), "rows long", QByteArray()},
-        {"8 bits a dot", [&] { QByteArray s = patched(eightBit, offsetof(cups_page_header2_t, cupsBitsPerColor), 8);
-                               patchFirstHeader(s, offsetof(cups_page_header2_t, cupsBitsPerPixel), 8);
-                               patchFirstHeader(s, offsetof(cups_page_header2_t, cupsBytesPerLine), 576); return s; }(),
+        {"four billion rows", patched(page, offsetof(cups_page_header2_t, cupsHeight), 4000000000u), "rows long",
+         QByteArray()},
+        {"8 bits a dot",
+         [&] {
+             QByteArray s = patched(eightBit, offsetof(cups_page_header2_t, cupsBitsPerColor), 8);
+             patchFirstHeader(s, offsetof(cups_page_header2_t, cupsBitsPerPixel), 8);
+             patchFirstHeader(s, offsetof(cups_page_header2_t, cupsBytesPerLine), 576);
+             return s;
+         }(),
          "8 bits a dot", QByteArray()},
-        {"RGB", patched(page, offsetof(cups_page_header2_t, cupsColorSpace), CUPS_CSPACE_RGB), "colour space", QByteArray()},
+        {"RGB", patched(page, offsetof(cups_page_header2_t, cupsColorSpace), CUPS_CSPACE_RGB), "colour space",
+         QByteArray()},
         {"300 dpi", patched(page, offsetof(cups_page_header2_t, HWResolution), 300), "dpi", QByteArray()},
         {"bytes a row that do not fit the width", patched(page, offsetof(cups_page_header2_t, cupsBytesPerLine), 100),
          "page", QByteArray()},
         {"a page cut short", whole.left(whole.size() - 72 * 30), "ends after 10 of its 40 rows", QByteArray()},
         {"a second page cut short", twoPages.left(twoPages.size() - 1), "page 2 is cut short", onePageOut},
         {"a second header cut short", twoPages.left(4 + pageBytes + 100), "after page 1", onePageOut},
-        {"bytes after the last page", whole + "not a page header, but not quite short either", "after page 1", onePageOut},
+        {"bytes after the last page", whole + "not a page header, but not quite short either", "after page 1",
+         onePageOut},
         {"no raster at all", QByteArray("%!PS-Adobe-3.0\n"), "not a CUPS raster stream", QByteArray()},
         {"nothing", QByteArray(), "not a CUPS raster stream", QByteArray()},
         {"the sync word alone", whole.left(4), "no raster page", QByteArray()},
@@ -172,7 +183,8 @@ TEST(CupsRasterFilter, FindsTheModuleBesideItselfAndSaysWhereItLookedWhenItIsNot
     EXPECT_TRUE(errors.first().contains(folder.filePath(QStringLiteral(VELKORA_PLUGIN_FILE_NAME))));
     EXPECT_TRUE(alone.standardOutput.isEmpty());
 
-    ASSERT_TRUE(QFile::copy(QStringLiteral(VELKORA9_MODULE_PATH), folder.filePath(QStringLiteral(VELKORA_PLUGIN_FILE_NAME))));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELKORA9_MODULE_PATH),
+                            folder.filePath(QStringLiteral(VELKORA_PLUGIN_FILE_NAME))));
     const ProgramRun beside = runFilter(copy, rasterStream({page}));
     EXPECT_EQ(beside.exitCode, 0) << beside.standardError.toStdString();
     EXPECT_EQ(beside.standardOutput, expectedJob(page));

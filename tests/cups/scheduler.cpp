@@ -29,8 +29,7 @@ bool writeText(const QString &path, const QString &text)
 
 } // namespace
 
-Scheduler::Scheduler(const QString &folder)
-    : folder(folder)
+Scheduler::Scheduler(const QString &folder) : folder(folder)
 {
 }
 
@@ -56,30 +55,32 @@ QString Scheduler::writeConfiguration(quint16 port) const
             return QStringLiteral("cannot make %1").arg(path(QString::fromLatin1(name)));
     // No authentication on loopback, and a failing filter ends its job rather than
     // stopping the queue, so the test sees the failure in the job's log.
-    const QString scheduler = QStringLiteral(
-        "Listen 127.0.0.1:%1\n"
-        "LogLevel debug\n"
-        "Browsing No\n"
-        "WebInterface No\n"
-        "DefaultAuthType None\n"
-        "ErrorPolicy abort-job\n"
-        "<Location />\n  Order allow,deny\n  Allow from 127.0.0.1\n</Location>\n"
-        "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n").arg(port);
-    const QString files = QStringLiteral(
-        "ServerRoot %1\n"
-        "ServerBin %1/server-bin\n"
-        "CacheDir %1/cache\n"
-        "StateDir %1/state\n"
-        "RequestRoot %1/spool\n"
-        "TempDir %1/spool/tmp\n"
-        "ErrorLog %1/log/error_log\n"
-        "AccessLog %1/log/access_log\n"
-        "PageLog %1/log/page_log\n"
-        "User lp\n"
-        "Group lp\n"
-        "SystemGroup root\n"
-        "FileDevice No\n").arg(folder);
-    if (!writeText(path(QStringLiteral("cupsd.conf")), scheduler) || !writeText(path(QStringLiteral("cups-files.conf")), files))
+    const QString scheduler =
+        QStringLiteral("Listen 127.0.0.1:%1\n"
+                       "LogLevel debug\n"
+                       "Browsing No\n"
+                       "WebInterface No\n"
+                       "DefaultAuthType None\n"
+                       "ErrorPolicy abort-job\n"
+                       "<Location />\n  Order allow,deny\n  Allow from 127.0.0.1\n</Location>\n"
+                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n")
+            .arg(port);
+    const QString files = QStringLiteral("ServerRoot %1\n"
+                                         "ServerBin %1/server-bin\n"
+                                         "CacheDir %1/cache\n"
+                                         "StateDir %1/state\n"
+                                         "RequestRoot %1/spool\n"
+                                         "TempDir %1/spool/tmp\n"
+                                         "ErrorLog %1/log/error_log\n"
+                                         "AccessLog %1/log/access_log\n"
+                                         "PageLog %1/log/page_log\n"
+                                         "User lp\n"
+                                         "Group lp\n"
+                                         "SystemGroup root\n"
+                                         "FileDevice No\n")
+                              .arg(folder);
+    if (!writeText(path(QStringLiteral("cupsd.conf")), scheduler)
+        || !writeText(path(QStringLiteral("cups-files.conf")), files))
         return QStringLiteral("cannot write the configuration in %1").arg(folder);
     return QString();
 }

@@ -43,11 +43,11 @@ protected:
         ASSERT_NE(printerPort, 0) << printer.log().toStdString();
         const QString started = scheduler.start();
         ASSERT_TRUE(started.isEmpty()) << started.toStdString();
-        const ProgramRun added = scheduler.command(
-            QStringLiteral("lpadmin"),
-            {QStringLiteral("-p"), queue, QStringLiteral("-E"), QStringLiteral("-v"),
-             QStringLiteral("socket://127.0.0.1:%1").arg(printerPort), QStringLiteral("-P"),
-             QStringLiteral(VELKORA_CUPS_PPD_PATH)});
+        const ProgramRun added = scheduler.command(QStringLiteral("lpadmin"),
+                                                   {QStringLiteral("-p"), queue, QStringLiteral("-E"),
+                                                    QStringLiteral("-v"),
+                                                    QStringLiteral("socket://127.0.0.1:%1").arg(printerPort),
+                                                    QStringLiteral("-P"), QStringLiteral(VELKORA_CUPS_PPD_PATH)});
         ASSERT_EQ(added.exitCode, 0) << added.standardError.toStdString();
     }
 
@@ -65,7 +65,9 @@ protected:
         QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
         const ProgramRun run = scheduler.command(QStringLiteral("lp"), {QStringLiteral("-d"), queue, file});
         EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
-        return QRegularExpression(QStringLiteral("request id is (\\S+)")).match(QString::fromLocal8Bit(run.standardOutput)).captured(1);
+        return QRegularExpression(QStringLiteral("request id is (\\S+)"))
+            .match(QString::fromLocal8Bit(run.standardOutput))
+            .captured(1);
     }
 
     void printsWithInkRightOfTheMiddle(const std::function<bool(const QString &)> &write, const QString &name)

@@ -9,8 +9,7 @@ const int hungMs = 60000;
 
 } // namespace
 
-ServedPrinter::ServedPrinter(const QString &folder)
-    : folder(folder)
+ServedPrinter::ServedPrinter(const QString &folder) : folder(folder)
 {
 }
 
@@ -31,12 +30,12 @@ quint16 ServedPrinter::start()
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     process.setProcessEnvironment(environment);
     process.setReadChannel(QProcess::StandardError);
-    process.start(QStringLiteral(VELKORA_PRINT_PATH),
-                  {QStringLiteral("serve"), QStringLiteral("--dir"), folder, QStringLiteral("--listen"),
-                   QStringLiteral("127.0.0.1:0")});
+    process.start(QStringLiteral(VELKORA_PRINT_PATH), {QStringLiteral("serve"), QStringLiteral("--dir"), folder,
+                                                       QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0")});
     if (!waitFor(QStringLiteral("listening on "), 1))
         return 0;
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(text);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(text);
     return quint16(match.captured(1).toUInt());
 }
 

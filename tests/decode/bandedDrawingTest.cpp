@@ -9,12 +9,12 @@
 
 #include <gtest/gtest.h>
 
+using receiptJobs::rowsUnlike;
+using receiptJobs::tallJob;
 using velkora::PaperBandPainter;
 using velkora::PaperBands;
 using velkora::PaperItem;
 using velkora::PaperLook;
-using receiptJobs::rowsUnlike;
-using receiptJobs::tallJob;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
+#  include <sanitizer/lsan_interface.h>
 #endif
 
 // Text is drawn with the toolkit's fonts, which need a GUI application, not a display.

@@ -11,8 +11,8 @@
 #include <vector>
 
 using velkora::DecodedJob;
-using velkora::PaperItem;
 using velkora::decodeJob;
+using velkora::PaperItem;
 
 namespace {
 
@@ -22,10 +22,18 @@ std::string itemsOf(const DecodedJob &job)
     QStringList words;
     for (const PaperItem &item : job.items) {
         switch (item.kind) {
-        case PaperItem::DotLine: words << QStringLiteral("dots"); break;
-        case PaperItem::Feed: words << QStringLiteral("feed"); break;
-        case PaperItem::TextLine: words << QStringLiteral("text:") + item.text; break;
-        case PaperItem::Gap: words << QStringLiteral("gap:%1").arg(item.size); break;
+        case PaperItem::DotLine:
+            words << QStringLiteral("dots");
+            break;
+        case PaperItem::Feed:
+            words << QStringLiteral("feed");
+            break;
+        case PaperItem::TextLine:
+            words << QStringLiteral("text:") + item.text;
+            break;
+        case PaperItem::Gap:
+            words << QStringLiteral("gap:%1").arg(item.size);
+            break;
         }
     }
     return words.join(QLatin1Char(' ')).toStdString();
@@ -59,7 +67,9 @@ struct ReadingCase
     std::vector<int> warnings;
 };
 
-class JobReading : public testing::TestWithParam<ReadingCase> {};
+class JobReading : public testing::TestWithParam<ReadingCase>
+{
+};
 
 } // namespace
 
@@ -72,24 +82,27 @@ TEST_P(JobReading, GivesItemsAndWarnings)
     expectItemsCoverTheJob(c.bytes, job);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, JobReading, testing::Values(
-    ReadingCase{"Empty", QByteArray(), "", {}},
-    ReadingCase{"AsciiLine", "OK\r\n", "text:OK", {}},
-    ReadingCase{"GbkLine", "\xD6\xD0 A\r\n", "text:\xE4\xB8\xAD A", {}},
-    ReadingCase{"Feeds", "\r\n\r\n", "feed feed", {}},
-    ReadingCase{"RasterRow", rasterCommands::filled('\x55'), "dots", {}},
-    ReadingCase{"LineBreaksInsideRasterDataAreDots", rasterCommands::filled('\r') + rasterCommands::filled('\x1B') + "\r\n", "dots dots feed", {}},
-    ReadingCase{"RasterCutInItsData", rasterCommands::filled('\x01').left(34), "gap:34", {0}},
-    ReadingCase{"RasterCutInItsHead", QByteArray("A\r\n\x1B\x56\x00", 6), "text:A gap:3", {3}},
-    ReadingCase{"UnknownEscapeInText", "A\x1B@B\r\n", "text:A gap:2 text:B", {1}},
-    ReadingCase{"EscapeWithoutCommandJoinsTheNextGap", QByteArray("\x1B\x01\x02", 3), "gap:3", {0}},
-    ReadingCase{"LoneLineFeed", "A\nB\r\n", "text:A gap:1 text:B", {1}},
-    ReadingCase{"LoneCarriageReturnAtTheEnd", "A\r", "text:A gap:1", {1}},
-    ReadingCase{"TextWithoutLineBreakAtTheEnd", "\r\nAB", "feed text:AB", {2}},
-    ReadingCase{"NotGbk", "\xD6 A\r\n", "text:\xEF\xBF\xBD A", {0}},
-    ReadingCase{"GbkCutShortByTheLineBreak", "A\xD6\r\n", "text:A\xEF\xBF\xBD", {0}},
-    ReadingCase{"TextRightBeforeARasterRow", "A" + rasterCommands::filled('\0'), "text:A dots", {0}},
-    ReadingCase{"TwoGapsApart", "\x1B@\r\n\x1B@", "gap:2 feed gap:2", {0, 4}}),
+INSTANTIATE_TEST_SUITE_P(
+    Cases, JobReading,
+    testing::Values(ReadingCase{"Empty", QByteArray(), "", {}}, ReadingCase{"AsciiLine", "OK\r\n", "text:OK", {}},
+                    ReadingCase{"GbkLine", "\xD6\xD0 A\r\n", "text:\xE4\xB8\xAD A", {}},
+                    ReadingCase{"Feeds", "\r\n\r\n", "feed feed", {}},
+                    ReadingCase{"RasterRow", rasterCommands::filled('\x55'), "dots", {}},
+                    ReadingCase{"LineBreaksInsideRasterDataAreDots",
+                                rasterCommands::filled('\r') + rasterCommands::filled('\x1B') + "\r\n",
+                                "dots dots feed",
+                                {}},
+                    ReadingCase{"RasterCutInItsData", rasterCommands::filled('\x01').left(34), "gap:34", {0}},
+                    ReadingCase{"RasterCutInItsHead", QByteArray("A\r\n\x1B\x56\x00", 6), "text:A gap:3", {3}},
+                    ReadingCase{"UnknownEscapeInText", "A\x1B@B\r\n", "text:A gap:2 text:B", {1}},
+                    ReadingCase{"EscapeWithoutCommandJoinsTheNextGap", QByteArray("\x1B\x01\x02", 3), "gap:3", {0}},
+                    ReadingCase{"LoneLineFeed", "A\nB\r\n", "text:A gap:1 text:B", {1}},
+                    ReadingCase{"LoneCarriageReturnAtTheEnd", "A\r", "text:A gap:1", {1}},
+                    ReadingCase{"TextWithoutLineBreakAtTheEnd", "\r\nAB", "feed text:AB", {2}},
+                    ReadingCase{"NotGbk", "\xD6 A\r\n", "text:\xEF\xBF\xBD A", {0}},
+                    ReadingCase{"GbkCutShortByTheLineBreak", "A\xD6\r\n", "text:A\xEF\xBF\xBD", {0}},
+                    ReadingCase{"TextRightBeforeARasterRow", "A" + rasterCommands::filled('\0'), "text:A dots", {0}},
+                    ReadingCase{"TwoGapsApart", "\x1B@\r\n\x1B@", "gap:2 feed gap:2", {0, 4}}),
     [](const testing::TestParamInfo<ReadingCase> &info) { return std::string(info.param.name); });
 
 TEST(JobReader, DotLineCarriesTheDataArea)
@@ -108,8 +121,9 @@ TEST(JobReader, WarningsNameWhatWasNotUnderstood)
     ASSERT_EQ(job.warnings.size(), 2);
     EXPECT_EQ(job.warnings.at(0).message.toStdString(), "unknown escape ESC @ (0x40); 2 bytes shown as a gap");
     EXPECT_EQ(job.warnings.at(1).offset, 2);
-    EXPECT_EQ(job.warnings.at(1).message.toStdString(),
-              "raster row command cut short by the end of the job after 6 of its 72 data bytes; 10 bytes shown as a gap");
+    EXPECT_EQ(
+        job.warnings.at(1).message.toStdString(),
+        "raster row command cut short by the end of the job after 6 of its 72 data bytes; 10 bytes shown as a gap");
 }
 
 // Random bytes, rich in the bytes that mean something to the printer, and every cut of a
@@ -128,7 +142,8 @@ TEST(JobReader, AnyBytesAreAccountedFor)
         if (testing::Test::HasFailure())
             FAIL() << "bytes: " << bytes.toHex().constData();
     }
-    const QByteArray mixed = "AB\xD6\xD0\r\n" + rasterCommands::filled('\x0F') + "\x1B@\r\n" + rasterCommands::filled('\xF0');
+    const QByteArray mixed = "AB\xD6\xD0\r\n" + rasterCommands::filled('\x0F') + "\x1B@\r\n"
+                             + rasterCommands::filled('\xF0');
     for (int cut = 0; cut <= mixed.size(); ++cut)
         expectItemsCoverTheJob(mixed.left(cut), decodeJob(mixed.left(cut)));
 }
@@ -140,7 +155,8 @@ QByteArray longMixedJob()
 {
     QByteArray job;
     for (int i = 0; job.size() < 300 * 1024; ++i)
-        job += QByteArray("\xD6\xD0 line ") + QByteArray::number(i) + "\r\n\r\n" + rasterCommands::filled(char(i)) + "\x1B@";
+        job += QByteArray("\xD6\xD0 line ") + QByteArray::number(i) + "\r\n\r\n" + rasterCommands::filled(char(i))
+               + "\x1B@";
     return job;
 }
 
@@ -191,7 +207,8 @@ TEST(JobReader, StopsWhenTold)
 TEST(JobReader, EndlessTextComesInBoundedLines)
 {
     const int longest = velkora::longestTextLineBytes;
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray bytes;
         std::vector<int> sizes;

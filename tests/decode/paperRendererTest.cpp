@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+using velkora::drawPaper;
 using velkora::PaperItem;
 using velkora::PaperItems;
 using velkora::PaperLook;
-using velkora::drawPaper;
 
 namespace {
 
@@ -68,7 +68,8 @@ TEST(PaperRenderer, DotsAreExactPixelsAtEveryScaleAndTurn)
                     const int dotX = turned ? 575 - x / scale : x / scale;
                     const int dotY = turned ? 1 - y / scale : y / scale;
                     const bool set = dotY == 0 && (dotX == 0 || dotX == 2 || dotX == 575);
-                    ASSERT_EQ(isDark(image, x, y), set) << "scale " << scale << " turned " << turned << " at " << x << "," << y;
+                    ASSERT_EQ(isDark(image, x, y), set)
+                        << "scale " << scale << " turned " << turned << " at " << x << "," << y;
                     dark += set;
                 }
             }
@@ -80,7 +81,8 @@ TEST(PaperRenderer, DotsAreExactPixelsAtEveryScaleAndTurn)
 TEST(PaperRenderer, TextWrapsAtFortyEightCellsAndCjkTakesTwo)
 {
     const QString han = QString::fromUtf8("\xE4\xB8\xAD");
-    const struct {
+    const struct
+    {
         QString text;
         int height;
     } cases[] = {
@@ -91,7 +93,8 @@ TEST(PaperRenderer, TextWrapsAtFortyEightCellsAndCjkTakesTwo)
         {QString(47, QLatin1Char('A')) + han, 48},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(drawPaper(PaperItems{textLine(c.text)}, PaperLook()).image.height(), c.height) << c.text.toStdString();
+        EXPECT_EQ(drawPaper(PaperItems{textLine(c.text)}, PaperLook()).image.height(), c.height)
+            << c.text.toStdString();
 }
 
 TEST(PaperRenderer, FeedsAndGapsTakeOneTextLine)
@@ -104,7 +107,10 @@ TEST(PaperRenderer, FeedsAndGapsTakeOneTextLine)
 
 TEST(PaperRenderer, CharactersStayInTheirCells)
 {
-    const QImage image = drawPaper(PaperItems{textLine(QString::fromUtf8("\xE4\xB8\xAD" "A"))}, PaperLook()).image;
+    const QImage image = drawPaper(PaperItems{textLine(QString::fromUtf8("\xE4\xB8\xAD"
+                                                                         "A"))},
+                                   PaperLook())
+                             .image;
     EXPECT_GT(darkPixels(image, QRect(0, 0, 24, 24)), 20);
     EXPECT_GT(darkPixels(image, QRect(24, 0, 12, 24)), 10);
     EXPECT_EQ(darkPixels(image, QRect(40, 0, 536, 24)), 0);

@@ -2,8 +2,7 @@
 
 #include <dlfcn.h>
 
-PluginModule::PluginModule(const std::string &path)
-    : handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
+PluginModule::PluginModule(const std::string &path) : handle(dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL))
 {
     if (!handle) {
         loadError = dlerror();

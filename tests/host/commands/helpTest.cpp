@@ -29,7 +29,8 @@ TEST(Help, ShowsHelpAndRunsNoJob)
         {QStringLiteral("text"), QStringLiteral("--help-all"), to, job},
         {QStringLiteral("text"), QStringLiteral("--help-all"), to, printer.address()},
         {QStringLiteral("image"), QStringLiteral("logo.png"), QStringLiteral("--help-all"), to, job},
-        {QStringLiteral("print"), QStringLiteral("logo.png"), QStringLiteral("receipt.txt"), QStringLiteral("--help"), to, job},
+        {QStringLiteral("print"), QStringLiteral("logo.png"), QStringLiteral("receipt.txt"), QStringLiteral("--help"),
+         to, job},
         {QStringLiteral("send"), QStringLiteral("receipt.bin"), QStringLiteral("--help"), to, printer.address()},
     };
     for (const QStringList &arguments : asks) {
@@ -54,7 +55,8 @@ TEST(Help, ShowsEveryExitStatusWithItsCauseAsTheReadmeDoes)
     const QString help = QString::fromLocal8Bit(run.standardOutput);
     const QString readme = QString::fromUtf8(readFile(QStringLiteral(VELKORA_README_PATH)));
     ASSERT_FALSE(readme.isEmpty());
-    const struct {
+    const struct
+    {
         int status;
         const char *cause;
     } table[] = {
@@ -66,8 +68,8 @@ TEST(Help, ShowsEveryExitStatusWithItsCauseAsTheReadmeDoes)
         {exitStatus::output, "our own output not written (a drawing, a saved job, the serve folder)"},
         {exitStatus::serving, "cannot serve (listen, signals, no file handle for a connection)"},
         {exitStatus::memory, "memory exhausted"},
-        {exitStatus::stopped,
-         "stopped by SIGINT or SIGTERM: a job after the delivered count, serve once its jobs under way are saved and drawn"},
+        {exitStatus::stopped, "stopped by SIGINT or SIGTERM: a job after the delivered count, serve once its jobs "
+                              "under way are saved and drawn"},
     };
     QStringList expected;
     for (const auto &row : table) {

@@ -62,7 +62,8 @@ QByteArray declaringPng(quint32 width, quint32 height)
     const QByteArray rows(int((1 + (width + 7) / 8) * qMin<quint32>(height, 64)), '\0');
     // qCompress gives a zlib stream behind a four-byte length.
     const QByteArray image = qCompress(rows).mid(4);
-    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", image) + pngChunk("IEND", {});
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", image)
+           + pngChunk("IEND", {});
 }
 
 struct BoundCase
@@ -104,18 +105,23 @@ TEST_P(RefusedEarly, SaysWhichLimitAtASmallPeak)
         << run.standardError.toStdString();
     EXPECT_EQ(run.standardError.count(QLatin1Char('\n')), 1) << run.standardError.toStdString();
     EXPECT_LT(run.peakKiB, boundedPeakKiB);
-    EXPECT_EQ(QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
-              QStringList());
+    EXPECT_EQ(
+        QDir(dir.filePath(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+        QStringList());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, RefusedEarly,
     testing::Values(
-        BoundCase{"TextWithoutALineBreak", {"text", "/dev/zero", "--to", "%d/out/job.bin"},
+        BoundCase{"TextWithoutALineBreak",
+                  {"text", "/dev/zero", "--to", "%d/out/job.bin"},
                   "/dev/zero, line 1: longer than 1048576 bytes"},
-        BoundCase{"PictureDeclaringTenGigapixels", {"image", "%d/bomb.png", "--to", "%d/out/job.bin"},
-                  "the picture %d/bomb.png is 100000 x 100000 pixels (10000.0 megapixels), over --max-pixels 100000000"},
-        BoundCase{"NarrowPictureScaledUpToTheLine", {"image", "%d/tall.png", "--fit", "--to", "%d/out/job.bin"},
+        BoundCase{
+            "PictureDeclaringTenGigapixels",
+            {"image", "%d/bomb.png", "--to", "%d/out/job.bin"},
+            "the picture %d/bomb.png is 100000 x 100000 pixels (10000.0 megapixels), over --max-pixels 100000000"},
+        BoundCase{"NarrowPictureScaledUpToTheLine",
+                  {"image", "%d/tall.png", "--fit", "--to", "%d/out/job.bin"},
                   "scaled to 576 dots wide is 576 x 57600000 pixels"}),
     [](const testing::TestParamInfo<BoundCase> &info) { return std::string(info.param.name); });
 
@@ -130,10 +136,10 @@ TEST(ExhaustedMemory, IsOneLineAndTheMemoryStatus)
     ASSERT_TRUE(writeFile(text, QByteArray(64 << 20, 'x') + '\n'));
     const QString job = dir.filePath(QStringLiteral("job.bin"));
 
-    const MeasuredRun run =
-        runMeasured({QStringLiteral("text"), text, QStringLiteral("--max-line-bytes"), QString::number(1 << 28),
-                     QStringLiteral("--max-length"), QStringLiteral("100000"), QStringLiteral("--to"), job},
-                    rlim_t(256) << 20);
+    const MeasuredRun run = runMeasured({QStringLiteral("text"), text, QStringLiteral("--max-line-bytes"),
+                                         QString::number(1 << 28), QStringLiteral("--max-length"),
+                                         QStringLiteral("100000"), QStringLiteral("--to"), job},
+                                        rlim_t(256) << 20);
 
     EXPECT_EQ(run.signal, 0);
     EXPECT_EQ(run.exitCode, exitStatus::memory);
@@ -182,7 +188,8 @@ protected:
     static std::unique_ptr<QTemporaryDir> dir;
 };
 
-const QByteArray LargeText::line = QByteArray("Receipt line 0123456789 \xE4\xB8\xAD\xE6\x96\x87 and ASCII, total 12.50\n");
+const QByteArray LargeText::line =
+    QByteArray("Receipt line 0123456789 \xE4\xB8\xAD\xE6\x96\x87 and ASCII, total 12.50\n");
 const int LargeText::writes = int((200 << 20) / (LargeText::line.size() * LargeText::linesInAWrite));
 std::unique_ptr<QTemporaryDir> LargeText::dir;
 
@@ -211,9 +218,8 @@ TEST_P(LargeText, PeaksWhereAShortJobDoes)
     written.remove();
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, LargeText, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool> &info) {
-                             return std::string(info.param ? "StandardInput" : "File");
-                         });
+INSTANTIATE_TEST_SUITE_P(Inputs, LargeText, testing::Values(false, true), [](const testing::TestParamInfo<bool> &info) {
+    return std::string(info.param ? "StandardInput" : "File");
+});
 
 } // namespace

@@ -71,20 +71,23 @@ TEST_P(SecondReading, IsOfTheFileTheFirstOneChecked)
     EXPECT_EQ(spool.size(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Changes, SecondReading,
-    testing::Values(Change{"Unchanged", [](const QString &) { return true; }, QString()},
-                    Change{"Appended", [](const QString &file) {
-                               QFile f(file);
-                               return f.open(QIODevice::Append) && f.write("third line\n") == 11;
-                           }, QStringLiteral("%f changed while it was printed")},
-                    Change{"ReplacedByTheSameText", [](const QString &file) {
-                               const QString other = file + QStringLiteral(".new");
-                               return writeFile(other, "first line\nsecond line\n") && QFile::remove(file)
-                                      && QFile::rename(other, file);
-                           }, QStringLiteral("%f changed while it was printed")},
-                    Change{"Removed", [](const QString &file) { return QFile::remove(file); },
-                           QStringLiteral("cannot read %f: No such file or directory")}),
-    [](const testing::TestParamInfo<Change> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Changes, SecondReading,
+                         testing::Values(Change{"Unchanged", [](const QString &) { return true; }, QString()},
+                                         Change{"Appended",
+                                                [](const QString &file) {
+                                                    QFile f(file);
+                                                    return f.open(QIODevice::Append) && f.write("third line\n") == 11;
+                                                },
+                                                QStringLiteral("%f changed while it was printed")},
+                                         Change{"ReplacedByTheSameText",
+                                                [](const QString &file) {
+                                                    const QString other = file + QStringLiteral(".new");
+                                                    return writeFile(other, "first line\nsecond line\n")
+                                                           && QFile::remove(file) && QFile::rename(other, file);
+                                                },
+                                                QStringLiteral("%f changed while it was printed")},
+                                         Change{"Removed", [](const QString &file) { return QFile::remove(file); },
+                                                QStringLiteral("cannot read %f: No such file or directory")}),
+                         [](const testing::TestParamInfo<Change> &info) { return std::string(info.param.name); });
 
 } // namespace

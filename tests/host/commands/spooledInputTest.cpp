@@ -51,8 +51,7 @@ protected:
 TEST_F(SpooledInput, IsGoneAfterAJobAndAfterAFailedOne)
 {
     const QStringList manyLines{QStringLiteral("text"), QStringLiteral("--max-length"), QStringLiteral("1000")};
-    const VelkoraPrintRun printed = runVelkoraPrint(manyLines, QByteArray("one\ntwo\n").repeated(50000),
-                                                    environment);
+    const VelkoraPrintRun printed = runVelkoraPrint(manyLines, QByteArray("one\ntwo\n").repeated(50000), environment);
     EXPECT_EQ(printed.exitCode, 0) << printed.standardError.toStdString();
     EXPECT_EQ(printed.standardOutput, QByteArray("one\r\ntwo\r\n").repeated(50000));
     EXPECT_EQ(leftInTheTemporaryFolder(), QStringList());
@@ -95,10 +94,11 @@ TEST_F(SpooledInput, WithoutATemporaryFolderIsOneLineAndTheOutputStatus)
     const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text")}, QByteArray("OK\n"), environment);
 
     EXPECT_EQ(run.exitCode, exitStatus::output);
-    EXPECT_EQ(run.standardError.toStdString(),
-              QStringLiteral("velkora-print: standard input: cannot make a temporary file in %1: No such file or directory\n")
-                  .arg(dir.filePath(QStringLiteral("missing")))
-                  .toStdString());
+    EXPECT_EQ(
+        run.standardError.toStdString(),
+        QStringLiteral("velkora-print: standard input: cannot make a temporary file in %1: No such file or directory\n")
+            .arg(dir.filePath(QStringLiteral("missing")))
+            .toStdString());
     EXPECT_EQ(run.standardOutput, QByteArray());
 }
 

@@ -73,7 +73,8 @@ QByteArray manyLines(int count, const char *ending)
 
 QByteArray gbkText()
 {
-    const QByteArray line = QTextCodec::codecForName("GBK")->fromUnicode(QString::fromUtf8("合计 12.50 中文 and ASCII "));
+    const QByteArray line =
+        QTextCodec::codecForName("GBK")->fromUnicode(QString::fromUtf8("合计 12.50 中文 and ASCII "));
     QByteArray text;
     for (int i = 0; i < 9000; ++i)
         text += line.repeated(i % 5) + '\n';
@@ -136,8 +137,7 @@ TEST_P(StreamedText, GivesTheJobOfTheWholeText)
 INSTANTIATE_TEST_SUITE_P(
     Inputs, StreamedText,
     testing::Combine(
-        testing::Values(StreamedCase{"Empty", QByteArray(), {}},
-                        StreamedCase{"OneLine", QByteArray("OK\n"), {}},
+        testing::Values(StreamedCase{"Empty", QByteArray(), {}}, StreamedCase{"OneLine", QByteArray("OK\n"), {}},
                         StreamedCase{"OneLineWithoutItsEnd", QByteArray("OK"), {}},
                         StreamedCase{"OnlyLineBreaks", QByteArray("\n\n\r\n"), {}},
                         StreamedCase{"CrLfAndACrAtTheEnd", QByteArray("a\r\n\r\nb\r\nc\r"), {}},

@@ -38,7 +38,8 @@ TEST_P(TextJob, PrintsEachLineAsGbkFollowedByALineBreak)
     const QString job = dir.filePath(QStringLiteral("job.bin"));
     ASSERT_TRUE(writeFile(input, c.input));
 
-    const VelkoraPrintRun run = runVelkoraPrint(QStringList{QStringLiteral("text"), input, QStringLiteral("--to"), job} + c.options);
+    const VelkoraPrintRun run = runVelkoraPrint(QStringList{QStringLiteral("text"), input, QStringLiteral("--to"), job}
+                                                + c.options);
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_EQ(run.standardError, QString());
@@ -47,16 +48,19 @@ TEST_P(TextJob, PrintsEachLineAsGbkFollowedByALineBreak)
 
 INSTANTIATE_TEST_SUITE_P(
     Inputs, TextJob,
-    testing::Values(
-        TextCase{"AsciiAndChinese", QByteArray("OK\n\xE4\xB8\xAD\n"), {}, QByteArray("OK\r\n\xD6\xD0\r\n")},
-        TextCase{"CrLfEndingsAndEmptyLine", QByteArray("a\r\n\r\nb\r\n"), {}, QByteArray("a\r\n\r\nb\r\n")},
-        TextCase{"LastLineWithoutEnding", QByteArray("a\nb"), {}, QByteArray("a\r\nb\r\n")},
-        TextCase{"EmptyFilePrintsNothing", QByteArray(), {}, QByteArray()},
-        TextCase{"ByteOrderMarkIsNotPrinted", QByteArray("\xEF\xBB\xBFOK\n"), {}, QByteArray("OK\r\n")},
-        TextCase{"GbkInput", QByteArray("\xD6\xD0\xCE\xC4\n"), {QStringLiteral("--encoding"), QStringLiteral("GBK")},
-                 QByteArray("\xD6\xD0\xCE\xC4\r\n")},
-        TextCase{"Latin1Input", QByteArray("caf\xE9\n"), {QStringLiteral("--encoding"), QStringLiteral("ISO-8859-1")},
-                 QByteArray("caf\xA8\xA6\r\n")}),
+    testing::Values(TextCase{"AsciiAndChinese", QByteArray("OK\n\xE4\xB8\xAD\n"), {}, QByteArray("OK\r\n\xD6\xD0\r\n")},
+                    TextCase{"CrLfEndingsAndEmptyLine", QByteArray("a\r\n\r\nb\r\n"), {}, QByteArray("a\r\n\r\nb\r\n")},
+                    TextCase{"LastLineWithoutEnding", QByteArray("a\nb"), {}, QByteArray("a\r\nb\r\n")},
+                    TextCase{"EmptyFilePrintsNothing", QByteArray(), {}, QByteArray()},
+                    TextCase{"ByteOrderMarkIsNotPrinted", QByteArray("\xEF\xBB\xBFOK\n"), {}, QByteArray("OK\r\n")},
+                    TextCase{"GbkInput",
+                             QByteArray("\xD6\xD0\xCE\xC4\n"),
+                             {QStringLiteral("--encoding"), QStringLiteral("GBK")},
+                             QByteArray("\xD6\xD0\xCE\xC4\r\n")},
+                    TextCase{"Latin1Input",
+                             QByteArray("caf\xE9\n"),
+                             {QStringLiteral("--encoding"), QStringLiteral("ISO-8859-1")},
+                             QByteArray("caf\xA8\xA6\r\n")}),
     [](const testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
 
 TEST(TextJob, ReadsStandardInputAndFilesInTheirOrder)
@@ -65,7 +69,8 @@ TEST(TextJob, ReadsStandardInputAndFilesInTheirOrder)
     const QString first = dir.filePath(QStringLiteral("first.txt"));
     ASSERT_TRUE(writeFile(first, "one\n"));
 
-    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), first, QStringLiteral("-"), QStringLiteral("--quiet")},
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), first, QStringLiteral("-"),
+                                                 QStringLiteral("--quiet")},
                                                 QByteArray("two\nthree\n"));
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
@@ -78,7 +83,8 @@ TEST(TextJob, ReplacesAnEarlierJobFileWhole)
     const QString job = dir.filePath(QStringLiteral("job.bin"));
     ASSERT_TRUE(writeFile(job, QByteArray(1000, 'x')));
 
-    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("--to"), job}, QByteArray("OK\n"));
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("--to"), job},
+                                                QByteArray("OK\n"));
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_EQ(readFile(job), QByteArray("OK\r\n"));

@@ -87,28 +87,30 @@ TEST_P(CountedJob, GoesOutOnlyAsCounted)
     EXPECT_EQ(printer.finished, GetParam().message.isEmpty());
 }
 
-const QString changed = QStringLiteral("the job came out other than the %1 chunks (%2 bytes) counted before it was sent: "
-                                       "its input changed meanwhile; delivered %3 of %1 chunks (%4 bytes), the rest not sent");
+const QString changed =
+    QStringLiteral("the job came out other than the %1 chunks (%2 bytes) counted before it was sent: "
+                   "its input changed meanwhile; delivered %3 of %1 chunks (%4 bytes), the rest not sent");
 
-INSTANTIATE_TEST_SUITE_P(
-    Sizes, CountedJob,
-    testing::Values(Counted{"AsCounted", {3, 6}, QString(), "abcdef"},
-                    Counted{"MoreChunks", {2, 4}, changed.arg(2).arg(4).arg(2).arg(4), "abcd"},
-                    Counted{"FewerChunks", {4, 8}, changed.arg(4).arg(8).arg(3).arg(6), "abcdef"},
-                    Counted{"OtherBytes", {3, 7}, changed.arg(3).arg(7).arg(3).arg(6), "abcdef"}),
-    [](const testing::TestParamInfo<Counted> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sizes, CountedJob,
+                         testing::Values(Counted{"AsCounted", {3, 6}, QString(), "abcdef"},
+                                         Counted{"MoreChunks", {2, 4}, changed.arg(2).arg(4).arg(2).arg(4), "abcd"},
+                                         Counted{"FewerChunks", {4, 8}, changed.arg(4).arg(8).arg(3).arg(6), "abcdef"},
+                                         Counted{"OtherBytes", {3, 7}, changed.arg(3).arg(7).arg(3).arg(6), "abcdef"}),
+                         [](const testing::TestParamInfo<Counted> &info) { return std::string(info.param.name); });
 
 TEST(BlockDelivery, AFailedBlockEndsTheJobWithTheCount)
 {
     RecordingTransport printer;
-    GivenBlocks blocks({QVector<QByteArray>{"ab"}, Failure(ExitStatus::Input, QStringLiteral("r.txt changed while it was printed"))});
+    GivenBlocks blocks({QVector<QByteArray>{"ab"},
+                        Failure(ExitStatus::Input, QStringLiteral("r.txt changed while it was printed"))});
 
     const Outcome<Done> delivered = deliver(blocks, {3, 6}, printer, false, QStringLiteral("0.01 m"));
 
     ASSERT_TRUE(delivered.failed());
     EXPECT_EQ(delivered.failure().status(), ExitStatus::Input);
-    EXPECT_EQ(delivered.failure().message(),
-              QStringLiteral("r.txt changed while it was printed; delivered 1 of 3 chunks (2 bytes), the rest not sent"));
+    EXPECT_EQ(
+        delivered.failure().message(),
+        QStringLiteral("r.txt changed while it was printed; delivered 1 of 3 chunks (2 bytes), the rest not sent"));
     EXPECT_FALSE(printer.finished);
 }
 

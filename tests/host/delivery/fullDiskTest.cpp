@@ -22,7 +22,8 @@ const rlim_t fileSizeLimit = 64 * 1024;
 const int jobLines = 2000;
 const QStringList longJob = {QStringLiteral("--max-length"), QStringLiteral("1000")};
 
-struct FullFileCase {
+struct FullFileCase
+{
     const char *name;
     QByteArray earlierJob; // what the job file holds before; none when empty
 };
@@ -50,8 +51,8 @@ TEST_P(FullFile, SaysWhatFailedAndLeavesNoPartOfTheJob)
     }
 
     const VelkoraPrintRun run =
-        ResourceLimitedProcess(QStringList{QStringLiteral("text"), text, QStringLiteral("--to"), job} + longJob, RLIMIT_FSIZE,
-                               fileSizeLimit)
+        ResourceLimitedProcess(QStringList{QStringLiteral("text"), text, QStringLiteral("--to"), job} + longJob,
+                               RLIMIT_FSIZE, fileSizeLimit)
             .run();
 
     const QString message = QStringLiteral("velkora-print: cannot write %1: File too large\n").arg(job);
@@ -62,11 +63,10 @@ TEST_P(FullFile, SaysWhatFailedAndLeavesNoPartOfTheJob)
     EXPECT_EQ(readFile(job), earlier);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Jobs, FullFile,
-    testing::Values(FullFileCase{"NewJobFile", QByteArray()},
-                    FullFileCase{"ReplacingAnEarlierJob", QByteArray("earlier job\r\n")}),
-    [](const testing::TestParamInfo<FullFileCase> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Jobs, FullFile,
+                         testing::Values(FullFileCase{"NewJobFile", QByteArray()},
+                                         FullFileCase{"ReplacingAnEarlierJob", QByteArray("earlier job\r\n")}),
+                         [](const testing::TestParamInfo<FullFileCase> &info) { return std::string(info.param.name); });
 
 // Standard output sent to a file is written in place, as a printer device is. The
 // limit falls 406 bytes into the 131st line chunk.
@@ -78,7 +78,9 @@ TEST(FullDevice, SaysWhyAndHowFarTheJobGot)
     ASSERT_TRUE(writeFile(text, (line + '\n').repeated(jobLines)));
     const QString device = dir.filePath(QStringLiteral("device"));
 
-    ResourceLimitedProcess process(QStringList{QStringLiteral("text"), text, QStringLiteral("--to"), QStringLiteral("-")} + longJob,
+    ResourceLimitedProcess process(QStringList{QStringLiteral("text"), text, QStringLiteral("--to"),
+                                               QStringLiteral("-")}
+                                       + longJob,
                                    RLIMIT_FSIZE, fileSizeLimit);
     process.setStandardOutputFile(device);
     const VelkoraPrintRun run = process.run();

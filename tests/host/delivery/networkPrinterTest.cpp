@@ -49,10 +49,7 @@ protected:
     // Far more than the socket buffers of both ends hold, so the host is still
     // sending when the printer hangs up or stalls; far more paper, too, than a job
     // may take unless --max-length says so (longJob).
-    QString longText()
-    {
-        return file(QStringLiteral("long.txt"), (QByteArray(1000, 'x') + '\n').repeated(lineCount));
-    }
+    QString longText() { return file(QStringLiteral("long.txt"), (QByteArray(1000, 'x') + '\n').repeated(lineCount)); }
 
     static const int lineCount = 30000;
     const QStringList longJob = {QStringLiteral("--max-length"), QStringLiteral("5000")};
@@ -70,7 +67,8 @@ TEST_F(NetworkPrinter, ReceivesTheWholeJobInOrder)
     ASSERT_TRUE(picture.save(pictureFile));
     const QString textFile = file(QStringLiteral("receipt.txt"), "Total 12.50\n\xE5\x90\x88\xE8\xAE\xA1\n");
 
-    for (const QStringList &job : {QStringList{QStringLiteral("image"), pictureFile}, QStringList{QStringLiteral("text"), textFile}}) {
+    for (const QStringList &job :
+         {QStringList{QStringLiteral("image"), pictureFile}, QStringList{QStringLiteral("text"), textFile}}) {
         const QString jobFile = dir.filePath(QStringLiteral("job.bin"));
         ASSERT_EQ(runVelkoraPrint(job + QStringList{QStringLiteral("--to"), jobFile}).exitCode, 0);
         const QByteArray expected = readFile(jobFile);
@@ -95,8 +93,9 @@ TEST_F(NetworkPrinter, RefusedConnectionIsRetriedThenReported)
         ASSERT_TRUE(gone.listen(QHostAddress::LocalHost));
         closedPort = gone.serverPort();
     }
-    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("--retries"), QStringLiteral("2"),
-                                                 QStringLiteral("--to"), QStringLiteral("tcp://127.0.0.1:%1").arg(closedPort)},
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("--retries"),
+                                                 QStringLiteral("2"), QStringLiteral("--to"),
+                                                 QStringLiteral("tcp://127.0.0.1:%1").arg(closedPort)},
                                                 "OK\n");
 
     EXPECT_EQ(run.exitCode, exitStatus::delivery);
@@ -110,12 +109,14 @@ TEST_F(NetworkPrinter, HangingUpHalfwayIsReportedAndNotSentAgain)
     RecordingPrinter printer(1 << 20);
     ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
 
-    const VelkoraPrintRun run =
-        runVelkoraPrint(QStringList{QStringLiteral("text"), longText(), QStringLiteral("--to"), printer.address()} + longJob);
+    const VelkoraPrintRun run = runVelkoraPrint(QStringList{QStringLiteral("text"), longText(), QStringLiteral("--to"),
+                                                            printer.address()}
+                                                + longJob);
 
     EXPECT_EQ(run.exitCode, exitStatus::delivery);
     const QRegularExpressionMatch delivered =
-        QRegularExpression(QStringLiteral("delivered (\\d+) of (\\d+) chunks \\((\\d+) bytes\\)")).match(run.standardError);
+        QRegularExpression(QStringLiteral("delivered (\\d+) of (\\d+) chunks \\((\\d+) bytes\\)"))
+            .match(run.standardError);
     ASSERT_TRUE(delivered.hasMatch()) << run.standardError.toStdString();
     EXPECT_EQ(delivered.captured(2).toInt(), 2 * lineCount);
     EXPECT_LT(delivered.captured(1).toInt(), 2 * lineCount);
@@ -129,9 +130,10 @@ TEST_F(NetworkPrinter, PrinterThatStopsReadingTimesTheWriteOut)
 {
     StalledPrinter printer;
 
-    const VelkoraPrintRun run = runVelkoraPrint(QStringList{QStringLiteral("text"), longText(), QStringLiteral("--write-timeout"),
-                                                             QStringLiteral("0.5"), QStringLiteral("--to"), printer.address()}
-                                                 + longJob);
+    const VelkoraPrintRun run = runVelkoraPrint(QStringList{QStringLiteral("text"), longText(),
+                                                            QStringLiteral("--write-timeout"), QStringLiteral("0.5"),
+                                                            QStringLiteral("--to"), printer.address()}
+                                                + longJob);
 
     EXPECT_EQ(run.exitCode, exitStatus::delivery);
     EXPECT_TRUE(run.standardError.contains(QStringLiteral("took no data for 500 ms; delivered ")))

@@ -40,9 +40,7 @@ void PrintTo(const PipeCase &c, std::ostream *out)
 class LeavingReader
 {
 public:
-    LeavingReader(int descriptor, qint64 enough)
-        : descriptor(descriptor)
-        , notifier(descriptor, QSocketNotifier::Read)
+    LeavingReader(int descriptor, qint64 enough) : descriptor(descriptor), notifier(descriptor, QSocketNotifier::Read)
     {
         QObject::connect(&notifier, &QSocketNotifier::activated, [this, enough] {
             char bytes[4096];
@@ -101,10 +99,11 @@ TEST_P(NamedPipe, EndsWithinTheWriteTimeoutAndSaysHowFarTheJobGot)
 
 INSTANTIATE_TEST_SUITE_P(
     Readers, NamedPipe,
-    testing::Values(
-        PipeCase{"NobodyOpensIt", Reader::none, "cannot write to %p: nothing opened the pipe for reading within 500 ms"},
-        PipeCase{"ReaderNeverReads", Reader::neverReads, "%p took no data for 500 ms; delivered "},
-        PipeCase{"ReaderReadsALittleAndLeaves", Reader::readsAndCloses, "cannot write to %p: Broken pipe; delivered "}),
+    testing::Values(PipeCase{"NobodyOpensIt", Reader::none,
+                             "cannot write to %p: nothing opened the pipe for reading within 500 ms"},
+                    PipeCase{"ReaderNeverReads", Reader::neverReads, "%p took no data for 500 ms; delivered "},
+                    PipeCase{"ReaderReadsALittleAndLeaves", Reader::readsAndCloses,
+                             "cannot write to %p: Broken pipe; delivered "}),
     [](const testing::TestParamInfo<PipeCase> &info) { return std::string(info.param.name); });
 
 } // namespace

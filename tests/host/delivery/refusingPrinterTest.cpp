@@ -31,8 +31,9 @@ TEST(RefusingPrinter, TakesTheThirdAttemptAndGetsTheJobOnce)
     });
     ASSERT_TRUE(gate.isOpen());
 
-    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("--retries"), QStringLiteral("2"),
-                                                 QStringLiteral("--to"), QStringLiteral("tcp://127.0.0.1:%1").arg(port)},
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("--retries"),
+                                                 QStringLiteral("2"), QStringLiteral("--to"),
+                                                 QStringLiteral("tcp://127.0.0.1:%1").arg(port)},
                                                 "Total 12.50\n\xE5\x90\x88\xE8\xAE\xA1\n");
     printer.readToTheEnd();
 

@@ -69,7 +69,9 @@ const QStringList longJob = {QStringLiteral("--max-length"), QStringLiteral("100
 QByteArray jobFor(const QString &textFile, const QTemporaryDir &dir)
 {
     const QString jobFile = dir.filePath(QStringLiteral("job.bin"));
-    EXPECT_EQ(runVelkoraPrint(QStringList{QStringLiteral("text"), textFile, QStringLiteral("--to"), jobFile} + longJob).exitCode, 0);
+    EXPECT_EQ(runVelkoraPrint(QStringList{QStringLiteral("text"), textFile, QStringLiteral("--to"), jobFile} + longJob)
+                  .exitCode,
+              0);
     return readFile(jobFile);
 }
 
@@ -90,9 +92,10 @@ TEST_P(SerialPrinter, ReceivesTheWholeJobInOrder)
     PseudoTerminal line;
     ASSERT_FALSE(line.slaveName.isEmpty());
 
-    const VelkoraPrintRun run = runVelkoraPrint(QStringList{QStringLiteral("text"), textFile, QStringLiteral("--to"),
-                                                            QStringLiteral("serial:%1?%2").arg(line.slaveName, QLatin1String(GetParam()))}
-                                                + longJob);
+    const VelkoraPrintRun run =
+        runVelkoraPrint(QStringList{QStringLiteral("text"), textFile, QStringLiteral("--to"),
+                                    QStringLiteral("serial:%1?%2").arg(line.slaveName, QLatin1String(GetParam()))}
+                        + longJob);
     line.drain();
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
@@ -118,8 +121,9 @@ TEST(DevicePrinter, ReceivesTheWholeJobInOrder)
     PseudoTerminal device;
     ASSERT_FALSE(device.slaveName.isEmpty());
 
-    const VelkoraPrintRun run =
-        runVelkoraPrint(QStringList{QStringLiteral("text"), textFile, QStringLiteral("--to"), device.slaveName} + longJob);
+    const VelkoraPrintRun run = runVelkoraPrint(QStringList{QStringLiteral("text"), textFile, QStringLiteral("--to"),
+                                                            device.slaveName}
+                                                + longJob);
     device.drain();
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();

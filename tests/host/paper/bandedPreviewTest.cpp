@@ -19,7 +19,8 @@ using receiptJobs::tallJob;
 TEST(BandedDrawing, PreviewPngIsTheWholePicture)
 {
     QTemporaryDir folder;
-    const struct {
+    const struct
+    {
         const char *name;
         QByteArray job;
         int scale;
@@ -49,14 +50,16 @@ TEST(BandedDrawing, PreviewPngIsTheWholePicture)
             options << QStringLiteral("--turn");
         for (bool fromStandardInput : {false, true}) {
             const QString pngPath = folder.filePath(QString::fromLatin1(c.name) + QStringLiteral(".png"));
-            const VelkoraPrintRun run = runWithoutDisplay(
-                QStringList{QStringLiteral("preview"), fromStandardInput ? QStringLiteral("-") : jobPath,
-                            QStringLiteral("--png"), pngPath} + options,
-                fromStandardInput ? c.job : QByteArray());
+            const VelkoraPrintRun run = runWithoutDisplay(QStringList{QStringLiteral("preview"),
+                                                                      fromStandardInput ? QStringLiteral("-") : jobPath,
+                                                                      QStringLiteral("--png"), pngPath}
+                                                              + options,
+                                                          fromStandardInput ? c.job : QByteArray());
             ASSERT_EQ(run.exitCode, exitStatus::done) << c.name << ": " << run.standardError.toStdString();
             const QImage png = QImage(pngPath).convertToFormat(QImage::Format_Grayscale8);
             ASSERT_EQ(png.size(), whole.size()) << c.name;
-            EXPECT_EQ(rowsUnlike(whole, png, 0, whole.height()), 0) << c.name << (fromStandardInput ? " from standard input" : "");
+            EXPECT_EQ(rowsUnlike(whole, png, 0, whole.height()), 0)
+                << c.name << (fromStandardInput ? " from standard input" : "");
         }
     }
 }

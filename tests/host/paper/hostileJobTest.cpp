@@ -47,7 +47,7 @@ struct HostileCase
     bool fromStandardInput;
     int status;
     QString lastLine; // part of the last line on standard error; empty for none
-    QSize png;             // the drawing's size, when one is made
+    QSize png;        // the drawing's size, when one is made
 };
 
 } // namespace
@@ -58,23 +58,69 @@ TEST(HostileJob, EndsClearlyInBoundedMemory)
     const QString scale = QStringLiteral("--scale");
     const QString maxRows = QStringLiteral("--max-rows");
     const HostileCase cases[] = {
-        {"100 MB of line breaks, drawn", [] { return QByteArray("\r\n").repeated(lineBreakPairs); }, {png}, false, exitStatus::input,
-         QStringLiteral("its drawing would be %1 pixel rows long, over the limit of 1000000").arg(qint64(lineBreakPairs) * 24),
+        {"100 MB of line breaks, drawn",
+         [] { return QByteArray("\r\n").repeated(lineBreakPairs); },
+         {png},
+         false,
+         exitStatus::input,
+         QStringLiteral("its drawing would be %1 pixel rows long, over the limit of 1000000")
+             .arg(qint64(lineBreakPairs) * 24),
          {}},
-        {"100 MB of line breaks, as text", [] { return QByteArray("\r\n").repeated(lineBreakPairs); },
-         {QStringLiteral("--text")}, false, exitStatus::done, QString(), {}},
-        {"line breaks at --scale 8", [] { return QByteArray("\r\n").repeated(600); }, {png, scale, QStringLiteral("8")},
-         false, exitStatus::done, QString(), {4608, 600 * 24 * 8}},
-        {"a raster job four times too tall at --scale 4", [] { return rasterRows(250001); },
-         {png, scale, QStringLiteral("4")}, false, exitStatus::input, "1000004 pixel rows long, over the limit of 1000000", {}},
-        {"a tall raster job turned, from standard input", [] { return rasterRows(250001); },
-         {png, QStringLiteral("--turn")}, true, exitStatus::done, QString(), {576, 250001}},
-        {"a raster job over a lowered --max-rows", [] { return rasterRows(1001); }, {png, maxRows, QStringLiteral("1000")},
-         false, exitStatus::input, "1001 pixel rows long, over the limit of 1000 (--max-rows", {}},
-        {"1 MB of random bytes, drawn", [] { return randomBytes(1 << 20); }, {png}, false, exitStatus::input, QString(), {}},
-        {"1 MB of random bytes, as text", [] { return randomBytes(1 << 20); }, {QStringLiteral("--text")}, false, exitStatus::done,
-         "more warnings not shown", {}},
-        {"64 KB of random bytes, drawn", [] { return randomBytes(1 << 16); }, {png}, false, exitStatus::done, "more warnings not shown",
+        {"100 MB of line breaks, as text",
+         [] { return QByteArray("\r\n").repeated(lineBreakPairs); },
+         {QStringLiteral("--text")},
+         false,
+         exitStatus::done,
+         QString(),
+         {}},
+        {"line breaks at --scale 8",
+         [] { return QByteArray("\r\n").repeated(600); },
+         {png, scale, QStringLiteral("8")},
+         false,
+         exitStatus::done,
+         QString(),
+         {4608, 600 * 24 * 8}},
+        {"a raster job four times too tall at --scale 4",
+         [] { return rasterRows(250001); },
+         {png, scale, QStringLiteral("4")},
+         false,
+         exitStatus::input,
+         "1000004 pixel rows long, over the limit of 1000000",
+         {}},
+        {"a tall raster job turned, from standard input",
+         [] { return rasterRows(250001); },
+         {png, QStringLiteral("--turn")},
+         true,
+         exitStatus::done,
+         QString(),
+         {576, 250001}},
+        {"a raster job over a lowered --max-rows",
+         [] { return rasterRows(1001); },
+         {png, maxRows, QStringLiteral("1000")},
+         false,
+         exitStatus::input,
+         "1001 pixel rows long, over the limit of 1000 (--max-rows",
+         {}},
+        {"1 MB of random bytes, drawn",
+         [] { return randomBytes(1 << 20); },
+         {png},
+         false,
+         exitStatus::input,
+         QString(),
+         {}},
+        {"1 MB of random bytes, as text",
+         [] { return randomBytes(1 << 20); },
+         {QStringLiteral("--text")},
+         false,
+         exitStatus::done,
+         "more warnings not shown",
+         {}},
+        {"64 KB of random bytes, drawn",
+         [] { return randomBytes(1 << 16); },
+         {png},
+         false,
+         exitStatus::done,
+         "more warnings not shown",
          {576, 353808}},
     };
     QTemporaryDir folder;
@@ -87,7 +133,7 @@ TEST(HostileJob, EndsClearlyInBoundedMemory)
         for (const QString &option : c.options)
             arguments << option << (option == png ? QStringList{pngPath} : QStringList());
         const MeasuredRun run = runMeasured(arguments, environmentWithoutDisplay(),
-                                                     c.fromStandardInput ? jobPath : QStringLiteral("/dev/null"));
+                                            c.fromStandardInput ? jobPath : QStringLiteral("/dev/null"));
         EXPECT_EQ(run.exitCode, c.status) << c.name << ": " << run.standardError.toStdString();
         const QStringList lines = run.standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         // Ten warnings, the count of the rest and the failure, at most.
@@ -108,10 +154,12 @@ TEST(HostileJob, WarningsAreCappedWithACount)
     const QString jobPath = folder.filePath(QStringLiteral("noise.bin"));
     ASSERT_TRUE(writeFile(jobPath, QByteArray("\x01\r\n").repeated(500)));
     const MeasuredRun run = runMeasured({QStringLiteral("preview"), jobPath, QStringLiteral("--text")},
-                                                 environmentWithoutDisplay());
+                                        environmentWithoutDisplay());
     EXPECT_EQ(run.exitCode, exitStatus::done);
     const QStringList lines = run.standardError.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 11) << run.standardError.toStdString();
-    EXPECT_EQ(lines.first().toStdString(), (jobPath + QStringLiteral(": offset 0: control byte 0x01; 1 byte shown as a gap")).toStdString());
-    EXPECT_EQ(lines.last().toStdString(), (jobPath + QStringLiteral(": 490 more warnings not shown, 500 in all")).toStdString());
+    EXPECT_EQ(lines.first().toStdString(),
+              (jobPath + QStringLiteral(": offset 0: control byte 0x01; 1 byte shown as a gap")).toStdString());
+    EXPECT_EQ(lines.last().toStdString(),
+              (jobPath + QStringLiteral(": 490 more warnings not shown, 500 in all")).toStdString());
 }

@@ -43,7 +43,9 @@ protected:
 
 } // namespace
 
-class PictureRoundTrip : public Preview, public testing::WithParamInterface<QSize> {};
+class PictureRoundTrip : public Preview, public testing::WithParamInterface<QSize>
+{
+};
 
 // Printed and read back, turned: the picture stands at the start of its lines, dot for
 // dot, with blank fill after it and the paper feed above.
@@ -76,9 +78,11 @@ TEST_P(PictureRoundTrip, GivesTheOneBitPictureBack)
     EXPECT_EQ(wrong, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PictureRoundTrip, testing::Values(QSize(576, 40), QSize(200, 33), QSize(203, 5), QSize(8, 1)),
+INSTANTIATE_TEST_SUITE_P(Sizes, PictureRoundTrip,
+                         testing::Values(QSize(576, 40), QSize(200, 33), QSize(203, 5), QSize(8, 1)),
                          [](const testing::TestParamInfo<QSize> &info) {
-                             return "W" + std::to_string(info.param.width()) + "H" + std::to_string(info.param.height());
+                             return "W" + std::to_string(info.param.width()) + "H"
+                                    + std::to_string(info.param.height());
                          });
 
 TEST_F(Preview, TextComesBackUnchanged)
@@ -92,7 +96,8 @@ TEST_F(Preview, TextComesBackUnchanged)
                                                        QStringLiteral("--to"), path(QStringLiteral("job.bin"))});
     ASSERT_EQ(printed.exitCode, 0) << printed.standardError.toStdString();
 
-    const VelkoraPrintRun preview = runWithoutDisplay({QStringLiteral("preview"), path(QStringLiteral("job.bin")), QStringLiteral("--text")});
+    const VelkoraPrintRun preview = runWithoutDisplay({QStringLiteral("preview"), path(QStringLiteral("job.bin")),
+                                                       QStringLiteral("--text")});
     EXPECT_EQ(preview.exitCode, 0) << preview.standardError.toStdString();
     EXPECT_EQ(preview.standardError, QString());
     EXPECT_EQ(preview.standardOutput, lines);
@@ -103,16 +108,17 @@ TEST_F(Preview, DamagedJobWarnsWithOffsetsAndDrawsTheRest)
 {
     QByteArray dots(72, '\0');
     dots[0] = '\x81';
-    const QByteArray job = QByteArray("OK\r\n\x1B@") + rasterCommands::command(dots) + "AB\r\n" +
-                           rasterCommands::command(QByteArray(10, '\xFF'));
+    const QByteArray job = QByteArray("OK\r\n\x1B@") + rasterCommands::command(dots) + "AB\r\n"
+                           + rasterCommands::command(QByteArray(10, '\xFF'));
     ASSERT_TRUE(writeFile(path(QStringLiteral("damaged.bin")), job));
 
     const VelkoraPrintRun preview = runWithoutDisplay({QStringLiteral("preview"), path(QStringLiteral("damaged.bin"))});
     ASSERT_EQ(preview.exitCode, 0) << preview.standardError.toStdString();
     const QString name = path(QStringLiteral("damaged.bin"));
     EXPECT_EQ(preview.standardError.toStdString(),
-              (name + QStringLiteral(": offset 4: unknown escape ESC @ (0x40); 2 bytes shown as a gap\n") +
-               name + QStringLiteral(": offset 86: raster row command cut short by the end of the job after 10 of its 72 data bytes; 14 bytes shown as a gap\n"))
+              (name + QStringLiteral(": offset 4: unknown escape ESC @ (0x40); 2 bytes shown as a gap\n") + name
+               + QStringLiteral(": offset 86: raster row command cut short by the end of the job after 10 of its 72 "
+                                "data bytes; 14 bytes shown as a gap\n"))
                   .toStdString());
 
     // Beside the job, as damaged.png: OK, the gap, the dot line, AB and the last gap.
@@ -132,24 +138,31 @@ TEST_F(Preview, DamagedJobWarnsWithOffsetsAndDrawsTheRest)
     EXPECT_GT(darkIn(49), 0);
     EXPECT_GT(darkIn(73), 0);
 
-    const VelkoraPrintRun text = runWithoutDisplay({QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--text")}, job);
+    const VelkoraPrintRun text =
+        runWithoutDisplay({QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--text")}, job);
     EXPECT_EQ(text.exitCode, 0);
     EXPECT_EQ(text.standardOutput, QByteArray("OK\nAB\n"));
 }
 
 TEST_F(Preview, BadUseIsAnErrorWithItsStatus)
 {
-    const struct {
+    const struct
+    {
         QStringList arguments;
         int status;
         const char *message;
     } cases[] = {
         {{QStringLiteral("preview")}, exitStatus::usage, "preview takes one job file"},
         {{QStringLiteral("preview"), path(QStringLiteral("missing.bin"))}, exitStatus::input, "cannot read"},
-        {{QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--text"), QStringLiteral("--scale"), QStringLiteral("0")}, exitStatus::usage, "--scale 0"},
+        {{QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--text"), QStringLiteral("--scale"),
+          QStringLiteral("0")},
+         exitStatus::usage,
+         "--scale 0"},
         {{QStringLiteral("preview"), QStringLiteral("-")}, exitStatus::usage, "needs --png to say where"},
         {{QStringLiteral("preview"), path(QStringLiteral("job.png"))}, exitStatus::usage, "would replace the job"},
-        {{QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--png"), path(QStringLiteral("none/x.png"))}, exitStatus::output, "cannot write"},
+        {{QStringLiteral("preview"), QStringLiteral("-"), QStringLiteral("--png"), path(QStringLiteral("none/x.png"))},
+         exitStatus::output,
+         "cannot write"},
     };
     for (const auto &c : cases) {
         const VelkoraPrintRun run = runWithoutDisplay(c.arguments, "OK\r\n");
@@ -169,6 +182,7 @@ TEST_F(Preview, StandardOutputThatTakesNothingIsAFailure)
         preview.setStandardOutputFile(QStringLiteral("/dev/full"));
         const VelkoraPrintRun run = preview.run("OK\r\n");
         EXPECT_EQ(run.exitCode, exitStatus::output) << output.join(QLatin1Char(' ')).toStdString();
-        EXPECT_EQ(run.standardError.toStdString(), "velkora-print: cannot write standard output: No space left on device\n");
+        EXPECT_EQ(run.standardError.toStdString(),
+                  "velkora-print: cannot write standard output: No space left on device\n");
     }
 }

@@ -41,7 +41,8 @@ TEST(UnreachableDisplay, PreviewDrawsAndPrintsText)
     const QString png = folder.filePath(QStringLiteral("job.png"));
     ASSERT_TRUE(writeFile(job, "OK\r\n\r\n"));
     for (const UnreachableDisplay &display : displays) {
-        VelkoraPrintProcess drawing({QStringLiteral("preview"), job, QStringLiteral("--png"), png}, environmentWith(display));
+        VelkoraPrintProcess drawing({QStringLiteral("preview"), job, QStringLiteral("--png"), png},
+                                    environmentWith(display));
         const VelkoraPrintRun drawn = drawing.run();
         EXPECT_EQ(drawn.exitCode, exitStatus::done) << display.name << ": " << drawn.standardError.toStdString();
         EXPECT_EQ(drawn.standardError, QString()) << display.name;

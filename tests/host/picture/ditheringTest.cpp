@@ -78,8 +78,8 @@ TEST_P(DitheringMethod, AgreesWithThePlainModelDotForDot)
     for (const Placement &p : placements()) {
         std::mt19937 random(unsigned(++seed));
         const QImage grey = randomGrey(p.width, p.height, random);
-        const model::Blanks expected =
-            dithering.method == Dithering::FloydSteinberg ? model::floydSteinberg(grey) : model::atkinson(grey);
+        const model::Blanks expected = dithering.method == Dithering::FloydSteinberg ? model::floydSteinberg(grey)
+                                                                                     : model::atkinson(grey);
 
         const QImage dots = velkora::dither(grey, dithering, p.lineWidth, p.left);
 
@@ -90,7 +90,8 @@ TEST_P(DitheringMethod, AgreesWithThePlainModelDotForDot)
             for (int x = 0; x < p.lineWidth; ++x) {
                 const int inPicture = x - p.left;
                 const bool blank = inPicture < 0 || inPicture >= p.width || expected[size_t(y)][size_t(inPicture)];
-                ASSERT_EQ(dots.pixelIndex(x, y) == 1, blank) << "dot " << x << ", row " << y << "; " << describe(p, seed);
+                ASSERT_EQ(dots.pixelIndex(x, y) == 1, blank)
+                    << "dot " << x << ", row " << y << "; " << describe(p, seed);
             }
         }
     }
@@ -148,18 +149,19 @@ TEST_P(DitheringName, IsReadOrRefused)
     EXPECT_EQ(read.value().level, c.level);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, DitheringName,
-    testing::Values(NameCase{"floyd-steinberg", true, Dithering::FloydSteinberg, 128},
-                    NameCase{"atkinson", true, Dithering::Atkinson, 128},
-                    NameCase{"threshold", true, Dithering::Threshold, 128},
-                    NameCase{"threshold=0", true, Dithering::Threshold, 0},
-                    NameCase{"threshold=255", true, Dithering::Threshold, 255},
-                    NameCase{"threshold=077", true, Dithering::Threshold, 77},
-                    NameCase{"threshold=256", false, {}, 0}, NameCase{"threshold=-1", false, {}, 0},
-                    NameCase{"threshold=", false, {}, 0}, NameCase{"threshold=half", false, {}, 0},
-                    NameCase{"threshold 128", false, {}, 0}, NameCase{"Atkinson", false, {}, 0},
-                    NameCase{"floyd", false, {}, 0}, NameCase{"ordered", false, {}, 0}, NameCase{"", false, {}, 0}),
-    [](const testing::TestParamInfo<NameCase> &info) { return caseName(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Names, DitheringName,
+                         testing::Values(NameCase{"floyd-steinberg", true, Dithering::FloydSteinberg, 128},
+                                         NameCase{"atkinson", true, Dithering::Atkinson, 128},
+                                         NameCase{"threshold", true, Dithering::Threshold, 128},
+                                         NameCase{"threshold=0", true, Dithering::Threshold, 0},
+                                         NameCase{"threshold=255", true, Dithering::Threshold, 255},
+                                         NameCase{"threshold=077", true, Dithering::Threshold, 77},
+                                         NameCase{"threshold=256", false, {}, 0},
+                                         NameCase{"threshold=-1", false, {}, 0}, NameCase{"threshold=", false, {}, 0},
+                                         NameCase{"threshold=half", false, {}, 0},
+                                         NameCase{"threshold 128", false, {}, 0}, NameCase{"Atkinson", false, {}, 0},
+                                         NameCase{"floyd", false, {}, 0}, NameCase{"ordered", false, {}, 0},
+                                         NameCase{"", false, {}, 0}),
+                         [](const testing::TestParamInfo<NameCase> &info) { return caseName(info.param.name); });
 
 } // namespace

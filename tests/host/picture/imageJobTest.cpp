@@ -74,7 +74,8 @@ TEST_P(PictureFormat, PrintsTheSameDots)
 {
     const QStringList rows = {QStringLiteral("##..##..##..##..##..##.."), QStringLiteral("........########........"),
                               QStringLiteral("#......................#")};
-    const VelkoraPrintRun run = print(drawn(rows), GetParam(), {QStringLiteral("--dither"), QStringLiteral("threshold")});
+    const VelkoraPrintRun run = print(drawn(rows), GetParam(),
+                                      {QStringLiteral("--dither"), QStringLiteral("threshold")});
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     QStringList expected;
@@ -125,10 +126,16 @@ INSTANTIATE_TEST_SUITE_P(
         PlacementCase{"NarrowStaysLeft", {100, 3}, {}, 0, 100, 3},
         PlacementCase{"Centered", {100, 3}, {QStringLiteral("--center")}, 238, 100, 3},
         PlacementCase{"WideScaledDown", {1152, 8}, {}, 0, 576, 4},
-        PlacementCase{"NarrowerWidthScalesDown", {400, 20}, {QStringLiteral("--width"), QStringLiteral("200")}, 0, 200, 10},
+        PlacementCase{
+            "NarrowerWidthScalesDown", {400, 20}, {QStringLiteral("--width"), QStringLiteral("200")}, 0, 200, 10},
         PlacementCase{"FitScalesUp", {96, 2}, {QStringLiteral("--fit")}, 0, 576, 12},
-        PlacementCase{"FitCentered", {100, 10}, {QStringLiteral("--fit"), QStringLiteral("--width"), QStringLiteral("300"),
-                                                 QStringLiteral("--center")}, 138, 300, 30}),
+        PlacementCase{
+            "FitCentered",
+            {100, 10},
+            {QStringLiteral("--fit"), QStringLiteral("--width"), QStringLiteral("300"), QStringLiteral("--center")},
+            138,
+            300,
+            30}),
     [](const testing::TestParamInfo<PlacementCase> &info) { return std::string(info.param.name); });
 
 // The toolkit reads GIF but does not write it: one black pixel, by hand.
@@ -184,7 +191,8 @@ TEST_P(GradientDithering, KeepsTheAverageLightness)
             picture.scanLine(y)[x] = uchar(x * 255 / 575);
     }
 
-    const VelkoraPrintRun run = print(picture, "png", {QStringLiteral("--dither"), QLatin1String(GetParam().dithering)});
+    const VelkoraPrintRun run = print(picture, "png",
+                                      {QStringLiteral("--dither"), QLatin1String(GetParam().dithering)});
 
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     const QStringList lines = printedLines(jobBytes());

@@ -15,10 +15,10 @@
 
 struct MeasuredRun
 {
-    int exitCode = -1;    // -1 when it ended by a signal
-    int signal = 0;       // the signal that ended it, or 0
+    int exitCode = -1; // -1 when it ended by a signal
+    int signal = 0;    // the signal that ended it, or 0
     QString standardError;
-    long peakKiB = 0;     // the child's peak resident size
+    long peakKiB = 0; // the child's peak resident size
 };
 
 // Standard input is the file standardInput (/dev/null when empty), standard output is

@@ -4,8 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-PauseGate::PauseGate(std::function<void(int)> onPause)
-    : afterPause(std::move(onPause))
+PauseGate::PauseGate(std::function<void(int)> onPause) : afterPause(std::move(onPause))
 {
     const QByteArray pausePath = QFile::encodeName(dir.filePath(QStringLiteral("pause")));
     const QByteArray goPath = QFile::encodeName(dir.filePath(QStringLiteral("go")));

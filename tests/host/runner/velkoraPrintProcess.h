@@ -36,7 +36,8 @@ VelkoraPrintRun runVelkoraPrint(const QStringList &arguments, const QByteArray &
                                 const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
 // Started and left running, for commands that run alongside others.
-std::unique_ptr<QProcess> startVelkoraPrint(const QStringList &arguments,
-                                            const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
+std::unique_ptr<QProcess>
+startVelkoraPrint(const QStringList &arguments,
+                  const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment());
 
 #endif

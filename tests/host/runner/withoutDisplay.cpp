@@ -8,11 +8,12 @@ QProcessEnvironment environmentWithoutDisplay()
     environment.remove(QStringLiteral("WAYLAND_DISPLAY"));
     environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
     // For sanitizer builds: the offscreen platform's screen outlives the program.
-    environment.insert(QStringLiteral("LSAN_OPTIONS"),
-                       QStringLiteral("suppressions=%1:print_suppressions=0").arg(QStringLiteral(VELKORA_LEAK_SUPPRESSIONS)));
+    environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=%1:print_suppressions=0")
+                                                           .arg(QStringLiteral(VELKORA_LEAK_SUPPRESSIONS)));
     QStringList asanOptions(environment.value(QStringLiteral("ASAN_OPTIONS")));
     asanOptions.removeAll(QString());
-    environment.insert(QStringLiteral("ASAN_OPTIONS"), (asanOptions << QStringLiteral("fast_unwind_on_malloc=0")).join(QLatin1Char(':')));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       (asanOptions << QStringLiteral("fast_unwind_on_malloc=0")).join(QLatin1Char(':')));
     return environment;
 }
 

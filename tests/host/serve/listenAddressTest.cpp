@@ -46,19 +46,13 @@ TEST_P(ListenAddress, IsReadOrRefused)
 INSTANTIATE_TEST_SUITE_P(
     Forms, ListenAddress,
     testing::Values(AddressCase{"127.0.0.1:9100", true, "127.0.0.1", 9100},
-                    AddressCase{"9100", true, "127.0.0.1", 9100},
-                    AddressCase{"0", true, "127.0.0.1", 0},
+                    AddressCase{"9100", true, "127.0.0.1", 9100}, AddressCase{"0", true, "127.0.0.1", 0},
                     AddressCase{"localhost:9101", true, "127.0.0.1", 9101},
-                    AddressCase{"0.0.0.0:9100", true, "0.0.0.0", 9100},
-                    AddressCase{"[::1]:9100", true, "::1", 9100},
-                    AddressCase{"[::]:65535", true, "::", 65535},
-                    AddressCase{"127.0.0.1:65536", false, "", 0},
-                    AddressCase{"127.0.0.1:", false, "", 0},
-                    AddressCase{"127.0.0.1:-1", false, "", 0},
-                    AddressCase{":9100", false, "", 0},
-                    AddressCase{"printer:9100", false, "", 0},
-                    AddressCase{"127.0.0.1:port", false, "", 0},
-                    AddressCase{"", false, "", 0}),
+                    AddressCase{"0.0.0.0:9100", true, "0.0.0.0", 9100}, AddressCase{"[::1]:9100", true, "::1", 9100},
+                    AddressCase{"[::]:65535", true, "::", 65535}, AddressCase{"127.0.0.1:65536", false, "", 0},
+                    AddressCase{"127.0.0.1:", false, "", 0}, AddressCase{"127.0.0.1:-1", false, "", 0},
+                    AddressCase{":9100", false, "", 0}, AddressCase{"printer:9100", false, "", 0},
+                    AddressCase{"127.0.0.1:port", false, "", 0}, AddressCase{"", false, "", 0}),
     [](const testing::TestParamInfo<AddressCase> &info) { return caseName(info.param.value); });
 
 } // namespace

@@ -34,7 +34,10 @@ protected:
     QString path(const QString &name) const { return folder.filePath(name); }
     QString jobs() const { return path(QStringLiteral("jobs")); }
     QString job(const QString &name) const { return QDir(jobs()).filePath(name); }
-    QStringList filesInJobs() const { return QDir(jobs()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name); }
+    QStringList filesInJobs() const
+    {
+        return QDir(jobs()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    }
 
     QTemporaryDir folder;
 };
@@ -42,8 +45,8 @@ protected:
 struct UnusableFolder
 {
     const char *name;
-    const char *dir;     // under the test's folder, or absolute
-    const char *said;    // a pattern for the one line
+    const char *dir;  // under the test's folder, or absolute
+    const char *said; // a pattern for the one line
 };
 
 // Paths root cannot write to either, for tests run as root.
@@ -78,7 +81,9 @@ TEST_P(ServeUnusableFolder, FailsAtTheStartSayingWhy)
 }
 
 INSTANTIATE_TEST_SUITE_P(Folders, ServeUnusableFolder, testing::ValuesIn(unusableFolders),
-                         [](const testing::TestParamInfo<UnusableFolder> &info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<UnusableFolder> &info) {
+                             return std::string(info.param.name);
+                         });
 
 // One left by a killed server is kept as cut off; one a live server holds is left to it,
 // and a file whose name only begins like one is no job of a server's.
@@ -88,15 +93,17 @@ TEST_F(ServeFolder, KeepsWhatAKilledServerLeftHalfReceived)
     ASSERT_TRUE(writeFile(job(QStringLiteral("000002.receiving\n")), "other\r\n"));
     ASSERT_TRUE(writeFile(job(QStringLiteral("000003.receiving")), "left\r\n"));
     ASSERT_TRUE(writeFile(job(QStringLiteral("000004.receiving")), "held\r\n"));
-    const int held = ::open(QFile::encodeName(job(QStringLiteral("000004.receiving"))).constData(), O_RDONLY | O_CLOEXEC);
+    const int held = ::open(QFile::encodeName(job(QStringLiteral("000004.receiving"))).constData(),
+                            O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
 
     Server server(serving(jobs()));
     const quint16 port = server.port();
     ASSERT_NE(port, 0) << server.log.toStdString();
-    EXPECT_TRUE(server.log.contains(QStringLiteral("000003.receiving was left by a server that stopped part way: 6 bytes "
-                                                   "kept as 000003.partial.bin")))
+    EXPECT_TRUE(
+        server.log.contains(QStringLiteral("000003.receiving was left by a server that stopped part way: 6 bytes "
+                                           "kept as 000003.partial.bin")))
         << server.log.toStdString();
     EXPECT_FALSE(server.log.contains(QStringLiteral("000004"))) << server.log.toStdString();
     EXPECT_EQ(readFile(job(QStringLiteral("000003.partial.bin"))), QByteArray("left\r\n"));
@@ -111,7 +118,8 @@ TEST_F(ServeFolder, KeepsWhatAKilledServerLeftHalfReceived)
     EXPECT_EQ(readFile(job(QStringLiteral("000004.receiving"))), QByteArray("held\r\n"));
     // Each line says when.
     for (const QString &line : server.log.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z velkora-print serve: "))
+        EXPECT_TRUE(QRegularExpression(
+                        QStringLiteral("^\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z velkora-print serve: "))
                         .match(line)
                         .hasMatch())
             << line.toStdString();
@@ -159,8 +167,7 @@ const UnsavableJob unsavableJobs[] = {
     {"FolderGone",
      [](const QStringList &arguments) { return startWithoutDisplay(QStringList{QStringLiteral("serve")} + arguments); },
      [](const QString &jobs) { ASSERT_TRUE(QDir().rmdir(jobs)); }, "is lost: cannot make "},
-    {"DiskFull",
-     [](const QStringList &arguments) { return startServeUnderLimit(arguments, RLIMIT_FSIZE, 4096); },
+    {"DiskFull", [](const QStringList &arguments) { return startServeUnderLimit(arguments, RLIMIT_FSIZE, 4096); },
      [](const QString &) {}, "cut off after "},
 };
 

@@ -130,7 +130,8 @@ TEST_F(ServeUnderLoad, AtTheCapTheNextClientWaitsItsTurn)
     ASSERT_TRUE(first.waitForBytesWritten(hungMs));
     first.disconnectFromHost();
     ASSERT_TRUE(server.waitFor(QStringLiteral("saved as 000002.bin"))) << server.log.toStdString();
-    EXPECT_GT(server.log.indexOf(QStringLiteral("job 000002 from")), server.log.indexOf(QStringLiteral("saved as 000001.bin")))
+    EXPECT_GT(server.log.indexOf(QStringLiteral("job 000002 from")),
+              server.log.indexOf(QStringLiteral("saved as 000001.bin")))
         << server.log.toStdString();
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000001.bin"))), QByteArray("first\r\nmore\r\n"));
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000002.bin"))), QByteArray("second\r\n"));
@@ -143,12 +144,12 @@ class ServeMaxConnections : public testing::TestWithParam<const char *>
 TEST_P(ServeMaxConnections, RefusesAValueOutOfRange)
 {
     QTemporaryDir folder;
-    const VelkoraPrintRun run = runWithoutDisplay(
-        QStringList{QStringLiteral("serve")}
-        + serving(folder.path(), {QStringLiteral("--max-connections"), QString::fromUtf8(GetParam())}));
+    const VelkoraPrintRun run = runWithoutDisplay(QStringList{QStringLiteral("serve")}
+                                                  + serving(folder.path(), {QStringLiteral("--max-connections"),
+                                                                            QString::fromUtf8(GetParam())}));
     EXPECT_EQ(run.exitCode, exitStatus::usage) << run.standardError.toStdString();
-    EXPECT_TRUE(run.standardError.contains(QStringLiteral("--max-connections %1: give a whole number from 1 to ")
-                                               .arg(QString::fromUtf8(GetParam()))))
+    EXPECT_TRUE(run.standardError.contains(
+        QStringLiteral("--max-connections %1: give a whole number from 1 to ").arg(QString::fromUtf8(GetParam()))))
         << run.standardError.toStdString();
 }
 

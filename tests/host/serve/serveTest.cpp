@@ -59,13 +59,15 @@ TEST_F(Serve, SavesAndDrawsJobsSentAtOnceAndCutsOffOneTooLarge)
     ASSERT_TRUE(stripes(576, 100).save(path(QStringLiteral("large.png"))));
     const QList<QStringList> commands = {
         {QStringLiteral("text"), path(QStringLiteral("a.txt"))},
-        {QStringLiteral("image"), path(QStringLiteral("b.png")), QStringLiteral("--dither"), QStringLiteral("threshold")},
+        {QStringLiteral("image"), path(QStringLiteral("b.png")), QStringLiteral("--dither"),
+         QStringLiteral("threshold")},
         {QStringLiteral("text"), path(QStringLiteral("c.txt"))},
     };
     QList<QByteArray> expected;
     for (int i = 0; i < commands.size(); ++i)
         expected << printToFile(commands.at(i), QStringLiteral("expected%1.bin").arg(i));
-    const QByteArray large = printToFile({QStringLiteral("image"), path(QStringLiteral("large.png"))}, QStringLiteral("large.bin"));
+    const QByteArray large = printToFile({QStringLiteral("image"), path(QStringLiteral("large.png"))},
+                                         QStringLiteral("large.bin"));
     const int maxBytes = 4000;
     ASSERT_GT(large.size(), maxBytes);
     for (const QByteArray &job : expected)
@@ -86,8 +88,9 @@ TEST_F(Serve, SavesAndDrawsJobsSentAtOnceAndCutsOffOneTooLarge)
     }
     ASSERT_TRUE(server.waitFor(QStringLiteral(": drawn as "), 3)) << server.log.toStdString();
 
-    const QStringList three = {QStringLiteral("000001.bin"), QStringLiteral("000001.png"), QStringLiteral("000002.bin"),
-                               QStringLiteral("000002.png"), QStringLiteral("000003.bin"), QStringLiteral("000003.png")};
+    const QStringList three = {QStringLiteral("000001.bin"), QStringLiteral("000001.png"),
+                               QStringLiteral("000002.bin"), QStringLiteral("000002.png"),
+                               QStringLiteral("000003.bin"), QStringLiteral("000003.png")};
     ASSERT_EQ(filesIn(jobs()), three);
     QList<QByteArray> received;
     for (int n = 1; n <= 3; ++n) {
@@ -110,7 +113,8 @@ TEST_F(Serve, SavesAndDrawsJobsSentAtOnceAndCutsOffOneTooLarge)
     const VelkoraPrintRun after = runWithoutDisplay(commands.first() + QStringList{QStringLiteral("--to"), printer});
     EXPECT_EQ(after.exitCode, 0) << after.standardError.toStdString();
     ASSERT_TRUE(server.waitFor(QStringLiteral(": drawn as "), 5)) << server.log.toStdString();
-    EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000005.bin"))), readFile(path(QStringLiteral("expected0.bin"))));
+    EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000005.bin"))),
+              readFile(path(QStringLiteral("expected0.bin"))));
     EXPECT_EQ(filesIn(jobs()).size(), 10) << filesIn(jobs()).join(QLatin1Char(' ')).toStdString();
 }
 
@@ -145,7 +149,8 @@ TEST_F(Serve, NumbersOnAfterWhatIsInItsFolderAndWritesNowhereElse)
     ASSERT_TRUE(QDir().mkpath(jobs()));
     ASSERT_TRUE(writeFile(QDir(jobs()).filePath(QStringLiteral("000007.bin")), "earlier\r\n"));
     ASSERT_TRUE(writeFile(path(QStringLiteral("outside")), "untouched"));
-    ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")), QDir(jobs()).filePath(QStringLiteral("000008.receiving"))));
+    ASSERT_TRUE(QFile::link(path(QStringLiteral("outside")),
+                            QDir(jobs()).filePath(QStringLiteral("000008.receiving"))));
     ASSERT_TRUE(QFile::link(path(QStringLiteral("elsewhere")), QDir(jobs()).filePath(QStringLiteral("000009.png"))));
 
     Server server({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--dir"), jobs()});
@@ -166,9 +171,9 @@ TEST_F(Serve, NumbersOnAfterWhatIsInItsFolderAndWritesNowhereElse)
 TEST_F(Serve, KeepsAJobTheDiskCannotHoldWholeAsCutOff)
 {
     const rlim_t fileSizeLimit = 4096;
-    Server server(startServeUnderLimit(
-        {QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--dir"), jobs()}, RLIMIT_FSIZE,
-        fileSizeLimit));
+    Server server(startServeUnderLimit({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                                        QStringLiteral("--dir"), jobs()},
+                                       RLIMIT_FSIZE, fileSizeLimit));
     const quint16 port = server.port();
     ASSERT_NE(port, 0) << server.log.toStdString();
 

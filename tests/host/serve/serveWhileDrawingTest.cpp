@@ -34,8 +34,8 @@ TEST(ServeWhileDrawing, SavesTheNextJobWhileOneIsDrawn)
                          && !server->log.contains(QStringLiteral("drawn as 000001.png"));
     });
     ASSERT_TRUE(gate.isOpen());
-    server = std::make_unique<Server>(
-        QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--dir"), jobs});
+    server = std::make_unique<Server>(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                                                  QStringLiteral("--dir"), jobs});
     port = server->port();
     ASSERT_NE(port, 0) << server->log.toStdString();
 

@@ -10,8 +10,7 @@ Server::Server(const QStringList &arguments)
 {
 }
 
-Server::Server(std::unique_ptr<QProcess> started)
-    : process(std::move(started))
+Server::Server(std::unique_ptr<QProcess> started) : process(std::move(started))
 {
     process->setReadChannel(QProcess::StandardError);
 }
@@ -40,7 +39,8 @@ quint16 Server::port()
 {
     if (!waitFor(QStringLiteral("listening on ")))
         return 0;
-    const QRegularExpressionMatch match = QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(log);
+    const QRegularExpressionMatch match =
+        QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(log);
     return quint16(match.captured(1).toUInt());
 }
 

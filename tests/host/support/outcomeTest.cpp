@@ -50,8 +50,8 @@ TEST(Outcome, AndThenTakesTheValueOnOrPassesTheFailure)
     EXPECT_EQ(Outcome<Count>(Count(4)).andThen(twice).value().n, 8);
 
     int calls = 0;
-    const Outcome<Count> failed = Outcome<Count>(Failure(ExitStatus::Usage, QStringLiteral("bad"))).andThen(
-        [&calls](const Count &count) {
+    const Outcome<Count> failed =
+        Outcome<Count>(Failure(ExitStatus::Usage, QStringLiteral("bad"))).andThen([&calls](const Count &count) {
             ++calls;
             return Outcome<Count>(count);
         });
@@ -62,7 +62,8 @@ TEST(Outcome, AndThenTakesTheValueOnOrPassesTheFailure)
 
 TEST(Failure, AboutLeadsTheSentenceWithWhatItIsAbout)
 {
-    const Failure failure = Failure(ExitStatus::Input, QStringLiteral("too long to draw")).about(QStringLiteral("job.bin"));
+    const Failure failure =
+        Failure(ExitStatus::Input, QStringLiteral("too long to draw")).about(QStringLiteral("job.bin"));
     EXPECT_EQ(failure.status(), ExitStatus::Input);
     EXPECT_EQ(failure.message().toStdString(), "job.bin: too long to draw");
 }
