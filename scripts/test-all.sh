@@ -6,9 +6,8 @@
 # stage that fails; its exit status is the verdict.
 #
 #   scripts/test-all.sh [--no-install] [STAGE...]
-#     STAGE: build asan tsan valgrind fuzz qt4 qt6 windows windows-qt4
+#     STAGE: format build asan tsan valgrind fuzz qt4 qt6 windows windows-qt4
 #   --no-install skips scripts/install-deps.sh, for a machine that has what it needs.
-#   The stage format (scripts/check-format.sh) runs when named.
 #
 # The Qt 4 stages build Qt 4.8.7 from source (toolkit/qt4-source.sh says where it looks).
 # Without a source they are skipped with a notice, except with CI=true, where they count.
@@ -23,7 +22,7 @@ if [ "${1:-}" = --no-install ]; then
   shift
 fi
 stages=("$@")
-[ ${#stages[@]} -gt 0 ] || stages=(build asan tsan valgrind fuzz qt4 qt6 windows windows-qt4)
+[ ${#stages[@]} -gt 0 ] || stages=(format build asan tsan valgrind fuzz qt4 qt6 windows windows-qt4)
 
 timings=()
 stage() {
