@@ -12,9 +12,7 @@ cmake --build build -j "$(nproc)" --target velkora-9 velkora-print
 
 print=build/velkora-print
 mkdir -p out docs
-"$print" image samples/logo.png --center --to out/logo.bin
-"$print" text samples/receipt.txt --to out/receipt-text.bin
-cat out/logo.bin out/receipt-text.bin > out/receipt.bin
+"$print" print samples/logo.png samples/receipt.txt --center --to out/receipt.bin
 "$print" preview out/receipt.bin --png docs/receipt.png
 "$print" preview out/receipt.bin --text > out/receipt.txt
 
