@@ -1,7 +1,9 @@
 #include "commands.h"
 
 #include "delivery/inputAsDestination.h"
+#include "frameWarning.h"
 #include "picture/pictureDots.h"
+#include "picture/pictureFormats.h"
 #include "pictureCommandOptions.h"
 #include "printThroughPlugin.h"
 
@@ -48,6 +50,7 @@ Outcome<Done> printPicture(const ImageOptions &options)
                                   Outcome<QImage> dots = pictureDots(options.picture);
                                   if (dots.failed())
                                       return dots.failure();
+                                  warnOfFrames(options.picture.file);
                                   getSendBuffer.value()(dots.value(), sendList, dots.value().height(),
                                                         dots.value().width());
                                   return done;
@@ -58,8 +61,9 @@ Outcome<Done> printPicture(const ImageOptions &options)
 
 void describeImageCommand(QCommandLineParser &parser)
 {
-    parser.addPositionalArgument(QStringLiteral("FILE"),
-                                 QStringLiteral("A picture: PNG, JPEG, BMP, GIF or any other the toolkit reads."));
+    parser.addPositionalArgument(
+        QStringLiteral("FILE"),
+        QStringLiteral("A picture, in a format the toolkit reads here: %1.").arg(supportedPictureFormats()));
     addPictureOptions(parser);
     addPrintOptions(parser);
 }

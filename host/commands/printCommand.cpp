@@ -1,7 +1,9 @@
 #include "commands.h"
 
 #include "delivery/inputAsDestination.h"
+#include "frameWarning.h"
 #include "picture/pictureDots.h"
+#include "picture/pictureFormats.h"
 #include "pictureCommandOptions.h"
 #include "pictureContent.h"
 #include "printThroughPlugin.h"
@@ -58,6 +60,7 @@ Outcome<Done> appendPicture(PluginLoader &plugin, const PrintCommandOptions &opt
     Outcome<QImage> dots = pictureDots(picture);
     if (dots.failed())
         return dots.failure();
+    warnOfFrames(file);
     // GetSendBuffer empties the list it fills.
     QVector<QByteArray> pictureJob;
     getSendBuffer.value()(dots.value(), pictureJob, dots.value().height(), dots.value().width());
@@ -118,8 +121,9 @@ void describePrintCommand(QCommandLineParser &parser)
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Pictures and text files, printed in the order given as one job. A "
                                                 "file is a picture when it begins as a format the toolkit reads "
-                                                "(PNG, JPEG, BMP, GIF...) with a header that gives a size, "
-                                                "whatever its name; else it is text."),
+                                                "here (%1) with a header that gives a size, whatever its name; "
+                                                "else it is text.")
+                                     .arg(supportedPictureFormats()),
                                  QStringLiteral("FILE..."));
     addPictureOptions(parser);
     addTextOptions(parser);

@@ -44,17 +44,24 @@ Outcome<QImage> readPicture(const QString &file, int width, bool fit, qint64 max
     // libpng complains on standard error while the header is read too.
     const SilencedStandardError quiet;
     QImageReader reader(file);
-    const QSize size = reader.size();
-    if (!size.isValid())
+    // A camera stores its JPEG as the sensor saw it and says in EXIF how it was held.
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (!stored.isValid())
         return unreadable(file, reader.error() == QImageReader::UnknownError
                                     ? QStringLiteral("its header gives no size (damaged or cut short)")
                                     : reader.errorString());
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize size = turned ? stored.transposed() : stored;
     const PrintedSize printed = printedSize(size, width, fit);
     const Outcome<Done> withinLimit = checkPictureSize(file, size, printed, maxPixels);
     if (withinLimit.failed())
         return withinLimit.failure();
-    if (printed.width != size.width())
-        reader.setScaledSize(QSize(int(printed.width), int(printed.height)));
+    // The reader scales the stored picture, before it turns it.
+    if (printed.width != size.width()) {
+        const QSize scaled(int(printed.width), int(printed.height));
+        reader.setScaledSize(turned ? scaled.transposed() : scaled);
+    }
 
     QImage picture;
     if (!reader.read(&picture))

@@ -16,9 +16,10 @@ Failure unreadable(const QString &file, const QString &why);
 // A folder or an empty file is refused before a reader opens it.
 Outcome<Done> checkPictureFile(const QString &file);
 
-// Decoded whole by the toolkit, any format it reads. Pictures wider than width dots are scaled down to it; narrower
-// ones keep their size unless fit asks for them to be scaled up to width. A picture of more than maxPixels, as its file
-// declares it or as it prints, is refused before decoding.
+// Decoded whole by the toolkit, any format it reads, turned as its EXIF orientation says (of an animation, the first
+// frame). Pictures wider than width dots are scaled down to it; narrower ones keep their size unless fit asks for them
+// to be scaled up to width. A picture of more than maxPixels, as its file declares it or as it prints, is refused
+// before decoding.
 Outcome<QImage> readPicture(const QString &file, int width, bool fit, qint64 maxPixels);
 
 } // namespace velkora

@@ -46,6 +46,20 @@ TEST(Help, ShowsHelpAndRunsNoJob)
     EXPECT_EQ(printer.connections, 0);
 }
 
+// The formats named are the toolkit's own, as its readers here name them.
+TEST(Help, NamesThePictureFormatsTheToolkitReads)
+{
+    for (const QString &command : {QStringLiteral("image"), QStringLiteral("print")}) {
+        const VelkoraPrintRun run = runVelkoraPrint({command, QStringLiteral("--help")});
+        ASSERT_EQ(run.exitCode, exitStatus::done) << run.standardError.toStdString();
+        const QString help = QString::fromLocal8Bit(run.standardOutput);
+        for (const char *format : {"png", "jpeg", "gif", "bmp"})
+            EXPECT_TRUE(help.contains(QRegularExpression(QStringLiteral("\\b%1\\b").arg(QLatin1String(format)))))
+                << command.toStdString() << " " << format << "\n"
+                << help.toStdString();
+    }
+}
+
 // The one table: each status with its cause in --help and in the README, and no
 // other status in --help.
 TEST(Help, ShowsEveryExitStatusWithItsCauseAsTheReadmeDoes)

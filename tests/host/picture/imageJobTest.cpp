@@ -152,6 +152,113 @@ TEST_F(PictureJob, ReadsGif)
     EXPECT_EQ(printedLines(jobBytes()), QStringList(QStringLiteral("#") + blank(575)));
 }
 
+// The EXIF segment a camera writes after the JPEG's start, holding only the
+// orientation tag: 6 is a quarter turn clockwise. (The toolkit's JPEG writer here
+// turns the pixels instead of writing the tag.)
+QByteArray exifOrientation(char orientation)
+{
+    const QByteArray tiff = QByteArray("MM\x00\x2A\x00\x00\x00\x08", 8) + QByteArray("\x00\x01", 2)
+                            + QByteArray("\x01\x12\x00\x03\x00\x00\x00\x01\x00", 9) + orientation
+                            + QByteArray(2 + 4, '\0');
+    const QByteArray body = QByteArray("Exif\x00\x00", 6) + tiff;
+    const int length = body.size() + 2;
+    return QByteArray("\xFF\xE1", 2) + char(length >> 8) + char(length & 0xFF) + body;
+}
+
+struct OrientationCase
+{
+    const char *name;
+    QSize stored;
+    // 0 for a JPEG without EXIF.
+    char orientation;
+    // The printed picture's size in dots, and whether its ink lies in its top half
+    // (else its left half).
+    QSize printed;
+    bool inkOnTop;
+};
+
+// Names the case where GoogleTest and CTest list it.
+void PrintTo(const OrientationCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class PictureOrientation : public PictureJob, public testing::WithParamInterface<OrientationCase>
+{
+};
+
+// A JPEG whose left half is black, stored with its EXIF orientation: turned a
+// quarter clockwise, the black half comes to the top.
+TEST_P(PictureOrientation, PrintsThePictureAsItWasHeld)
+{
+    const OrientationCase &c = GetParam();
+    QImage picture(c.stored, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter(&picture).fillRect(0, 0, c.stored.width() / 2, c.stored.height(), Qt::black);
+    const QString file = dir.filePath(QStringLiteral("held.jpg"));
+    ASSERT_TRUE(picture.save(file, "jpeg", 100));
+    if (c.orientation != 0) {
+        const QByteArray jpeg = readFile(file);
+        ASSERT_TRUE(jpeg.startsWith("\xFF\xD8"));
+        ASSERT_TRUE(writeFile(file, jpeg.left(2) + exifOrientation(c.orientation) + jpeg.mid(2)));
+    }
+
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("image"), file, QStringLiteral("--to"), job(),
+                                                 QStringLiteral("--dither"), QStringLiteral("threshold")});
+
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    const QStringList lines = printedLines(jobBytes());
+    ASSERT_EQ(lines.size(), c.printed.height());
+    // The compression may blur the edge between the halves by a dot or two.
+    const int blur = 3;
+    int wrongDots = 0;
+    for (int y = 0; y < lines.size(); ++y) {
+        for (int x = 0; x < lines.at(y).size(); ++x) {
+            const int fromEdge = c.inkOnTop ? y - c.printed.height() / 2 : x - c.printed.width() / 2;
+            if (x < c.printed.width() && qAbs(fromEdge) < blur)
+                continue;
+            const bool ink = x < c.printed.width() && fromEdge < 0;
+            wrongDots += (lines.at(y).at(x) == QLatin1Char('#')) != ink;
+        }
+    }
+    EXPECT_EQ(wrongDots, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Exif, PictureOrientation,
+                         testing::Values(OrientationCase{"NoExif", {64, 32}, 0, {64, 32}, false},
+                                         OrientationCase{"Upright", {64, 32}, 1, {64, 32}, false},
+                                         OrientationCase{"Turned", {64, 32}, 6, {32, 64}, true},
+                                         OrientationCase{"TurnedAndScaledDown", {1600, 800}, 6, {576, 1152}, true}),
+                         [](const testing::TestParamInfo<OrientationCase> &info) {
+                             return std::string(info.param.name);
+                         });
+
+// Of a GIF of two frames, a black dot then a white one, the first is printed and the
+// command says so; a GIF of one frame says nothing.
+TEST_F(PictureJob, PrintsTheFirstFrameAndSaysSo)
+{
+    const QByteArray screen("GIF89a\x01\x00\x01\x00\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF", 19);
+    const QByteArray blackFrame(",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00", 15);
+    const QByteArray whiteFrame(",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x4C\x01\x00", 15);
+    const QString still = dir.filePath(QStringLiteral("still.gif"));
+    const QString animated = dir.filePath(QStringLiteral("animated.gif"));
+    ASSERT_TRUE(writeFile(still, screen + blackFrame + ';'));
+    ASSERT_TRUE(writeFile(animated, screen + blackFrame + whiteFrame + ';'));
+
+    for (const QString &command : {QStringLiteral("image"), QStringLiteral("print")}) {
+        const VelkoraPrintRun stillRun = runVelkoraPrint({command, still, QStringLiteral("--to"), job()});
+        ASSERT_EQ(stillRun.exitCode, 0) << stillRun.standardError.toStdString();
+        EXPECT_FALSE(stillRun.standardError.contains(QStringLiteral("frames"))) << stillRun.standardError.toStdString();
+
+        const VelkoraPrintRun run = runVelkoraPrint({command, animated, QStringLiteral("--to"), job()});
+        ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        EXPECT_EQ(printedLines(jobBytes()), QStringList(QStringLiteral("#") + blank(575))) << command.toStdString();
+        EXPECT_TRUE(run.standardError.contains(
+            QStringLiteral("velkora-print: %1 has 2 frames; printing the first\n").arg(animated)))
+            << command.toStdString() << ": " << run.standardError.toStdString();
+    }
+}
+
 TEST_F(PictureJob, TransparentPixelsPrintAsPaper)
 {
     QImage picture(64, 4, QImage::Format_ARGB32);
