@@ -72,11 +72,23 @@ private:
     QVector<RereadableInput *> inputs;
 };
 
-Outcome<const QTextCodec *> codecFor(const QByteArray &encoding)
+// The codec the input is read with, and the one its lines are checked against.
+struct TextCodecs
 {
-    if (const QTextCodec *codec = QTextCodec::codecForName(encoding))
-        return codec;
-    return Failure(ExitStatus::Usage, QStringLiteral("unknown text encoding %1").arg(QString::fromLatin1(encoding)));
+    const QTextCodec *input;
+    const QTextCodec *gbk;
+};
+
+Outcome<TextCodecs> codecsFor(const QByteArray &encoding)
+{
+    const QTextCodec *input = QTextCodec::codecForName(encoding);
+    if (!input)
+        return Failure(ExitStatus::Usage,
+                       QStringLiteral("unknown text encoding %1").arg(QString::fromLatin1(encoding)));
+    const Outcome<const QTextCodec *> gbk = gbkCodec();
+    if (gbk.failed())
+        return gbk.failure();
+    return TextCodecs{input, gbk.value()};
 }
 
 QStringList inputNames(const TextInputOptions &text)
@@ -100,31 +112,25 @@ Outcome<Done> printTextFiles(const TextInputOptions &text, const PrintOptions &p
         const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
         if (printTextData.failed())
             return printTextData.failure();
-        const Outcome<const QTextCodec *> codec = codecFor(text.reading.encoding);
-        if (codec.failed())
-            return codec.failure();
-        const Outcome<const QTextCodec *> gbk = gbkCodec();
-        if (gbk.failed())
-            return gbk.failure();
+        const Outcome<TextCodecs> codecs = codecsFor(text.reading.encoding);
+        if (codecs.failed())
+            return codecs.failure();
         TextWarnings *const told = checking ? &warnings : nullptr;
         checking = false;
-        return std::unique_ptr<ChunkBlocks>(std::make_unique<TextChunkBlocks>(inputs.all(), *codec.value(),
-                                                                              *gbk.value(), text.reading, told,
+        return std::unique_ptr<ChunkBlocks>(std::make_unique<TextChunkBlocks>(inputs.all(), *codecs.value().input,
+                                                                              *codecs.value().gbk, text.reading, told,
                                                                               printTextData.value()));
     });
 }
 
 Outcome<QStringList> readTextLines(const TextInputOptions &text, TextWarnings &warnings)
 {
-    const Outcome<const QTextCodec *> codec = codecFor(text.reading.encoding);
-    if (codec.failed())
-        return codec.failure();
-    const Outcome<const QTextCodec *> gbk = gbkCodec();
-    if (gbk.failed())
-        return gbk.failure();
+    const Outcome<TextCodecs> codecs = codecsFor(text.reading.encoding);
+    if (codecs.failed())
+        return codecs.failure();
     TextInputs inputs(inputNames(text));
-    PrinterLine printerLine(text.reading, *gbk.value(), &warnings);
-    TextLineBlocks blocks(inputs.all(), *codec.value(), text.reading.maxLineBytes, printerLine);
+    PrinterLine printerLine(text.reading, *codecs.value().gbk, &warnings);
+    TextLineBlocks blocks(inputs.all(), *codecs.value().input, text.reading.maxLineBytes, printerLine);
     QStringList lines;
     for (;;) {
         const Outcome<QStringList> block = blocks.next();
