@@ -59,7 +59,8 @@ TEST_F(SpooledInput, IsGoneAfterAJobAndAfterAFailedOne)
     const VelkoraPrintRun refused = runVelkoraPrint(manyLines, QByteArray("fine\n").repeated(50000) + "\xFF\n",
                                                     environment);
     EXPECT_EQ(refused.exitCode, exitStatus::input);
-    EXPECT_EQ(refused.standardError.toStdString(), "velkora-print: standard input, line 50001: not valid UTF-8 text\n");
+    EXPECT_EQ(refused.standardError.toStdString(),
+              "velkora-print: standard input, line 50001, offset 250000: not valid UTF-8 text\n");
     EXPECT_EQ(refused.standardOutput, QByteArray());
     EXPECT_EQ(leftInTheTemporaryFolder(), QStringList());
 }
