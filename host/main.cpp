@@ -3,6 +3,7 @@
 #include "commands/commands.h"
 #include "commands/options.h"
 #include "paper/paperApplication.h"
+#include "support/messageWords.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextStream>
@@ -49,6 +50,11 @@ Failure usageFailure(const QString &message, const QString &command)
     return Failure(ExitStatus::Usage, QStringLiteral("%1; see velkora-print %2--help").arg(sentence, command));
 }
 
+Failure unknownCommand(const QString &name)
+{
+    return usageFailure(QStringLiteral("unknown command %1").arg(escapedControls(name)), QString());
+}
+
 // The toolkit's help option brings --help-all along; left alone, it would be taken
 // as any other option and the command would run. It shows the same help as --help.
 bool helpAsked(const QCommandLineParser &parser)
@@ -90,6 +96,9 @@ Outcome<Done> runWithoutCommand(const QStringList &arguments)
                                  QStringLiteral("COMMAND [options]"));
     parser.addOption({QStringLiteral("list-entries"), QStringLiteral("List the entries the plug-in exports.")});
     addPluginOption(parser);
+    // A mistyped command is what to tell of, not the options meant for it.
+    if (arguments.size() > 1 && !arguments.at(1).startsWith(QLatin1Char('-')))
+        return unknownCommand(arguments.at(1));
     if (!parser.parse(arguments))
         return usageFailure(parser.errorText(), QString());
     if (helpAsked(parser)) {
@@ -106,7 +115,7 @@ Outcome<Done> runWithoutCommand(const QStringList &arguments)
         return listEntries(pluginPath(parser), out);
     }
     if (!parser.positionalArguments().isEmpty())
-        return usageFailure(QStringLiteral("unknown command %1").arg(parser.positionalArguments().first()), QString());
+        return unknownCommand(parser.positionalArguments().first());
     return usageFailure(QStringLiteral("no command given"), QString());
 }
 

@@ -1,6 +1,7 @@
 #include "jobFiles.h"
 
 #include "support/standardStreams.h"
+#include "support/messageWords.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -46,9 +47,9 @@ Outcome<JobFiles> readJobFiles(const QStringList &files, qint64 maxBytes, const 
                 break;
             job.bytes += piece;
             if (job.bytes.size() > maxBytes)
-                return Failure(ExitStatus::Input, QStringLiteral("%1: the job goes past %2 bytes here, %3")
+                return Failure(ExitStatus::Input, QStringLiteral("%1: the job goes past %2 here, %3")
                                                       .arg(inputName(file))
-                                                      .arg(maxBytes)
+                                                      .arg(counted(maxBytes, "byte", "bytes"))
                                                       .arg(why));
         }
     }

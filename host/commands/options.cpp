@@ -2,6 +2,7 @@
 
 #include "delivery/progress.h"
 #include "support/pluginLoader.h"
+#include "support/messageWords.h"
 
 #include <cmath>
 
@@ -95,7 +96,7 @@ Outcome<int> integerOption(const QCommandLineParser &parser, const QString &name
 
 Failure badValue(const QString &name, const QString &value, const QString &why)
 {
-    return Failure(ExitStatus::Usage, QStringLiteral("--%1 %2: %3").arg(name, value, why));
+    return Failure(ExitStatus::Usage, QStringLiteral("--%1 %2: %3").arg(name, escapedControls(value), why));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "options.h"
 #include "paperLimit.h"
 #include "support/stopRequest.h"
+#include "support/messageWords.h"
 
 #include <jobReader.h>
 #include <printerBytes.h>
@@ -66,7 +67,7 @@ Outcome<Done> refuseUnreadable(const JobFiles &job, const QVector<DecodeWarning>
     QString message = QStringLiteral("%1: %2; not a job this printer reads, give --raw to send it as it is")
                           .arg(job.place(warnings.first().offset), warnings.first().message);
     if (warnings.size() > 1)
-        message += QStringLiteral(" (%1 more problems after it)").arg(warnings.size() - 1);
+        message += QStringLiteral(" (%1 after it)").arg(counted(warnings.size() - 1, "more problem", "more problems"));
     return Failure(ExitStatus::Input, message);
 }
 

@@ -7,6 +7,7 @@
 #include "support/inputSpool.h"
 #include "support/standardStreams.h"
 #include "textLineBlocks.h"
+#include "support/messageWords.h"
 
 #include <QtCore/QTextCodec>
 
@@ -84,7 +85,7 @@ Outcome<TextCodecs> codecsFor(const QByteArray &encoding)
     const QTextCodec *input = QTextCodec::codecForName(encoding);
     if (!input)
         return Failure(ExitStatus::Usage,
-                       QStringLiteral("unknown text encoding %1").arg(QString::fromLatin1(encoding)));
+                       QStringLiteral("unknown text encoding %1").arg(escapedControls(QString::fromLatin1(encoding))));
     const Outcome<const QTextCodec *> gbk = gbkCodec();
     if (gbk.failed())
         return gbk.failure();

@@ -2,6 +2,7 @@
 
 #include "progress.h"
 #include "support/stopRequest.h"
+#include "support/messageWords.h"
 
 namespace velkora {
 
@@ -18,23 +19,23 @@ Failure withCount(const Failure &failure, const Transport &transport, const Deli
     if (!transport.printsAsItGoes())
         return failure;
     if (job.count == DeliveredCount::Bytes)
-        return Failure(failure.status(), QStringLiteral("%1; delivered %2 of %3 bytes, the rest not sent")
+        return Failure(failure.status(), QStringLiteral("%1; delivered %2 of %3, the rest not sent")
                                              .arg(failure.message())
                                              .arg(bytes)
-                                             .arg(job.size.bytes));
-    return Failure(failure.status(), QStringLiteral("%1; delivered %2 of %3 chunks (%4 bytes), the rest not sent")
-                                         .arg(failure.message())
-                                         .arg(chunks)
-                                         .arg(job.size.chunks)
-                                         .arg(bytes));
+                                             .arg(counted(job.size.bytes, "byte", "bytes")));
+    return Failure(failure.status(),
+                   QStringLiteral("%1; delivered %2 of %3 (%4), the rest not sent")
+                       .arg(failure.message())
+                       .arg(chunks)
+                       .arg(counted(job.size.chunks, "chunk", "chunks"), counted(bytes, "byte", "bytes")));
 }
 
 Failure changedJob(const JobSize &size)
 {
-    return Failure(ExitStatus::Input, QStringLiteral("the job came out other than the %1 chunks (%2 bytes) counted "
-                                                     "before it was sent: its input changed meanwhile")
-                                          .arg(size.chunks)
-                                          .arg(size.bytes));
+    return Failure(ExitStatus::Input,
+                   QStringLiteral("the job came out other than the %1 (%2) counted "
+                                  "before it was sent: its input changed meanwhile")
+                       .arg(counted(size.chunks, "chunk", "chunks"), counted(size.bytes, "byte", "bytes")));
 }
 
 class WholeList : public ChunkBlocks

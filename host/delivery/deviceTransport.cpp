@@ -3,6 +3,7 @@
 #include "descriptorWriting.h"
 #include "deviceOpening.h"
 #include "support/standardStreams.h"
+#include "support/messageWords.h"
 
 #include <unistd.h>
 
@@ -48,10 +49,10 @@ Outcome<Done> DeviceTransport::write(const QByteArray &chunk)
     const DescriptorWrite outcome = writeWithin(descriptor, chunk.constData(), chunk.size(), writeTimeoutMs);
     if (outcome.result == DescriptorWrite::done)
         return done;
-    const QString partly =
-        outcome.written == 0
-            ? QString()
-            : QStringLiteral(" after %1 of the chunk's %2 bytes").arg(outcome.written).arg(chunk.size());
+    const QString partly = outcome.written == 0 ? QString()
+                                                : QStringLiteral(" after %1 of the chunk's %2")
+                                                      .arg(outcome.written)
+                                                      .arg(counted(chunk.size(), "byte", "bytes"));
     return unfinishedWrite(outcome,
                            QStringLiteral("%1 took no data for %2 ms%3").arg(name).arg(writeTimeoutMs).arg(partly),
                            QStringLiteral("cannot write to %1: %2%3").arg(name, outcome.reason(), partly));

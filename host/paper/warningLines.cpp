@@ -1,4 +1,5 @@
 #include "warningLines.h"
+#include "support/messageWords.h"
 
 #include <QtCore/QTextStream>
 
@@ -15,7 +16,8 @@ void WarningLines::add(const DecodeWarning &warning)
 void WarningLines::finish() const
 {
     if (count > shown)
-        QTextStream(stderr) << job << ": " << (count - shown) << " more warnings not shown, " << count << " in all\n";
+        QTextStream(stderr) << job << ": " << counted(count - shown, "more warning", "more warnings") << " not shown, "
+                            << count << " in all\n";
 }
 
 } // namespace velkora

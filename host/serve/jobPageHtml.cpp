@@ -1,4 +1,5 @@
 #include "jobPageHtml.h"
+#include "support/messageWords.h"
 
 namespace velkora {
 
@@ -7,7 +8,7 @@ namespace {
 QString sizeText(qint64 bytes)
 {
     if (bytes < 1024)
-        return QStringLiteral("%1 bytes").arg(bytes);
+        return counted(bytes, "byte", "bytes");
     if (bytes < 1024 * 1024)
         return QStringLiteral("%1 KiB").arg(bytes / 1024.0, 0, 'f', 1);
     return QStringLiteral("%1 MiB").arg(bytes / (1024.0 * 1024.0), 0, 'f', 1);

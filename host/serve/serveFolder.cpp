@@ -2,6 +2,7 @@
 
 #include "jobFile.h"
 #include "jobNames.h"
+#include "support/messageWords.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -86,9 +87,9 @@ void keepLeftOver(const QDir &folder, const QString &name, const std::function<v
         const QString kept = jobName(receivingNumber(name)) + QStringLiteral(".partial.bin");
         QString why;
         if (renameWithoutReplacing(path, folder.filePath(kept), why))
-            log(QStringLiteral("%1 was left by a server that stopped part way: %2 bytes kept as %3")
+            log(QStringLiteral("%1 was left by a server that stopped part way: %2 kept as %3")
                     .arg(name)
-                    .arg(qint64(info.st_size))
+                    .arg(counted(qint64(info.st_size), "byte", "bytes"))
                     .arg(kept));
         else
             log(QStringLiteral("%1 was left by a server that stopped part way; it cannot be named %2: %3")

@@ -1,6 +1,7 @@
 #include "virtualPrinter.h"
 
 #include "jobNames.h"
+#include "support/messageWords.h"
 
 #include <QtCore/QTimer>
 #include <QtNetwork/QTcpSocket>
@@ -104,9 +105,10 @@ void VirtualPrinter::save(ReceivedJob *job, const QString &start)
     const QString binName = base + QStringLiteral(".bin");
     QString line = start;
     if (!complete)
-        line += QStringLiteral("cut off after %1 bytes: %2; ").arg(job->received()).arg(job->reason());
+        line +=
+            QStringLiteral("cut off after %1: %2; ").arg(counted(job->received(), "byte", "bytes")).arg(job->reason());
     else
-        line += QStringLiteral("%1 bytes; ").arg(job->received());
+        line += QStringLiteral("%1; ").arg(counted(job->received(), "byte", "bytes"));
 
     QString why;
     if (!job->file()->rename(binName, why)) {
