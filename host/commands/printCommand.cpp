@@ -7,6 +7,7 @@
 #include "pictureCommandOptions.h"
 #include "pictureContent.h"
 #include "printThroughPlugin.h"
+#include "rereadableInput.h"
 #include "support/standardStreams.h"
 #include "textCommandOptions.h"
 #include "textJob.h"
@@ -49,8 +50,7 @@ Outcome<PrintCommandOptions> printCommandOptions(const QCommandLineParser &parse
     return options;
 }
 
-Outcome<Done> appendPicture(PluginLoader &plugin, const PrintCommandOptions &options, const QString &file,
-                            QVector<QByteArray> &sendList)
+Outcome<QVector<QByteArray>> pictureJob(PluginLoader &plugin, const PrintCommandOptions &options, const QString &file)
 {
     const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
     if (getSendBuffer.failed())
@@ -61,56 +61,132 @@ Outcome<Done> appendPicture(PluginLoader &plugin, const PrintCommandOptions &opt
     if (dots.failed())
         return dots.failure();
     warnOfFrames(file);
-    // GetSendBuffer empties the list it fills.
-    QVector<QByteArray> pictureJob;
-    getSendBuffer.value()(dots.value(), pictureJob, dots.value().height(), dots.value().width());
-    sendList += pictureJob;
-    return done;
+    QVector<QByteArray> sendList;
+    getSendBuffer.value()(dots.value(), sendList, dots.value().height(), dots.value().width());
+    return sendList;
 }
 
-Outcome<Done> appendText(PluginLoader &plugin, const PrintCommandOptions &options, const QString &file,
-                         TextWarnings &warnings, QVector<QByteArray> &sendList)
+// It was read as text only for want of a picture signature.
+Failure notTextNorPicture(const Failure &failure)
 {
-    const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
-    if (printTextData.failed())
-        return printTextData.failure();
-    const Outcome<QStringList> lines = readTextLines(TextInputOptions{{file}, options.text}, warnings);
-    if (lines.failed()) {
-        const Failure &failure = lines.failure();
-        if (failure.status() != ExitStatus::Input)
-            return failure;
-        // It was read as text only for want of a picture signature.
-        return Failure(failure.status(), failure.message() + QStringLiteral("; nor is it a picture the toolkit reads"));
-    }
-    printTextData.value()(lines.value(), sendList);
-    return done;
+    if (failure.status() != ExitStatus::Input)
+        return failure;
+    return Failure(failure.status(), failure.message() + QStringLiteral("; nor is it a picture the toolkit reads"));
 }
 
-// Each file's send list after the ones before it; the warnings about the text of all
-// of them are counted as one.
-Outcome<Done> appendFiles(PluginLoader &plugin, const PrintCommandOptions &options, QVector<QByteArray> &sendList)
+// What the reading that checks the job learns for the one that sends it: which files
+// are pictures, and the pictures' send lists, which GetSendBuffer makes whole anyway.
+// The warnings about the text of all the files are counted as one.
+struct PrintItems
 {
+    explicit PrintItems(const QStringList &files) : inputs(files), pictures(files.size()) {}
+
+    RereadableInputs inputs;
+    QVector<bool> isPicture;
+    QVector<QVector<QByteArray>> pictures;
     TextWarnings warnings;
-    for (const QString &file : options.files) {
-        const Outcome<bool> picture = holdsPicture(file);
-        if (picture.failed())
-            return picture.failure();
-        const Outcome<Done> appended = picture.value() ? appendPicture(plugin, options, file, sendList)
-                                                       : appendText(plugin, options, file, warnings, sendList);
-        if (appended.failed())
-            return appended;
+};
+
+// The files' send lists in their order: a picture's as one block, a text's a block of
+// lines at a time.
+class PrintItemBlocks : public ChunkBlocks
+{
+public:
+    PrintItemBlocks(const PrintCommandOptions &printOptions, PrintItems &printItems, PluginLoader &loadedPlugin,
+                    bool countingReading)
+        : options(printOptions)
+        , items(printItems)
+        , plugin(loadedPlugin)
+        , counting(countingReading)
+    {
     }
-    warnings.finish();
-    return done;
-}
+
+    Outcome<QVector<QByteArray>> next() override
+    {
+        while (item < options.files.size()) {
+            if (text) {
+                const Outcome<QVector<QByteArray>> block = text->next();
+                if (block.failed())
+                    return counting ? notTextNorPicture(block.failure()) : block.failure();
+                if (!block.value().isEmpty())
+                    return block;
+                text.reset();
+                ++item;
+                continue;
+            }
+            const Outcome<bool> picture = isPicture();
+            if (picture.failed())
+                return picture.failure();
+            if (picture.value()) {
+                const Outcome<QVector<QByteArray>> job = nextPicture();
+                if (job.failed() || !job.value().isEmpty())
+                    return job;
+                continue;
+            }
+            const Outcome<Done> started = startText();
+            if (started.failed())
+                return started.failure();
+        }
+        if (counting)
+            items.warnings.finish();
+        return QVector<QByteArray>();
+    }
+
+private:
+    Outcome<bool> isPicture()
+    {
+        if (!counting)
+            return items.isPicture.at(item);
+        const Outcome<bool> picture = holdsPicture(options.files.at(item));
+        if (!picture.failed())
+            items.isPicture.append(picture.value());
+        return picture;
+    }
+
+    Outcome<QVector<QByteArray>> nextPicture()
+    {
+        const int picture = item++;
+        if (!counting)
+            return std::move(items.pictures[picture]);
+        const Outcome<QVector<QByteArray>> job = pictureJob(plugin, options, options.files.at(picture));
+        if (!job.failed())
+            items.pictures[picture] = job.value();
+        return job;
+    }
+
+    Outcome<Done> startText()
+    {
+        const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
+        if (printTextData.failed())
+            return printTextData.failure();
+        Outcome<std::unique_ptr<ChunkBlocks>> blocks = textChunkBlocks({items.inputs.all().at(item)}, options.text,
+                                                                       counting ? &items.warnings : nullptr,
+                                                                       printTextData.value());
+        if (blocks.failed())
+            return blocks.failure();
+        text = std::move(blocks.value());
+        return done;
+    }
+
+    const PrintCommandOptions &options;
+    PrintItems &items;
+    PluginLoader &plugin;
+    bool counting;
+    int item = 0;
+    std::unique_ptr<ChunkBlocks> text;
+};
 
 Outcome<Done> printFiles(const PrintCommandOptions &options)
 {
     const Outcome<Done> notItsInput = refuseInputAsDestination(options.files, options.print.delivery.destination);
     if (notItsInput.failed())
         return notItsInput;
-    return printThroughPlugin(options.print, [&options](PluginLoader &plugin, QVector<QByteArray> &sendList) {
-        return appendFiles(plugin, options, sendList);
+    PrintItems items(options.files);
+    bool counting = true;
+    return printBlocksThroughPlugin(options.print, [&](PluginLoader &plugin) -> Outcome<std::unique_ptr<ChunkBlocks>> {
+        const bool first = counting;
+        counting = false;
+        return std::unique_ptr<ChunkBlocks>(std::make_unique<PrintItemBlocks>(options, items, plugin, first));
     });
 }
 

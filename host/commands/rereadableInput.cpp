@@ -88,4 +88,12 @@ void RereadableInput::finish()
     input.close();
 }
 
+RereadableInputs::RereadableInputs(const QStringList &files)
+{
+    for (const QString &file : files) {
+        kept.push_back(std::make_unique<RereadableInput>(file, spool));
+        inputs.append(kept.back().get());
+    }
+}
+
 } // namespace velkora

@@ -6,13 +6,20 @@
 // (decoding, line lengths, paper) and counted, then block by block into the plug-in's
 // printTextData, each block sent as it is made.
 
+#include "delivery/chunkBlocks.h"
 #include "options.h"
+#include "rereadableInput.h"
 #include "support/outcome.h"
 #include "textCommandOptions.h"
 #include "textWarnings.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringList>
+#include <QtCore/QVector>
+
+#include <velkora9.h>
+
+#include <memory>
 
 namespace velkora {
 
@@ -29,9 +36,13 @@ struct TextInputOptions
 // input and other inputs that can be read only once wait in a temporary file meanwhile.
 Outcome<Done> printTextFiles(const TextInputOptions &text, const PrintOptions &print);
 
-// The same checks, the lines held whole: for a job that holds them anyway. The caller
-// finishes the warnings once its job is read.
-Outcome<QStringList> readTextLines(const TextInputOptions &text, TextWarnings &warnings);
+// The inputs' lines a block at a time through printTextData, each block into a send
+// list of its own, for a job of which the text is a part. warnings, where given, are
+// told as the lines are read (in the reading that checks the job); the caller finishes
+// them once its job is read.
+Outcome<std::unique_ptr<ChunkBlocks>> textChunkBlocks(const QVector<RereadableInput *> &inputs,
+                                                      const TextReading &reading, TextWarnings *warnings,
+                                                      Velkora9PrintTextDataFunction printTextData);
 
 } // namespace velkora
 

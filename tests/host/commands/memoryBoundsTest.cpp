@@ -148,9 +148,11 @@ TEST(ExhaustedMemory, IsOneLineAndTheMemoryStatus)
 }
 
 // 200 MB of text is read twice in pieces and sent a block of lines at a time, so it
-// peaks where a one-line job does: from a file, and through standard input, which waits
-// in a temporary file meanwhile.
-class LargeText : public testing::TestWithParam<bool>
+// peaks where a one-line job does: from a file, through standard input, which waits in
+// a temporary file meanwhile, and as a text item of print.
+enum class TextFrom { File, StandardInput, PrintItem };
+
+class LargeText : public testing::TestWithParam<TextFrom>
 {
 protected:
     static void SetUpTestSuite()
@@ -197,11 +199,11 @@ TEST_P(LargeText, PeaksWhereAShortJobDoes)
 {
     if (!memoryIsMeasurable())
         GTEST_SKIP() << "peak sizes mean nothing under the sanitizers";
-    const bool fromStandardInput = GetParam();
+    const bool fromStandardInput = GetParam() == TextFrom::StandardInput;
     const QString text = dir->filePath(QStringLiteral("large.txt"));
     const QString job = dir->filePath(QStringLiteral("job.bin"));
-    QStringList arguments{QStringLiteral("text"), QStringLiteral("--max-length"), QStringLiteral("100000"),
-                          QStringLiteral("--to"), job};
+    QStringList arguments{GetParam() == TextFrom::PrintItem ? QStringLiteral("print") : QStringLiteral("text"),
+                          QStringLiteral("--max-length"), QStringLiteral("100000"), QStringLiteral("--to"), job};
     if (!fromStandardInput)
         arguments.append(text);
 
@@ -218,8 +220,18 @@ TEST_P(LargeText, PeaksWhereAShortJobDoes)
     written.remove();
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, LargeText, testing::Values(false, true), [](const testing::TestParamInfo<bool> &info) {
-    return std::string(info.param ? "StandardInput" : "File");
-});
+INSTANTIATE_TEST_SUITE_P(Inputs, LargeText,
+                         testing::Values(TextFrom::File, TextFrom::StandardInput, TextFrom::PrintItem),
+                         [](const testing::TestParamInfo<TextFrom> &info) {
+                             switch (info.param) {
+                             case TextFrom::File:
+                                 return std::string("File");
+                             case TextFrom::StandardInput:
+                                 return std::string("StandardInput");
+                             case TextFrom::PrintItem:
+                                 break;
+                             }
+                             return std::string("PrintItem");
+                         });
 
 } // namespace
