@@ -2,6 +2,8 @@
 
 #include "support/standardStreams.h"
 
+#include <QtCore/QFileInfo>
+
 namespace velkora {
 
 namespace {
@@ -38,6 +40,8 @@ Outcome<Done> RereadableInput::start()
     position = 0;
     if (readings > 1 && spooled)
         return done;
+    if (readings == 1 && file != standardStreamName && QFileInfo(file).isDir())
+        return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: it is a folder").arg(name()));
     if (!openInput(input, file))
         return unreadable();
     struct stat now;

@@ -2,15 +2,13 @@
 
 #include "delivery/delivery.h"
 #include "delivery/inputAsDestination.h"
-#include "jobChunks.h"
-#include "jobFiles.h"
+#include "jobFileBlocks.h"
 #include "paper/paperLength.h"
 #include "options.h"
 #include "paperLimit.h"
+#include "rereadableInput.h"
 #include "support/stopRequest.h"
-#include "support/messageWords.h"
 
-#include <jobReader.h>
 #include <printerBytes.h>
 
 #include <cmath>
@@ -19,9 +17,6 @@
 namespace velkora {
 
 namespace {
-
-// One byte array holds the job: well below the most one can hold.
-const qint64 largestJobBytes = qint64(1) << 30;
 
 struct SendOptions
 {
@@ -47,44 +42,20 @@ Outcome<SendOptions> sendOptions(const QCommandLineParser &parser)
 
 // A raster row is the least paper a byte can take, so a job within --max-length
 // holds no more bytes than this, and the files need not be read any further.
-Outcome<JobFiles> readWithinLimits(const SendOptions &options)
+std::unique_ptr<JobFileBlocks> jobBlocks(const SendOptions &options, const RereadableInputs &inputs,
+                                         JobFileBlocks::Reading reading)
 {
     const qint64 rows = std::llround(options.print.maxPaperMetres * dotsPerMetre);
     const qint64 withinLength = rows * rasterRowCommandSize;
-    if (withinLength < largestJobBytes)
-        return readJobFiles(
-            options.jobs, withinLength,
-            QStringLiteral("more than a job within --max-length %1 can hold; give a longer --max-length")
-                .arg(options.print.maxPaperMetres));
-    return readJobFiles(options.jobs, largestJobBytes, QStringLiteral("more than send takes at once"));
+    return std::make_unique<JobFileBlocks>(
+        inputs.all(), withinLength,
+        QStringLiteral("more than a job within --max-length %1 can hold; give a longer --max-length")
+            .arg(options.print.maxPaperMetres),
+        reading);
 }
 
-// The first thing the printer would not read as a job's bytes mean it, where it is.
-Outcome<Done> refuseUnreadable(const JobFiles &job, const QVector<DecodeWarning> &warnings)
-{
-    if (warnings.isEmpty())
-        return done;
-    QString message = QStringLiteral("%1: %2; not a job this printer reads, give --raw to send it as it is")
-                          .arg(job.place(warnings.first().offset), warnings.first().message);
-    if (warnings.size() > 1)
-        message += QStringLiteral(" (%1 after it)").arg(counted(warnings.size() - 1, "more problem", "more problems"));
-    return Failure(ExitStatus::Input, message);
-}
-
-Outcome<QVector<QByteArray>> sendList(const SendOptions &options)
-{
-    const Outcome<JobFiles> job = readWithinLimits(options);
-    if (job.failed())
-        return job.failure();
-    const DecodedJob decoded = decodeJob(job.value().bytes);
-    if (!options.raw) {
-        const Outcome<Done> readable = refuseUnreadable(job.value(), decoded.warnings);
-        if (readable.failed())
-            return readable.failure();
-    }
-    return jobChunks(job.value().bytes, decoded.items);
-}
-
+// The whole job read first, in pieces: checked as the printer would read it, counted
+// and held to the paper allowed, before anything is sent.
 Outcome<Done> sendJobs(const SendOptions &options)
 {
     const Outcome<Done> notItsInput = refuseInputAsDestination(options.jobs, options.print.delivery.destination);
@@ -95,13 +66,29 @@ Outcome<Done> sendJobs(const SendOptions &options)
         return transport.failure();
     stopRequest::watch();
 
-    const Outcome<QVector<QByteArray>> chunks = sendList(options);
-    if (chunks.failed())
-        return chunks.failure();
-    const Outcome<QString> paper = paperWithinLimit(chunks.value(), options.print.maxPaperMetres);
-    if (paper.failed())
-        return paper.failure();
-    return deliver(chunks.value(), *transport.value(), options.print.delivery.showProgress, paper.value(),
+    RereadableInputs inputs(options.jobs);
+    JobSize size;
+    qint64 paper = 0;
+    {
+        const std::unique_ptr<JobFileBlocks> counted =
+            jobBlocks(options, inputs, options.raw ? JobFileBlocks::AsItIs : JobFileBlocks::RefusingUnreadable);
+        for (;;) {
+            const Outcome<QVector<QByteArray>> block = counted->next();
+            if (block.failed())
+                return block.failure();
+            if (block.value().isEmpty())
+                break;
+            size.chunks += block.value().size();
+            for (const QByteArray &chunk : block.value())
+                size.bytes += chunk.size();
+            paper += paperDots(block.value());
+        }
+    }
+    const Outcome<QString> metres = paperWithinLimit(paper, options.print.maxPaperMetres);
+    if (metres.failed())
+        return metres.failure();
+    const std::unique_ptr<JobFileBlocks> sent = jobBlocks(options, inputs, JobFileBlocks::AsItIs);
+    return deliver(*sent, size, *transport.value(), options.print.delivery.showProgress, metres.value(),
                    DeliveredCount::Bytes);
 }
 
