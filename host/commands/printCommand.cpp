@@ -35,19 +35,11 @@ Outcome<PrintCommandOptions> printCommandOptions(const QCommandLineParser &parse
     if (options.files.contains(standardStreamName))
         return Failure(ExitStatus::Usage,
                        QStringLiteral("print reads files by name; for standard input use velkora-print text -"));
-    const Outcome<PictureOptions> picture = pictureOptions(parser);
-    if (picture.failed())
-        return picture.failure();
-    options.picture = picture.value();
-    const Outcome<TextReading> text = textReading(parser);
-    if (text.failed())
-        return text.failure();
-    options.text = text.value();
-    const Outcome<PrintOptions> print = printOptions(parser);
-    if (print.failed())
-        return print.failure();
-    options.print = print.value();
-    return options;
+    OptionReader reader(parser);
+    reader.read(options.picture, [&] { return pictureOptions(parser); });
+    readTextReading(reader, options.text);
+    readPrintOptions(reader, options.print);
+    return reader.outcome(options);
 }
 
 Outcome<QVector<QByteArray>> pictureJob(PluginLoader &plugin, const PrintCommandOptions &options, const QString &file)

@@ -26,18 +26,25 @@ struct SendOptions
     PrintOptions print;
 };
 
+const QCommandLineOption &rawOption()
+{
+    static const QCommandLineOption option{QStringLiteral("raw"),
+                                           QStringLiteral("Send the files even where the printer would not read them "
+                                                          "as a job (unknown escapes, a raster row command cut "
+                                                          "short).")};
+    return option;
+}
+
 Outcome<SendOptions> sendOptions(const QCommandLineParser &parser)
 {
     SendOptions options;
     options.jobs = commandArguments(parser);
     if (options.jobs.isEmpty())
         return Failure(ExitStatus::Usage, QStringLiteral("send takes one or more job files"));
-    options.raw = parser.isSet(QStringLiteral("raw"));
-    const Outcome<PrintOptions> print = deliveryOptions(parser);
-    if (print.failed())
-        return print.failure();
-    options.print = print.value();
-    return options;
+    OptionReader reader(parser);
+    options.raw = reader.isSet(rawOption());
+    readDeliveryOptions(reader, options.print);
+    return reader.outcome(options);
 }
 
 // A raster row is the least paper a byte can take, so a job within --max-length
@@ -100,9 +107,7 @@ void describeSendCommand(QCommandLineParser &parser)
                                  QStringLiteral("Job files as the printer receives them (written with --to, or saved "
                                                 "by serve), sent one after another as one job; - for standard input."),
                                  QStringLiteral("JOB..."));
-    parser.addOption({QStringLiteral("raw"),
-                      QStringLiteral("Send the files even where the printer would not read them as a job "
-                                     "(unknown escapes, a raster row command cut short).")});
+    parser.addOption(rawOption());
     addDeliveryOptions(parser);
 }
 
