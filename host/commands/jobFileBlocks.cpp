@@ -13,9 +13,6 @@ namespace {
 // Enough chunks that a block is worth handing on, few enough that it stays small.
 const int blockChunks = 1000;
 const qint64 blockBytesWanted = 64 * 1024;
-// A job of raster rows behind an unended text line has nowhere to end a block that
-// counts its paper exactly: past this, one ends anyway, and the line counts twice.
-const qint64 mostBlockBytes = 4 * 1024 * 1024;
 // What the stream keeps of bytes already cut before it moves the rest down.
 const qint64 mostSkippedBytes = 256 * 1024;
 
@@ -100,8 +97,9 @@ private:
             if (got.failed())
                 return fail(got.failure());
             if (end() > maxBytes)
-                return fail(Failure(ExitStatus::Input, QStringLiteral("%1: the job goes past %2 here, %3")
-                                                           .arg(input.name(), counted(maxBytes, "byte", "bytes"), why)));
+                return fail(Failure(ExitStatus::Input,
+                                    QStringLiteral("%1: the job goes past %2 here, %3")
+                                        .arg(input.name(), counted(maxBytes, "byte", "bytes"), why)));
             if (got.value() > 0)
                 return true;
             input.finish();
@@ -184,15 +182,8 @@ bool JobFileBlocks::take(const PaperItem &item)
         return true;
     block.append(chunk);
     blockBytes += chunk.size();
-    if (item.kind != PaperItem::DotLine) {
-        const int lineEnd = chunk.lastIndexOf('\n');
-        if (lineEnd >= 0)
-            lineOpen = false;
-        for (int i = lineEnd + 1; i < chunk.size() && !lineOpen; ++i)
-            lineOpen = chunk.at(i) != '\r';
-    }
-    const bool full = block.size() >= blockChunks || blockBytes >= blockBytesWanted;
-    if ((full && !lineOpen) || blockBytes >= mostBlockBytes) {
+    // The reader starts again where an item ends as if it had read on.
+    if (block.size() >= blockChunks || blockBytes >= blockBytesWanted) {
         stopped = true;
         return false;
     }

@@ -50,8 +50,6 @@ private:
     qint64 chunkStart = 0;
     QVector<QByteArray> block;
     qint64 blockBytes = 0;
-    // The paper's current text line holds cells: a block ended here would count it twice.
-    bool lineOpen = false;
     bool stopped = false;
     bool ended = false;
     DecodeWarning firstProblem;

@@ -1,7 +1,5 @@
 #include "paperLimit.h"
 
-#include "paper/paperLength.h"
-
 #include <QtCore/QtMath>
 
 #include <cmath>
@@ -18,9 +16,31 @@ Outcome<QString> paperWithinLimit(qint64 paper, double maxPaperMetres)
     return paperMetres(paper);
 }
 
-Outcome<QString> paperWithinLimit(const QVector<QByteArray> &sendList, double maxPaperMetres)
+void JobCount::add(const QVector<QByteArray> &chunks)
 {
-    return paperWithinLimit(paperDots(sendList), maxPaperMetres);
+    jobSize.chunks += chunks.size();
+    for (const QByteArray &chunk : chunks) {
+        jobSize.bytes += chunk.size();
+        paper.add(chunk);
+    }
+}
+
+Outcome<QString> JobCount::paperWithin(double maxPaperMetres) const
+{
+    return paperWithinLimit(paper.dots(), maxPaperMetres);
+}
+
+Outcome<JobCount> countBlocks(ChunkBlocks &blocks)
+{
+    JobCount count;
+    for (;;) {
+        const Outcome<QVector<QByteArray>> block = blocks.next();
+        if (block.failed())
+            return block.failure();
+        if (block.value().isEmpty())
+            return count;
+        count.add(block.value());
+    }
 }
 
 } // namespace velkora

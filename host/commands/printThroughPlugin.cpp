@@ -1,7 +1,6 @@
 #include "printThroughPlugin.h"
 
 #include "delivery/delivery.h"
-#include "paper/paperLength.h"
 #include "paperLimit.h"
 #include "support/stopRequest.h"
 
@@ -25,6 +24,32 @@ Outcome<Done> prepare(const PrintOptions &options, Printing &printing)
     return printing.plugin.load(options.pluginPath);
 }
 
+// The plug-in's list, made whole, handed on as one block.
+class WholeList : public ChunkBlocks
+{
+public:
+    explicit WholeList(QVector<QByteArray> list) : sendList(std::move(list)) {}
+
+    Outcome<QVector<QByteArray>> next() override
+    {
+        QVector<QByteArray> block;
+        block.swap(sendList);
+        return block;
+    }
+
+private:
+    QVector<QByteArray> sendList;
+};
+
+// The blocks of the reading that counts the job are gone once it is counted.
+Outcome<JobCount> countMade(const MakeBlocks &makeBlocks, PluginLoader &plugin)
+{
+    const Outcome<std::unique_ptr<ChunkBlocks>> blocks = makeBlocks(plugin);
+    if (blocks.failed())
+        return blocks.failure();
+    return countBlocks(*blocks.value());
+}
+
 } // namespace
 
 Outcome<Done> printThroughPlugin(const PrintOptions &options, const MakeJob &makeJob)
@@ -37,10 +62,13 @@ Outcome<Done> printThroughPlugin(const PrintOptions &options, const MakeJob &mak
     const Outcome<Done> made = makeJob(printing.plugin, sendList);
     if (made.failed())
         return made;
-    const Outcome<QString> paper = paperWithinLimit(sendList, options.maxPaperMetres);
+    JobCount count;
+    count.add(sendList);
+    const Outcome<QString> paper = count.paperWithin(options.maxPaperMetres);
     if (paper.failed())
         return paper.failure();
-    return deliver(sendList, *printing.transport, options.delivery.showProgress, paper.value());
+    WholeList blocks(std::move(sendList));
+    return deliver(blocks, count.size(), *printing.transport, options.delivery.showProgress, paper.value());
 }
 
 Outcome<Done> printBlocksThroughPlugin(const PrintOptions &options, const MakeBlocks &makeBlocks)
@@ -50,32 +78,18 @@ Outcome<Done> printBlocksThroughPlugin(const PrintOptions &options, const MakeBl
     if (prepared.failed())
         return prepared;
 
-    JobSize size;
-    qint64 paper = 0;
-    {
-        Outcome<std::unique_ptr<ChunkBlocks>> counted = makeBlocks(printing.plugin);
-        if (counted.failed())
-            return counted.failure();
-        for (;;) {
-            const Outcome<QVector<QByteArray>> block = counted.value()->next();
-            if (block.failed())
-                return block.failure();
-            if (block.value().isEmpty())
-                break;
-            size.chunks += block.value().size();
-            for (const QByteArray &chunk : block.value())
-                size.bytes += chunk.size();
-            paper += paperDots(block.value());
-        }
-    }
-    const Outcome<QString> metres = paperWithinLimit(paper, options.maxPaperMetres);
+    const Outcome<JobCount> count = countMade(makeBlocks, printing.plugin);
+    if (count.failed())
+        return count.failure();
+    const Outcome<QString> metres = count.value().paperWithin(options.maxPaperMetres);
     if (metres.failed())
         return metres.failure();
 
     Outcome<std::unique_ptr<ChunkBlocks>> sent = makeBlocks(printing.plugin);
     if (sent.failed())
         return sent.failure();
-    return deliver(*sent.value(), size, *printing.transport, options.delivery.showProgress, metres.value());
+    return deliver(*sent.value(), count.value().size(), *printing.transport, options.delivery.showProgress,
+                   metres.value());
 }
 
 } // namespace velkora

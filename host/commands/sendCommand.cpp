@@ -74,28 +74,16 @@ Outcome<Done> sendJobs(const SendOptions &options)
     stopRequest::watch();
 
     RereadableInputs inputs(options.jobs);
-    JobSize size;
-    qint64 paper = 0;
-    {
-        const std::unique_ptr<JobFileBlocks> counted =
-            jobBlocks(options, inputs, options.raw ? JobFileBlocks::AsItIs : JobFileBlocks::RefusingUnreadable);
-        for (;;) {
-            const Outcome<QVector<QByteArray>> block = counted->next();
-            if (block.failed())
-                return block.failure();
-            if (block.value().isEmpty())
-                break;
-            size.chunks += block.value().size();
-            for (const QByteArray &chunk : block.value())
-                size.bytes += chunk.size();
-            paper += paperDots(block.value());
-        }
-    }
-    const Outcome<QString> metres = paperWithinLimit(paper, options.print.maxPaperMetres);
+    const Outcome<JobCount> count = countBlocks(*jobBlocks(options, inputs,
+                                                           options.raw ? JobFileBlocks::AsItIs
+                                                                       : JobFileBlocks::RefusingUnreadable));
+    if (count.failed())
+        return count.failure();
+    const Outcome<QString> metres = count.value().paperWithin(options.print.maxPaperMetres);
     if (metres.failed())
         return metres.failure();
     const std::unique_ptr<JobFileBlocks> sent = jobBlocks(options, inputs, JobFileBlocks::AsItIs);
-    return deliver(*sent, size, *transport.value(), options.print.delivery.showProgress, metres.value(),
+    return deliver(*sent, count.value().size(), *transport.value(), options.print.delivery.showProgress, metres.value(),
                    DeliveredCount::Bytes);
 }
 

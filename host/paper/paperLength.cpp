@@ -25,25 +25,33 @@ qint64 textLineDots(qint64 cells)
 
 } // namespace
 
-qint64 paperDots(const QVector<QByteArray> &sendList)
+void PaperCount::add(const QByteArray &chunk)
 {
-    qint64 dots = 0;
-    qint64 cells = 0;
-    for (const QByteArray &chunk : sendList) {
-        if (isRasterRow(chunk)) {
-            ++dots;
-            continue;
-        }
-        for (const char byte : chunk) {
-            if (byte == lineFeed) {
-                dots += textLineDots(cells);
-                cells = 0;
-            } else if (byte != carriageReturn) {
-                ++cells;
-            }
+    if (isRasterRow(chunk)) {
+        ++endedDots;
+        return;
+    }
+    for (const char byte : chunk) {
+        if (byte == lineFeed) {
+            endedDots += textLineDots(cells);
+            cells = 0;
+        } else if (byte != carriageReturn) {
+            ++cells;
         }
     }
-    return cells > 0 ? dots + textLineDots(cells) : dots;
+}
+
+qint64 PaperCount::dots() const
+{
+    return cells > 0 ? endedDots + textLineDots(cells) : endedDots;
+}
+
+qint64 paperDots(const QVector<QByteArray> &sendList)
+{
+    PaperCount count;
+    for (const QByteArray &chunk : sendList)
+        count.add(chunk);
+    return count.dots();
 }
 
 QString paperMetres(qint64 dots)
