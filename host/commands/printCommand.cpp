@@ -66,30 +66,16 @@ Failure notTextNorPicture(const Failure &failure)
     return Failure(failure.status(), failure.message() + QStringLiteral("; nor is it a picture the toolkit reads"));
 }
 
-// What the reading that checks the job learns for the one that sends it: which files
-// are pictures, and the pictures' send lists, which GetSendBuffer makes whole anyway.
-// The warnings about the text of all the files are counted as one.
-struct PrintItems
-{
-    explicit PrintItems(const QStringList &files) : inputs(files), pictures(files.size()) {}
-
-    RereadableInputs inputs;
-    QVector<bool> isPicture;
-    QVector<QVector<QByteArray>> pictures;
-    TextWarnings warnings;
-};
-
-// The files' send lists in their order: a picture's as one block, a text's a block of
-// lines at a time.
+// The files' send lists in their order: a picture's as one block, as GetSendBuffer
+// makes it whole, a text's a block of lines at a time. The warnings about the text of
+// all the files are counted as one.
 class PrintItemBlocks : public ChunkBlocks
 {
 public:
-    PrintItemBlocks(const PrintCommandOptions &printOptions, PrintItems &printItems, PluginLoader &loadedPlugin,
-                    bool countingReading)
+    PrintItemBlocks(const PrintCommandOptions &printOptions, PluginLoader &loadedPlugin)
         : options(printOptions)
-        , items(printItems)
+        , inputs(printOptions.files)
         , plugin(loadedPlugin)
-        , counting(countingReading)
     {
     }
 
@@ -99,18 +85,20 @@ public:
             if (text) {
                 const Outcome<QVector<QByteArray>> block = text->next();
                 if (block.failed())
-                    return counting ? notTextNorPicture(block.failure()) : block.failure();
+                    return notTextNorPicture(block.failure());
                 if (!block.value().isEmpty())
                     return block;
                 text.reset();
                 ++item;
                 continue;
             }
-            const Outcome<bool> picture = isPicture();
+            const QString &file = options.files.at(item);
+            const Outcome<bool> picture = holdsPicture(file);
             if (picture.failed())
                 return picture.failure();
             if (picture.value()) {
-                const Outcome<QVector<QByteArray>> job = nextPicture();
+                ++item;
+                const Outcome<QVector<QByteArray>> job = pictureJob(plugin, options, file);
                 if (job.failed() || !job.value().isEmpty())
                     return job;
                 continue;
@@ -119,40 +107,17 @@ public:
             if (started.failed())
                 return started.failure();
         }
-        if (counting)
-            items.warnings.finish();
+        warnings.finish();
         return QVector<QByteArray>();
     }
 
 private:
-    Outcome<bool> isPicture()
-    {
-        if (!counting)
-            return items.isPicture.at(item);
-        const Outcome<bool> picture = holdsPicture(options.files.at(item));
-        if (!picture.failed())
-            items.isPicture.append(picture.value());
-        return picture;
-    }
-
-    Outcome<QVector<QByteArray>> nextPicture()
-    {
-        const int picture = item++;
-        if (!counting)
-            return std::move(items.pictures[picture]);
-        const Outcome<QVector<QByteArray>> job = pictureJob(plugin, options, options.files.at(picture));
-        if (!job.failed())
-            items.pictures[picture] = job.value();
-        return job;
-    }
-
     Outcome<Done> startText()
     {
         const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
         if (printTextData.failed())
             return printTextData.failure();
-        Outcome<std::unique_ptr<ChunkBlocks>> blocks = textChunkBlocks({items.inputs.all().at(item)}, options.text,
-                                                                       counting ? &items.warnings : nullptr,
+        Outcome<std::unique_ptr<ChunkBlocks>> blocks = textChunkBlocks({inputs.all().at(item)}, options.text, warnings,
                                                                        printTextData.value());
         if (blocks.failed())
             return blocks.failure();
@@ -161,9 +126,9 @@ private:
     }
 
     const PrintCommandOptions &options;
-    PrintItems &items;
+    RereadableInputs inputs;
     PluginLoader &plugin;
-    bool counting;
+    TextWarnings warnings;
     int item = 0;
     std::unique_ptr<ChunkBlocks> text;
 };
@@ -173,12 +138,8 @@ Outcome<Done> printFiles(const PrintCommandOptions &options)
     const Outcome<Done> notItsInput = refuseInputAsDestination(options.files, options.print.delivery.destination);
     if (notItsInput.failed())
         return notItsInput;
-    PrintItems items(options.files);
-    bool counting = true;
     return printBlocksThroughPlugin(options.print, [&](PluginLoader &plugin) -> Outcome<std::unique_ptr<ChunkBlocks>> {
-        const bool first = counting;
-        counting = false;
-        return std::unique_ptr<ChunkBlocks>(std::make_unique<PrintItemBlocks>(options, items, plugin, first));
+        return std::unique_ptr<ChunkBlocks>(std::make_unique<PrintItemBlocks>(options, plugin));
     });
 }
 

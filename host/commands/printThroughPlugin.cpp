@@ -1,6 +1,7 @@
 #include "printThroughPlugin.h"
 
 #include "delivery/delivery.h"
+#include "jobSpool.h"
 #include "paperLimit.h"
 #include "support/stopRequest.h"
 
@@ -41,13 +42,35 @@ private:
     QVector<QByteArray> sendList;
 };
 
-// The blocks of the reading that counts the job are gone once it is counted.
-Outcome<JobCount> countMade(const MakeBlocks &makeBlocks, PluginLoader &plugin)
+// A job file is written as the job is made, into the temporary file beside it that is
+// put in its place only once all of the job is made and takes no more paper than
+// allowed; else it is removed.
+Outcome<Done> makeIntoJobFile(ChunkBlocks &made, Transport &jobFile, double maxPaperMetres)
 {
-    const Outcome<std::unique_ptr<ChunkBlocks>> blocks = makeBlocks(plugin);
-    if (blocks.failed())
-        return blocks.failure();
-    return countBlocks(*blocks.value());
+    stopRequest::defer();
+    const Outcome<Done> opened = jobFile.open();
+    if (opened.failed())
+        return opened;
+    JobCount count;
+    for (;;) {
+        const Outcome<QVector<QByteArray>> block = made.next();
+        if (block.failed())
+            return block.failure();
+        if (block.value().isEmpty())
+            break;
+        if (stopRequest::signalNumber() != 0)
+            return stopRequest::stopped();
+        count.add(block.value());
+        for (const QByteArray &chunk : block.value()) {
+            const Outcome<Done> written = jobFile.write(chunk);
+            if (written.failed())
+                return written;
+        }
+    }
+    const Outcome<QString> metres = count.paperWithin(maxPaperMetres);
+    if (metres.failed())
+        return metres.failure();
+    return jobFile.finish();
 }
 
 } // namespace
@@ -77,19 +100,30 @@ Outcome<Done> printBlocksThroughPlugin(const PrintOptions &options, const MakeBl
     const Outcome<Done> prepared = prepare(options, printing);
     if (prepared.failed())
         return prepared;
+    const Outcome<std::unique_ptr<ChunkBlocks>> made = makeBlocks(printing.plugin);
+    if (made.failed())
+        return made.failure();
+    if (!printing.transport->printsAsItGoes())
+        return makeIntoJobFile(*made.value(), *printing.transport, options.maxPaperMetres);
 
-    const Outcome<JobCount> count = countMade(makeBlocks, printing.plugin);
-    if (count.failed())
-        return count.failure();
-    const Outcome<QString> metres = count.value().paperWithin(options.maxPaperMetres);
+    JobSpool spool;
+    JobCount count;
+    for (;;) {
+        const Outcome<QVector<QByteArray>> block = made.value()->next();
+        if (block.failed())
+            return block.failure();
+        if (block.value().isEmpty())
+            break;
+        count.add(block.value());
+        const Outcome<Done> spooled = spool.append(block.value());
+        if (spooled.failed())
+            return spooled.failure();
+    }
+    const Outcome<QString> metres = count.paperWithin(options.maxPaperMetres);
     if (metres.failed())
         return metres.failure();
-
-    Outcome<std::unique_ptr<ChunkBlocks>> sent = makeBlocks(printing.plugin);
-    if (sent.failed())
-        return sent.failure();
-    return deliver(*sent.value(), count.value().size(), *printing.transport, options.delivery.showProgress,
-                   metres.value());
+    const std::unique_ptr<ChunkBlocks> spooled = spool.blocks();
+    return deliver(*spooled, count.size(), *printing.transport, options.delivery.showProgress, metres.value());
 }
 
 } // namespace velkora

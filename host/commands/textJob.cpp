@@ -49,7 +49,7 @@ private:
 class TextJobBlocks : public ChunkBlocks
 {
 public:
-    TextJobBlocks(std::unique_ptr<ChunkBlocks> textBlocks, TextWarnings *textWarnings)
+    TextJobBlocks(std::unique_ptr<ChunkBlocks> textBlocks, TextWarnings &textWarnings)
         : text(std::move(textBlocks))
         , warnings(textWarnings)
     {
@@ -58,14 +58,14 @@ public:
     Outcome<QVector<QByteArray>> next() override
     {
         const Outcome<QVector<QByteArray>> block = text->next();
-        if (!block.failed() && block.value().isEmpty() && warnings)
-            warnings->finish();
+        if (!block.failed() && block.value().isEmpty())
+            warnings.finish();
         return block;
     }
 
 private:
     std::unique_ptr<ChunkBlocks> text;
-    TextWarnings *warnings;
+    TextWarnings &warnings;
 };
 
 // The codec the input is read with, and the one its lines are checked against.
@@ -95,14 +95,14 @@ QStringList inputNames(const TextInputOptions &text)
 } // namespace
 
 Outcome<std::unique_ptr<ChunkBlocks>> textChunkBlocks(const QVector<RereadableInput *> &inputs,
-                                                      const TextReading &reading, TextWarnings *warnings,
+                                                      const TextReading &reading, TextWarnings &warnings,
                                                       Velkora9PrintTextDataFunction printTextData)
 {
     const Outcome<TextCodecs> codecs = codecsFor(reading.encoding);
     if (codecs.failed())
         return codecs.failure();
     return std::unique_ptr<ChunkBlocks>(std::make_unique<TextChunkBlocks>(inputs, *codecs.value().input,
-                                                                          *codecs.value().gbk, reading, warnings,
+                                                                          *codecs.value().gbk, reading, &warnings,
                                                                           printTextData));
 }
 
@@ -115,18 +115,15 @@ Outcome<Done> printTextFiles(const TextInputOptions &text, const PrintOptions &p
 
     RereadableInputs inputs(files);
     TextWarnings warnings;
-    bool checking = true;
     return printBlocksThroughPlugin(print, [&](PluginLoader &plugin) -> Outcome<std::unique_ptr<ChunkBlocks>> {
         const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
         if (printTextData.failed())
             return printTextData.failure();
-        TextWarnings *const told = checking ? &warnings : nullptr;
-        checking = false;
-        Outcome<std::unique_ptr<ChunkBlocks>> blocks = textChunkBlocks(inputs.all(), text.reading, told,
+        Outcome<std::unique_ptr<ChunkBlocks>> blocks = textChunkBlocks(inputs.all(), text.reading, warnings,
                                                                        printTextData.value());
         if (blocks.failed())
             return blocks.failure();
-        return std::unique_ptr<ChunkBlocks>(std::make_unique<TextJobBlocks>(std::move(blocks.value()), told));
+        return std::unique_ptr<ChunkBlocks>(std::make_unique<TextJobBlocks>(std::move(blocks.value()), warnings));
     });
 }
 
