@@ -41,8 +41,10 @@ bool DecodedTextCheck::take(const char *bytes, qint64 size, const QString &text,
     if (state.invalidChars > 0)
         return valid = false;
     if (!countsInvalid && !replacementForm.isEmpty()) {
+        // The tail is shorter than a form: what it holds is counted only once the
+        // form's last bytes come.
         const QByteArray seen = tail + QByteArray::fromRawData(bytes, int(size));
-        replacementsInBytes += seen.count(replacementForm) - tail.count(replacementForm);
+        replacementsInBytes += seen.count(replacementForm);
         tail = seen.right(replacementForm.size() - 1);
     }
     return takeText(text);

@@ -154,11 +154,9 @@ Outcome<QVector<QByteArray>> JobFileBlocks::next()
         return block;
     stopped = false;
     stream->rewindTo(chunkStart);
-    const bool read = readJob(*stream, chunkStart, reader);
-    if (stream->failure())
+    // The reader fails only where the stream did, which says why.
+    if (!readJob(*stream, chunkStart, reader))
         return *stream->failure();
-    if (!read)
-        return Failure(ExitStatus::Input, QStringLiteral("cannot read the job"));
     if (stopped)
         return block;
     ended = true;
