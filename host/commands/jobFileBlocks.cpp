@@ -13,6 +13,7 @@ namespace {
 // Enough chunks that a block is worth handing on, few enough that it stays small.
 const int blockChunks = 1000;
 const qint64 blockBytesWanted = 64 * 1024;
+const qint64 pieceBytes = 64 * 1024;
 // What the stream keeps of bytes already cut before it moves the rest down.
 const qint64 mostSkippedBytes = 256 * 1024;
 
@@ -114,8 +115,6 @@ private:
         failed = std::make_unique<Failure>(failure);
         return false;
     }
-
-    static const qint64 pieceBytes = 64 * 1024;
 
     QVector<RereadableInput *> inputs;
     qint64 maxBytes;
