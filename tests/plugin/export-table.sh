@@ -1,7 +1,7 @@
 #!/bin/sh
 # The module exports the three entries and the two forms of the constructor, nothing
 # else, and binds to QtCore and QtGui of its Qt line at load time.
-#   tests/export-table.sh MODULE [4|5|6]
+#   tests/plugin/export-table.sh MODULE [4|5|6]
 set -eu
 module=$1
 line=${2:-5}
