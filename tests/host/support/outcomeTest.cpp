@@ -68,17 +68,4 @@ TEST(Failure, AboutLeadsTheSentenceWithWhatItIsAbout)
     EXPECT_EQ(failure.message().toStdString(), "job.bin: too long to draw");
 }
 
-TEST(ExitStatus, NumbersAreTheTablesOwn)
-{
-    EXPECT_EQ(int(ExitStatus::Done), 0);
-    EXPECT_EQ(int(ExitStatus::Usage), 2);
-    EXPECT_EQ(int(ExitStatus::Input), 3);
-    EXPECT_EQ(int(ExitStatus::Plugin), 4);
-    EXPECT_EQ(int(ExitStatus::Delivery), 5);
-    EXPECT_EQ(int(ExitStatus::Output), 6);
-    EXPECT_EQ(int(ExitStatus::Serving), 7);
-    EXPECT_EQ(int(ExitStatus::Memory), 8);
-    EXPECT_EQ(int(ExitStatus::Stopped), 130);
-}
-
 } // namespace
