@@ -1,5 +1,7 @@
 #include "pageImage.h"
 
+#include <printerBytes.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -8,8 +10,8 @@ namespace velkora {
 namespace {
 
 // The plug-in's image: the width of the print head.
-const int headDots = 576;
-const int headRowBytes = headDots / 8;
+const int headDots = dotsPerLine;
+const int headRowBytes = dataAreaSize;
 
 bool dotIsSet(const uchar *row, int dot)
 {

@@ -2,6 +2,9 @@
 
 #include "paper/paperLength.h"
 
+#include <paperRows.h>
+#include <printerBytes.h>
+
 #include <QtCore/QtMath>
 
 #include <cmath>
@@ -20,7 +23,7 @@ Outcome<QString> paperWithinLimit(qint64 paper, double maxPaperMetres)
 
 Outcome<QString> paperWithinLimit(const QVector<QByteArray> &sendList, double maxPaperMetres)
 {
-    return paperWithinLimit(paperDots(sendList), maxPaperMetres);
+    return paperWithinLimit(printer::paperDots(sendList), maxPaperMetres);
 }
 
 } // namespace velkora

@@ -1,9 +1,10 @@
 #include "printThroughPlugin.h"
 
 #include "delivery/delivery.h"
-#include "paper/paperLength.h"
 #include "paperLimit.h"
 #include "support/stopRequest.h"
+
+#include <paperRows.h>
 
 namespace velkora {
 
@@ -65,7 +66,7 @@ Outcome<Done> printBlocksThroughPlugin(const PrintOptions &options, const MakeBl
             size.chunks += block.value().size();
             for (const QByteArray &chunk : block.value())
                 size.bytes += chunk.size();
-            paper += paperDots(block.value());
+            paper += printer::paperDots(block.value());
         }
     }
     const Outcome<QString> metres = paperWithinLimit(paper, options.maxPaperMetres);

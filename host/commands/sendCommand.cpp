@@ -4,12 +4,12 @@
 #include "delivery/inputAsDestination.h"
 #include "jobChunks.h"
 #include "jobFiles.h"
-#include "paper/paperLength.h"
 #include "options.h"
 #include "paperLimit.h"
 #include "support/stopRequest.h"
 
 #include <jobReader.h>
+#include <paperRenderer.h>
 #include <printerBytes.h>
 
 #include <cmath>
@@ -70,7 +70,14 @@ Outcome<Done> refuseUnreadable(const JobFiles &job, const QVector<DecodeWarning>
     return Failure(ExitStatus::Input, message);
 }
 
-Outcome<QVector<QByteArray>> sendList(const SendOptions &options)
+// The job's chunks, and the paper the printer's reading of them takes.
+struct SendJob
+{
+    QVector<QByteArray> chunks;
+    qint64 paperDots = 0;
+};
+
+Outcome<SendJob> sendJob(const SendOptions &options)
 {
     const Outcome<JobFiles> job = readWithinLimits(options);
     if (job.failed())
@@ -81,7 +88,11 @@ Outcome<QVector<QByteArray>> sendList(const SendOptions &options)
         if (readable.failed())
             return readable.failure();
     }
-    return jobChunks(job.value().bytes, decoded.items);
+    SendJob read;
+    read.chunks = jobChunks(job.value().bytes, decoded.items);
+    for (const PaperItem &item : decoded.items)
+        read.paperDots += paperRowsOf(item, 1);
+    return read;
 }
 
 Outcome<Done> sendJobs(const SendOptions &options)
@@ -94,13 +105,13 @@ Outcome<Done> sendJobs(const SendOptions &options)
         return transport.failure();
     stopRequest::watch();
 
-    const Outcome<QVector<QByteArray>> chunks = sendList(options);
-    if (chunks.failed())
-        return chunks.failure();
-    const Outcome<QString> paper = paperWithinLimit(chunks.value(), options.print.maxPaperMetres);
+    const Outcome<SendJob> job = sendJob(options);
+    if (job.failed())
+        return job.failure();
+    const Outcome<QString> paper = paperWithinLimit(job.value().paperDots, options.print.maxPaperMetres);
     if (paper.failed())
         return paper.failure();
-    return deliver(chunks.value(), *transport.value(), options.print.delivery.showProgress, paper.value(),
+    return deliver(job.value().chunks, *transport.value(), options.print.delivery.showProgress, paper.value(),
                    DeliveredCount::Bytes);
 }
 

@@ -1,50 +1,8 @@
 #include "paperLength.h"
 
 #include <printerBytes.h>
-#include <textCells.h>
-
-#include <cstring>
 
 namespace velkora {
-
-namespace {
-
-bool isRasterRow(const QByteArray &chunk)
-{
-    return chunk.size() == rasterRowCommandSize
-           && std::memcmp(chunk.constData(), rasterRowHead, rasterRowHeadSize) == 0;
-}
-
-// Every byte taken as a cell: a GBK character of two bytes takes two cells, and
-// the rare one of four bytes is counted long, which errs on the side of more paper.
-qint64 textLineDots(qint64 cells)
-{
-    const qint64 lines = qMax<qint64>(1, (cells + printer::cellsPerLine - 1) / printer::cellsPerLine);
-    return lines * printer::cellHeight;
-}
-
-} // namespace
-
-qint64 paperDots(const QVector<QByteArray> &sendList)
-{
-    qint64 dots = 0;
-    qint64 cells = 0;
-    for (const QByteArray &chunk : sendList) {
-        if (isRasterRow(chunk)) {
-            ++dots;
-            continue;
-        }
-        for (const char byte : chunk) {
-            if (byte == lineFeed) {
-                dots += textLineDots(cells);
-                cells = 0;
-            } else if (byte != carriageReturn) {
-                ++cells;
-            }
-        }
-    }
-    return cells > 0 ? dots + textLineDots(cells) : dots;
-}
 
 QString paperMetres(qint64 dots)
 {

@@ -1,11 +1,8 @@
-#ifndef VELKORA_HOST_COMMANDS_GBKCOLUMNS_H
-#define VELKORA_HOST_COMMANDS_GBKCOLUMNS_H
+#ifndef VELKORA_PRINTER_GBKCELLS_H
+#define VELKORA_PRINTER_GBKCELLS_H
 
-// The columns a character takes on the printer's line: one for each byte GBK writes for
-// it (two for a Chinese character, as the preview draws it), none where GBK has no form
-// for it.
-
-#include "support/outcome.h"
+// The cells a character takes on the printer's row, by the bytes the toolkit's GBK codec
+// writes for it (textCells.h); none where the codec has no form for it.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringView>
@@ -13,17 +10,15 @@
 #include <QtCore/QVector>
 
 namespace velkora {
-
-// The codec the plug-in encodes with: the host shares the toolkit with it.
-Outcome<const QTextCodec *> gbkCodec();
+namespace printer {
 
 // The codec is asked once for each block of 256 code points, as the text first uses
 // it, and its answers kept: asking it for every character took most of the time of a
 // large text.
-class GbkColumns
+class GbkCells
 {
 public:
-    explicit GbkColumns(const QTextCodec &gbk);
+    explicit GbkCells(const QTextCodec &gbk);
 
     // One code point: one UTF-16 unit, or two for a surrogate pair.
     int of(QStringView character);
@@ -36,6 +31,7 @@ private:
     QVector<QByteArray> blocks;
 };
 
+} // namespace printer
 } // namespace velkora
 
 #endif

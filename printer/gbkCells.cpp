@@ -1,6 +1,9 @@
-#include "gbkColumns.h"
+#include "gbkCells.h"
+
+#include "textCells.h"
 
 namespace velkora {
+namespace printer {
 
 namespace {
 
@@ -8,18 +11,11 @@ const int blockSize = 256;
 
 } // namespace
 
-Outcome<const QTextCodec *> gbkCodec()
-{
-    if (const QTextCodec *codec = QTextCodec::codecForName("GBK"))
-        return codec;
-    return Failure(ExitStatus::Plugin, QStringLiteral("the toolkit has no GBK codec, which the plug-in encodes with"));
-}
-
-GbkColumns::GbkColumns(const QTextCodec &codec) : gbk(codec), blocks(0x10000 / blockSize)
+GbkCells::GbkCells(const QTextCodec &codec) : gbk(codec), blocks(0x10000 / blockSize)
 {
 }
 
-int GbkColumns::of(QStringView character)
+int GbkCells::of(QStringView character)
 {
     // GBK's characters all lie in the Basic Multilingual Plane: none needs a surrogate.
     if (character.size() != 1 || character.at(0).isSurrogate())
@@ -33,7 +29,7 @@ int GbkColumns::of(QStringView character)
     return block.at(unit % blockSize);
 }
 
-QByteArray GbkColumns::blockAt(ushort first) const
+QByteArray GbkCells::blockAt(ushort first) const
 {
     QByteArray block(blockSize, 0);
     for (int i = 0; i < blockSize; ++i) {
@@ -42,9 +38,10 @@ QByteArray GbkColumns::blockAt(ushort first) const
             continue;
         QTextCodec::ConverterState state;
         const QByteArray bytes = gbk.fromUnicode(&character, 1, &state);
-        block[i] = char(state.invalidChars > 0 ? 0 : bytes.size());
+        block[i] = char(state.invalidChars > 0 ? 0 : cellsOfGbkBytes(bytes.size()));
     }
     return block;
 }
 
+} // namespace printer
 } // namespace velkora
