@@ -1,5 +1,7 @@
 #include "rasterSource.h"
 
+#include "stopSignal.h"
+
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -33,6 +35,9 @@ ssize_t RasterSource::readCallback(void *context, unsigned char *buffer, size_t 
     RasterSource *source = static_cast<RasterSource *>(context);
     ssize_t count;
     do {
+        // A stop ends the stream here: the pages read so far are all there is.
+        if (stopRequested())
+            return 0;
         count = ::read(source->fd, buffer, length);
     } while (count < 0 && errno == EINTR);
     if (count < 0)
