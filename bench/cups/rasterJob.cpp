@@ -43,8 +43,8 @@ int main(int argc, char **argv)
     const int pages = std::atoi(argv[1]);
     const int width = std::atoi(argv[2]);
     const int rows = std::atoi(argv[3]);
-    cups_raster_t *raster =
-        cupsRasterOpenIO(writeOut, nullptr, compressed ? CUPS_RASTER_WRITE_COMPRESSED : CUPS_RASTER_WRITE);
+    cups_raster_t *raster = cupsRasterOpenIO(writeOut, nullptr,
+                                             compressed ? CUPS_RASTER_WRITE_COMPRESSED : CUPS_RASTER_WRITE);
     cups_page_header2_t header;
     std::memset(&header, 0, sizeof header);
     header.HWResolution[0] = header.HWResolution[1] = 203;
