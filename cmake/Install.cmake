@@ -49,8 +49,10 @@ its public header and CMake package, and velkora-print, a command-line host that
 and pictures through it to a file, a device, a serial port or a network printer.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# What the programs link directly (Qt, CUPS and its raster library for the filter,
+# libpng for the pictures and drawings) and the CJK font the preview draws text in.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5network5 (>= 5.15), libqt5serialport5 (>= 5.15), libcups2, libcupsimage2")
+  "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5network5 (>= 5.15), libqt5serialport5 (>= 5.15), libcups2, libcupsimage2, libpng16-16, fonts-wqy-microhei")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # The package carries no debugging symbols; a build folder has them.
 set(CPACK_STRIP_FILES ON)

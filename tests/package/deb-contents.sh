@@ -34,7 +34,8 @@ fi
 package=$(dpkg-deb -f "$deb" Package)
 depends=$(dpkg-deb -f "$deb" Depends)
 [ "$package" = velkora-9 ] || { echo "FAIL: the package is named '$package'"; status=1; }
-for library in libqt5core5a libqt5gui5 libqt5network5 libqt5serialport5 libcups2 libcupsimage2; do
+for library in libqt5core5a libqt5gui5 libqt5network5 libqt5serialport5 libcups2 libcupsimage2 libpng16-16 \
+  fonts-wqy-microhei; do
   case ", $depends," in
     *", $library "* | *", $library,"*) ;;
     *) echo "FAIL: the package does not depend on $library (Depends: $depends)"; status=1 ;;
