@@ -50,6 +50,10 @@ void addDeliveryOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("write-timeout"),
                       QStringLiteral("Seconds a printer may take no data before the job fails (default: 30)."),
                       QStringLiteral("SECONDS"), QStringLiteral("30")});
+    parser.addOption({QStringLiteral("close-timeout"),
+                      QStringLiteral("Seconds a network printer has, after the job's last byte, to close the "
+                                     "connection; one that keeps it open longer counts as done (default: 3)."),
+                      QStringLiteral("SECONDS"), QStringLiteral("3")});
     parser.addOption({{QStringLiteral("q"), QStringLiteral("quiet")},
                       QStringLiteral("No progress line, even on a terminal.")});
     parser.addOption(
@@ -75,6 +79,10 @@ Outcome<PrintOptions> deliveryOptions(const QCommandLineParser &parser)
     if (writeTimeout.failed())
         return writeTimeout.failure();
     delivery.writeTimeoutMs = writeTimeout.value();
+    const Outcome<int> closeTimeout = millisecondsOption(parser, QStringLiteral("close-timeout"));
+    if (closeTimeout.failed())
+        return closeTimeout.failure();
+    delivery.closeTimeoutMs = closeTimeout.value();
     delivery.showProgress = Progress::wanted(parser.isSet(QStringLiteral("quiet")));
     const Outcome<double> maxLength = metresOption(parser, QStringLiteral("max-length"));
     if (maxLength.failed())

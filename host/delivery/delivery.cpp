@@ -17,16 +17,20 @@ Failure withCount(const Failure &failure, const Transport &transport, const Deli
 {
     if (!transport.printsAsItGoes())
         return failure;
+    const bool whole = job.count == DeliveredCount::Bytes ? bytes == job.size.bytes : chunks == job.size.chunks;
+    const QString rest = whole ? QString() : QStringLiteral(", the rest not sent");
     if (job.count == DeliveredCount::Bytes)
-        return Failure(failure.status(), QStringLiteral("%1; delivered %2 of %3 bytes, the rest not sent")
+        return Failure(failure.status(), QStringLiteral("%1; delivered %2 of %3 bytes%4")
                                              .arg(failure.message())
                                              .arg(bytes)
-                                             .arg(job.size.bytes));
-    return Failure(failure.status(), QStringLiteral("%1; delivered %2 of %3 chunks (%4 bytes), the rest not sent")
+                                             .arg(job.size.bytes)
+                                             .arg(rest));
+    return Failure(failure.status(), QStringLiteral("%1; delivered %2 of %3 chunks (%4 bytes)%5")
                                          .arg(failure.message())
                                          .arg(chunks)
                                          .arg(job.size.chunks)
-                                         .arg(bytes));
+                                         .arg(bytes)
+                                         .arg(rest));
 }
 
 Failure changedJob(const JobSize &size)

@@ -138,6 +138,7 @@ Outcome<std::shared_ptr<Transport>> transportFor(const DeliveryOptions &options)
     case Destination::Tcp:
         destination.tcp.connectTimeoutMs = options.connectTimeoutMs;
         destination.tcp.writeTimeoutMs = options.writeTimeoutMs;
+        destination.tcp.closeTimeoutMs = options.closeTimeoutMs;
         destination.tcp.retries = options.retries;
         return std::shared_ptr<Transport>(std::make_shared<TcpTransport>(destination.tcp));
     case Destination::Serial:

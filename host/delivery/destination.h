@@ -17,6 +17,7 @@ struct DeliveryOptions
     QString destination = QStringLiteral("-");
     int connectTimeoutMs = 5000;
     int writeTimeoutMs = 30000;
+    int closeTimeoutMs = 3000;
     int retries = 2;
     // A progress line on standard error while the job goes out.
     bool showProgress = false;

@@ -15,6 +15,8 @@ struct TcpSettings
     quint16 port = 9100;
     int connectTimeoutMs = 5000;
     int writeTimeoutMs = 30000;
+    // How long the printer has, after the job's last byte, to close its side.
+    int closeTimeoutMs = 3000;
     // Further connection attempts after the first, each after a longer pause.
     int retries = 2;
 };
@@ -30,6 +32,7 @@ public:
 
 private:
     QString address() const;
+    Outcome<Done> awaitPrinterClose();
 
     TcpSettings settings;
     QTcpSocket socket;

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ostream>
+
 #include <unistd.h>
 
 namespace {
@@ -84,6 +87,59 @@ TEST_F(NetworkPrinter, ReceivesTheWholeJobInOrder)
         EXPECT_TRUE(printer.received == expected) << job.first().toStdString();
     }
 }
+
+// A job that fits in the socket buffers has left the host before the printer has
+// read it: only the printer's end of the connection tells whether it took the job.
+struct PrinterEndCase
+{
+    const char *name;
+    RecordingPrinter::AtTheEnd atTheEnd;
+    int exitCode;
+    const char *message; // %a stands for the printer's host and port, %c for the job's chunks
+};
+
+void PrintTo(const PrinterEndCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class PrinterEnd : public testing::TestWithParam<PrinterEndCase>
+{
+};
+
+TEST_P(PrinterEnd, DecidesWhetherASmallJobWasDelivered)
+{
+    const QByteArray text = "Total 12.50\n\xE5\x90\x88\xE8\xAE\xA1\n";
+    const QTemporaryDir dir;
+    const QString jobFile = dir.filePath(QStringLiteral("job.bin"));
+    const QStringList job = {QStringLiteral("text"), QStringLiteral("--close-timeout"), QStringLiteral("0.5"),
+                             QStringLiteral("--to")};
+    ASSERT_EQ(runVelkoraPrint(job + QStringList{jobFile}, text).exitCode, 0);
+    RecordingPrinter printer(-1, GetParam().atTheEnd);
+    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+
+    const VelkoraPrintRun run = runVelkoraPrint(job + QStringList{printer.address()}, text);
+    printer.readToTheEnd();
+
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.standardError.toStdString();
+    const QString address = printer.address().mid(int(strlen("tcp://")));
+    EXPECT_EQ(run.standardError.toStdString(),
+              QString::fromUtf8(GetParam().message).replace(QStringLiteral("%a"), address).toStdString());
+    EXPECT_TRUE(printer.received == readFile(jobFile));
+    EXPECT_EQ(printer.resets, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printers, PrinterEnd,
+    testing::Values(PrinterEndCase{"Closes", RecordingPrinter::AtTheEnd::closes, 0, ""},
+                    PrinterEndCase{"ResetsAfterReadingEverything", RecordingPrinter::AtTheEnd::resets,
+                                   exitStatus::delivery,
+                                   "velkora-print: the printer at %a reset the connection after the job; "
+                                   "delivered 4 of 4 chunks (19 bytes)\n"},
+                    PrinterEndCase{"KeepsTheConnectionOpen", RecordingPrinter::AtTheEnd::staysOpen, 0,
+                                   "velkora-print: the printer at %a kept the connection open 500 ms after the "
+                                   "job's last byte; counted as delivered\n"}),
+    [](const testing::TestParamInfo<PrinterEndCase> &info) { return std::string(info.param.name); });
 
 TEST_F(NetworkPrinter, RefusedConnectionIsRetriedThenReported)
 {
