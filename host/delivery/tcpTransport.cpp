@@ -34,6 +34,15 @@ TcpTransport::TcpTransport(const TcpSettings &tcpSettings) : settings(tcpSetting
 {
 }
 
+TcpTransport::~TcpTransport()
+{
+    if (closedByPrinter || socket.socketDescriptor() < 0)
+        return;
+    const linger now = {1, 0};
+    ::setsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    socket.abort();
+}
+
 QString TcpTransport::address() const
 {
     return settings.host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]:%2").arg(settings.host).arg(settings.port)
@@ -118,9 +127,11 @@ Outcome<Done> TcpTransport::finish()
         return Failure(ExitStatus::Delivery, QStringLiteral("the connection to %1 broke: %2")
                                                  .arg(address(), QString::fromLocal8Bit(std::strerror(errno))));
     const Outcome<Done> closed = awaitPrinterClose();
-    if (!closed.failed())
-        socket.abort();
-    return closed;
+    if (closed.failed())
+        return closed;
+    closedByPrinter = true;
+    socket.abort();
+    return done;
 }
 
 } // namespace velkora

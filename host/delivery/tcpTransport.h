@@ -25,6 +25,11 @@ class TcpTransport : public Transport
 {
 public:
     explicit TcpTransport(const TcpSettings &settings);
+    // A job that did not end with the printer's close is cut off with a reset, so
+    // the printer does not take what it got for a whole job.
+    ~TcpTransport() override;
+    TcpTransport(const TcpTransport &) = delete;
+    TcpTransport &operator=(const TcpTransport &) = delete;
 
     Outcome<Done> open() override;
     Outcome<Done> write(const QByteArray &chunk) override;
@@ -36,6 +41,7 @@ private:
 
     TcpSettings settings;
     QTcpSocket socket;
+    bool closedByPrinter = false;
 };
 
 } // namespace velkora

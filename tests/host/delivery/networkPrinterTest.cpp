@@ -32,6 +32,7 @@ public:
     }
     QString address() const { return QStringLiteral("tcp://127.0.0.1:%1").arg(serverPort()); }
     int connections() const { return accepted.size(); }
+    int connection(int index) const { return int(accepted.at(index)); }
 
 protected:
     void incomingConnection(qintptr descriptor) override { accepted.append(descriptor); }
@@ -194,7 +195,8 @@ TEST_F(NetworkPrinter, PrinterThatStopsReadingTimesTheWriteOut)
     EXPECT_EQ(run.exitCode, exitStatus::delivery);
     EXPECT_TRUE(run.standardError.contains(QStringLiteral("took no data for 500 ms; delivered ")))
         << run.standardError.toStdString();
-    EXPECT_EQ(printer.connections(), 1);
+    ASSERT_EQ(printer.connections(), 1);
+    EXPECT_TRUE(hostReset(printer.connection(0))) << "a failed job ended with an orderly close, as a whole job does";
 }
 
 } // namespace

@@ -1,8 +1,10 @@
 // SIGINT or SIGTERM while a job goes to a printer that has taken its first bytes
 // and then stopped reading: the host ends at once with the stopped status, after
-// saying how much of the job was delivered, not killed by the signal.
+// saying how much of the job was delivered, not killed by the signal; a network
+// printer sees the connection reset, not closed as after a whole job.
 
 #include "exitStatuses.h"
+#include "recordingPrinter.h"
 #include "testFiles.h"
 #include "velkoraPrintProcess.h"
 
@@ -76,6 +78,8 @@ TEST_P(StopSignal, DuringANetworkJobReportsTheDeliveredCount)
     ASSERT_TRUE(connection->waitForReadyRead(waitMs));
 
     stopAndCheck(*process);
+    EXPECT_TRUE(hostReset(int(connection->socketDescriptor())))
+        << "a stopped job ended with an orderly close, as a whole job does";
 }
 
 TEST_P(StopSignal, DuringADeviceJobReportsTheDeliveredCount)

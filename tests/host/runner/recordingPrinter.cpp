@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -20,6 +21,22 @@ void resetAndClose(int descriptor)
 }
 
 } // namespace
+
+bool hostReset(int descriptor)
+{
+    const QDeadlineTimer guard(60000);
+    char bytes[65536];
+    for (;;) {
+        pollfd watched = {descriptor, POLLIN, 0};
+        if (::poll(&watched, 1, int(guard.remainingTime())) <= 0)
+            return false;
+        const ssize_t got = ::recv(descriptor, bytes, sizeof bytes, MSG_DONTWAIT);
+        if (got == 0)
+            return false;
+        if (got < 0 && errno != EAGAIN && errno != EINTR)
+            return errno == ECONNRESET;
+    }
+}
 
 RecordingPrinter::RecordingPrinter(qint64 hangUpAfterBytes, AtTheEnd end) : hangUpAfter(hangUpAfterBytes), atTheEnd(end)
 {

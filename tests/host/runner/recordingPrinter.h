@@ -13,6 +13,10 @@
 #include <memory>
 #include <vector>
 
+// Whether the host left the connection on descriptor with a reset rather than an
+// orderly close; what is still unread is read and let go.
+bool hostReset(int descriptor);
+
 class RecordingPrinter : public QTcpServer
 {
 public:
