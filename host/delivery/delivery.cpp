@@ -3,6 +3,8 @@
 #include "progress.h"
 #include "support/stopRequest.h"
 
+#include <deque>
+
 namespace velkora {
 
 namespace {
@@ -13,24 +15,64 @@ struct Delivered
     JobSize size;
 };
 
-Failure withCount(const Failure &failure, const Transport &transport, const Delivered &job, qint64 chunks, qint64 bytes)
+// The chunks whose bytes have all been delivered, as the transport counts delivered
+// bytes. The ends of the chunks written since the last count are kept, no more: a
+// transport holds back at most what its system's buffers take.
+class DeliveredChunks
+{
+public:
+    explicit DeliveredChunks(const Transport &transport) : transport(transport) {}
+
+    void written(qint64 chunkEnd)
+    {
+        // A job file is never counted: it is all there or not at all.
+        if (!transport.printsAsItGoes())
+            return;
+        ends.push_back(chunkEnd);
+        if (qint64(ends.size()) >= countAt) {
+            count();
+            countAt = qMax<qint64>(minimumCountAt, 2 * qint64(ends.size()));
+        }
+    }
+    void count()
+    {
+        const qint64 delivered = transport.deliveredBytes();
+        while (!ends.empty() && ends.front() <= delivered) {
+            ++chunks;
+            bytes = ends.front();
+            ends.pop_front();
+        }
+    }
+
+    qint64 chunks = 0;
+    qint64 bytes = 0;
+
+private:
+    static constexpr qint64 minimumCountAt = 1024;
+    const Transport &transport;
+    std::deque<qint64> ends;
+    qint64 countAt = minimumCountAt;
+};
+
+Failure withCount(const Failure &failure, const Transport &transport, const Delivered &job, DeliveredChunks &delivered)
 {
     if (!transport.printsAsItGoes())
         return failure;
-    const bool whole = job.count == DeliveredCount::Bytes ? bytes == job.size.bytes : chunks == job.size.chunks;
+    delivered.count();
+    const bool whole = delivered.chunks == job.size.chunks && delivered.bytes == job.size.bytes;
     const QString rest = whole ? QString() : QStringLiteral(", the rest not sent");
     if (job.count == DeliveredCount::Bytes)
-        return Failure(failure.status(), QStringLiteral("%1; delivered %2 of %3 bytes%4")
+        return Failure(failure.status(), QStringLiteral("%1; delivered %2 of %3 bytes %4%5")
                                              .arg(failure.message())
-                                             .arg(bytes)
+                                             .arg(delivered.bytes)
                                              .arg(job.size.bytes)
-                                             .arg(rest));
-    return Failure(failure.status(), QStringLiteral("%1; delivered %2 of %3 chunks (%4 bytes)%5")
+                                             .arg(transport.deliveredMeaning(), rest));
+    return Failure(failure.status(), QStringLiteral("%1; delivered %2 of %3 chunks (%4 bytes %5)%6")
                                          .arg(failure.message())
-                                         .arg(chunks)
+                                         .arg(delivered.chunks)
                                          .arg(job.size.chunks)
-                                         .arg(bytes)
-                                         .arg(rest));
+                                         .arg(delivered.bytes)
+                                         .arg(transport.deliveredMeaning(), rest));
 }
 
 Failure changedJob(const JobSize &size)
@@ -73,32 +115,34 @@ Outcome<Done> deliver(ChunkBlocks &blocks, const JobSize &size, Transport &trans
     stopRequest::defer();
 
     Progress progress(size.chunks, size.bytes, paper, showProgress);
+    DeliveredChunks delivered(transport);
     qint64 chunks = 0;
     qint64 bytes = 0;
     for (;;) {
         const Outcome<QVector<QByteArray>> block = blocks.next();
         if (block.failed())
-            return withCount(block.failure(), transport, job, chunks, bytes);
+            return withCount(block.failure(), transport, job, delivered);
         if (block.value().isEmpty())
             break;
         if (chunks + block.value().size() > size.chunks)
-            return withCount(changedJob(size), transport, job, chunks, bytes);
+            return withCount(changedJob(size), transport, job, delivered);
         for (const QByteArray &chunk : block.value()) {
             if (stopRequest::signalNumber() != 0)
-                return withCount(stopRequest::stopped(), transport, job, chunks, bytes);
+                return withCount(stopRequest::stopped(), transport, job, delivered);
             const Outcome<Done> written = transport.write(chunk);
             if (written.failed())
-                return withCount(written.failure(), transport, job, chunks, bytes);
+                return withCount(written.failure(), transport, job, delivered);
             ++chunks;
             bytes += chunk.size();
+            delivered.written(bytes);
             progress.sent(chunks, bytes);
         }
     }
     if (chunks != size.chunks || bytes != size.bytes)
-        return withCount(changedJob(size), transport, job, chunks, bytes);
+        return withCount(changedJob(size), transport, job, delivered);
     const Outcome<Done> finished = transport.finish();
     if (finished.failed())
-        return withCount(finished.failure(), transport, job, chunks, bytes);
+        return withCount(finished.failure(), transport, job, delivered);
     return done;
 }
 

@@ -46,6 +46,7 @@ Outcome<Done> DeviceTransport::write(const QByteArray &chunk)
 {
     // What a device takes is there: a chunk cut short says how much of it went.
     const DescriptorWrite outcome = writeWithin(descriptor, chunk.constData(), chunk.size(), writeTimeoutMs);
+    written += outcome.written;
     if (outcome.result == DescriptorWrite::done)
         return done;
     const QString partly =

@@ -21,6 +21,9 @@ public:
     Outcome<Done> open() override;
     Outcome<Done> write(const QByteArray &chunk) override;
     Outcome<Done> finish() override;
+    // What a device or a pipe holds cannot be told from what its reader has.
+    qint64 deliveredBytes() const override { return written; }
+    QString deliveredMeaning() const override { return QStringLiteral("handed to the system"); }
 
 private:
     void close();
@@ -29,6 +32,7 @@ private:
     QString name;
     int writeTimeoutMs;
     int descriptor = -1;
+    qint64 written = 0;
 };
 
 } // namespace velkora

@@ -37,13 +37,14 @@ Outcome<Done> FileTransport::writePending()
     const char *data = pending.constData();
     qint64 left = pending.size();
     while (left > 0) {
-        const ssize_t written = ::write(file.handle(), data, size_t(left));
-        if (written < 0 && errno == EINTR)
+        const ssize_t taken = ::write(file.handle(), data, size_t(left));
+        if (taken < 0 && errno == EINTR)
             continue;
-        if (written < 0)
+        if (taken < 0)
             return failure(QString::fromLocal8Bit(std::strerror(errno)));
-        data += written;
-        left -= written;
+        data += taken;
+        left -= taken;
+        written += taken;
     }
     pending.resize(0);
     return done;
@@ -59,11 +60,12 @@ Outcome<Done> FileTransport::write(const QByteArray &chunk)
 
 Outcome<Done> FileTransport::finish()
 {
-    const Outcome<Done> written = writePending();
-    if (written.failed())
-        return written;
+    const Outcome<Done> lastBlock = writePending();
+    if (lastBlock.failed())
+        return lastBlock;
     if (!file.commit())
         return failure(file.errorString());
+    synced = written;
     return done;
 }
 

@@ -19,6 +19,8 @@ public:
     Outcome<Done> write(const QByteArray &chunk) override;
     Outcome<Done> finish() override;
     bool printsAsItGoes() const override { return false; }
+    qint64 deliveredBytes() const override { return synced; }
+    QString deliveredMeaning() const override { return QStringLiteral("written and synced"); }
 
 private:
     Failure failure(const QString &reason) const;
@@ -27,6 +29,8 @@ private:
     QSaveFile file;
     // Chunks are small (76 bytes for a dot line): they go to the disk in blocks.
     QByteArray pending;
+    qint64 written = 0;
+    qint64 synced = 0;
 };
 
 } // namespace velkora

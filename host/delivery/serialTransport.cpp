@@ -1,5 +1,8 @@
 #include "serialTransport.h"
 
+#include <sys/ioctl.h>
+#include <termios.h>
+
 namespace velkora {
 
 SerialTransport::SerialTransport(const SerialSettings &serialSettings, int writeTimeout)
@@ -43,9 +46,20 @@ Outcome<Done> SerialTransport::drain()
 
 Outcome<Done> SerialTransport::write(const QByteArray &chunk)
 {
-    if (port.write(chunk) != chunk.size())
+    const qint64 taken = port.write(chunk);
+    if (taken > 0)
+        written += taken;
+    if (taken != chunk.size())
         return failure(QStringLiteral("cannot write to"));
     return drain();
+}
+
+qint64 SerialTransport::deliveredBytes() const
+{
+    int queued = 0;
+    if (!port.isOpen() || ::ioctl(int(port.handle()), TIOCOUTQ, &queued) != 0)
+        queued = 0;
+    return written - port.bytesToWrite() - queued;
 }
 
 Outcome<Done> SerialTransport::finish()

@@ -11,7 +11,9 @@
 #include <cstring>
 #include <iterator>
 
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -77,6 +79,7 @@ Outcome<Done> TcpTransport::write(const QByteArray &chunk)
 {
     const DescriptorWrite outcome = writeWithin(int(socket.socketDescriptor()), chunk.constData(), chunk.size(),
                                                 settings.writeTimeoutMs);
+    written += outcome.written;
     if (outcome.result == DescriptorWrite::done)
         return done;
     return unfinishedWrite(
@@ -119,6 +122,17 @@ Outcome<Done> TcpTransport::awaitPrinterClose()
     }
 }
 
+qint64 TcpTransport::deliveredBytes() const
+{
+    int queued = 0;
+    if (::ioctl(int(socket.socketDescriptor()), SIOCOUTQ, &queued) != 0)
+        return 0;
+    // Once the sending side is shut, the queue counts the FIN until it is acknowledged.
+    if (shutDown && queued > 0)
+        --queued;
+    return written - queued;
+}
+
 // The job's end is told by shutting down the sending side, as a printer's raw port
 // expects, and the printer's own close awaited, as CUPS's socket backend does.
 Outcome<Done> TcpTransport::finish()
@@ -126,6 +140,7 @@ Outcome<Done> TcpTransport::finish()
     if (::shutdown(int(socket.socketDescriptor()), SHUT_WR) != 0)
         return Failure(ExitStatus::Delivery, QStringLiteral("the connection to %1 broke: %2")
                                                  .arg(address(), QString::fromLocal8Bit(std::strerror(errno))));
+    shutDown = true;
     const Outcome<Done> closed = awaitPrinterClose();
     if (closed.failed())
         return closed;

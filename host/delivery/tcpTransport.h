@@ -34,6 +34,9 @@ public:
     Outcome<Done> open() override;
     Outcome<Done> write(const QByteArray &chunk) override;
     Outcome<Done> finish() override;
+    // What the printer's system has acknowledged: the rest may never arrive.
+    qint64 deliveredBytes() const override;
+    QString deliveredMeaning() const override { return QStringLiteral("acknowledged by the printer"); }
 
 private:
     QString address() const;
@@ -42,6 +45,8 @@ private:
     TcpSettings settings;
     QTcpSocket socket;
     bool closedByPrinter = false;
+    bool shutDown = false;
+    qint64 written = 0;
 };
 
 } // namespace velkora

@@ -23,6 +23,11 @@ public:
     // Whether chunks written before a failure have already reached the printer,
     // which then says how far the job got.
     virtual bool printsAsItGoes() const { return true; }
+    // Of the bytes written so far, those that count as delivered, as deliveredMeaning()
+    // says: every message of how far a job got is made from this.
+    virtual qint64 deliveredBytes() const = 0;
+    // "acknowledged by the printer", "handed to the system"...
+    virtual QString deliveredMeaning() const = 0;
 };
 
 } // namespace velkora

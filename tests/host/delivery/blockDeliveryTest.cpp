@@ -48,6 +48,8 @@ public:
         finished = true;
         return done;
     }
+    qint64 deliveredBytes() const override { return written.size(); }
+    QString deliveredMeaning() const override { return QStringLiteral("recorded"); }
 
     QByteArray written;
     bool finished = false;
@@ -89,14 +91,16 @@ TEST_P(CountedJob, GoesOutOnlyAsCounted)
 
 const QString changed =
     QStringLiteral("the job came out other than the %1 chunks (%2 bytes) counted before it was sent: "
-                   "its input changed meanwhile; delivered %3 of %1 chunks (%4 bytes), the rest not sent");
+                   "its input changed meanwhile; delivered %3 of %1 chunks (%4 bytes recorded)%5");
+const QString rest = QStringLiteral(", the rest not sent");
 
-INSTANTIATE_TEST_SUITE_P(Sizes, CountedJob,
-                         testing::Values(Counted{"AsCounted", {3, 6}, QString(), "abcdef"},
-                                         Counted{"MoreChunks", {2, 4}, changed.arg(2).arg(4).arg(2).arg(4), "abcd"},
-                                         Counted{"FewerChunks", {4, 8}, changed.arg(4).arg(8).arg(3).arg(6), "abcdef"},
-                                         Counted{"OtherBytes", {3, 7}, changed.arg(3).arg(7).arg(3).arg(6), "abcdef"}),
-                         [](const testing::TestParamInfo<Counted> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CountedJob,
+    testing::Values(Counted{"AsCounted", {3, 6}, QString(), "abcdef"},
+                    Counted{"MoreChunks", {2, 4}, changed.arg(2).arg(4).arg(2).arg(4).arg(QString()), "abcd"},
+                    Counted{"FewerChunks", {4, 8}, changed.arg(4).arg(8).arg(3).arg(6).arg(rest), "abcdef"},
+                    Counted{"OtherBytes", {3, 7}, changed.arg(3).arg(7).arg(3).arg(6).arg(rest), "abcdef"}),
+    [](const testing::TestParamInfo<Counted> &info) { return std::string(info.param.name); });
 
 TEST(BlockDelivery, AFailedBlockEndsTheJobWithTheCount)
 {
@@ -108,9 +112,9 @@ TEST(BlockDelivery, AFailedBlockEndsTheJobWithTheCount)
 
     ASSERT_TRUE(delivered.failed());
     EXPECT_EQ(delivered.failure().status(), ExitStatus::Input);
-    EXPECT_EQ(
-        delivered.failure().message(),
-        QStringLiteral("r.txt changed while it was printed; delivered 1 of 3 chunks (2 bytes), the rest not sent"));
+    EXPECT_EQ(delivered.failure().message(),
+              QStringLiteral(
+                  "r.txt changed while it was printed; delivered 1 of 3 chunks (2 bytes recorded), the rest not sent"));
     EXPECT_FALSE(printer.finished);
 }
 

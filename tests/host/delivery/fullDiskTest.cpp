@@ -88,7 +88,7 @@ TEST(FullDevice, SaysWhyAndHowFarTheJobGot)
     EXPECT_EQ(run.exitCode, exitStatus::delivery) << run.standardError.toStdString();
     EXPECT_EQ(run.standardError.toStdString(),
               "velkora-print: cannot write to standard output: File too large after 406 of the chunk's 1000 "
-              "bytes; delivered 130 of 4000 chunks (65130 bytes), the rest not sent\n");
+              "bytes; delivered 130 of 4000 chunks (65130 bytes handed to the system), the rest not sent\n");
     EXPECT_EQ(readFile(device), (line + "\r\n").repeated(jobLines).left(int(fileSizeLimit)));
 }
 

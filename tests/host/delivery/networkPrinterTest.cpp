@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PrinterEndCase{"ResetsAfterReadingEverything", RecordingPrinter::AtTheEnd::resets,
                                    exitStatus::delivery,
                                    "velkora-print: the printer at %a reset the connection after the job; "
-                                   "delivered 4 of 4 chunks (19 bytes)\n"},
+                                   "delivered 4 of 4 chunks (19 bytes acknowledged by the printer)\n"},
                     PrinterEndCase{"KeepsTheConnectionOpen", RecordingPrinter::AtTheEnd::staysOpen, 0,
                                    "velkora-print: the printer at %a kept the connection open 500 ms after the "
                                    "job's last byte; counted as delivered\n"}),
@@ -172,7 +172,8 @@ TEST_F(NetworkPrinter, HangingUpHalfwayIsReportedAndNotSentAgain)
 
     EXPECT_EQ(run.exitCode, exitStatus::delivery);
     const QRegularExpressionMatch delivered =
-        QRegularExpression(QStringLiteral("delivered (\\d+) of (\\d+) chunks \\((\\d+) bytes\\)"))
+        QRegularExpression(
+            QStringLiteral("delivered (\\d+) of (\\d+) chunks \\((\\d+) bytes acknowledged by the printer\\)"))
             .match(run.standardError);
     ASSERT_TRUE(delivered.hasMatch()) << run.standardError.toStdString();
     EXPECT_EQ(delivered.captured(2).toInt(), 2 * lineCount);
@@ -183,6 +184,8 @@ TEST_F(NetworkPrinter, HangingUpHalfwayIsReportedAndNotSentAgain)
     EXPECT_EQ(printer.connections, 1);
 }
 
+// What the printer's system acknowledged is what it holds unread, since it reads
+// nothing: the bytes left in the host's own socket buffer are not delivered.
 TEST_F(NetworkPrinter, PrinterThatStopsReadingTimesTheWriteOut)
 {
     StalledPrinter printer;
@@ -193,10 +196,18 @@ TEST_F(NetworkPrinter, PrinterThatStopsReadingTimesTheWriteOut)
                                                 + longJob);
 
     EXPECT_EQ(run.exitCode, exitStatus::delivery);
-    EXPECT_TRUE(run.standardError.contains(QStringLiteral("took no data for 500 ms; delivered ")))
-        << run.standardError.toStdString();
+    const QRegularExpressionMatch delivered =
+        QRegularExpression(QStringLiteral("took no data for 500 ms; delivered \\d+ of \\d+ chunks \\((\\d+) bytes "
+                                          "acknowledged by the printer\\), the rest not sent\n$"))
+            .match(run.standardError);
+    ASSERT_TRUE(delivered.hasMatch()) << run.standardError.toStdString();
     ASSERT_EQ(printer.connections(), 1);
-    EXPECT_TRUE(hostReset(printer.connection(0))) << "a failed job ended with an orderly close, as a whole job does";
+    qint64 held = 0;
+    EXPECT_TRUE(hostReset(printer.connection(0), &held))
+        << "a failed job ended with an orderly close, as a whole job does";
+    const qint64 lineChunk = 1002;
+    EXPECT_LE(delivered.captured(1).toLongLong(), held);
+    EXPECT_GT(delivered.captured(1).toLongLong() + lineChunk, held);
 }
 
 } // namespace

@@ -52,9 +52,11 @@ protected:
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), exitStatus::stopped) << errors.toStdString();
         const QRegularExpressionMatch delivered =
-            QRegularExpression(QStringLiteral("^velkora-print: stopped by %1; delivered (\\d+) of (\\d+) chunks "
-                                              "\\(\\d+ bytes\\), the rest not sent\n$")
-                                   .arg(GetParam() == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")))
+            QRegularExpression(
+                QStringLiteral(
+                    "^velkora-print: stopped by %1; delivered (\\d+) of (\\d+) chunks "
+                    "\\(\\d+ bytes (acknowledged by the printer|handed to the system)\\), the rest not sent\n$")
+                    .arg(GetParam() == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")))
                 .match(errors);
         ASSERT_TRUE(delivered.hasMatch()) << errors.toStdString();
         EXPECT_GT(delivered.captured(1).toInt(), 0);

@@ -22,7 +22,7 @@ void resetAndClose(int descriptor)
 
 } // namespace
 
-bool hostReset(int descriptor)
+bool hostReset(int descriptor, qint64 *unread)
 {
     const QDeadlineTimer guard(60000);
     char bytes[65536];
@@ -31,6 +31,8 @@ bool hostReset(int descriptor)
         if (::poll(&watched, 1, int(guard.remainingTime())) <= 0)
             return false;
         const ssize_t got = ::recv(descriptor, bytes, sizeof bytes, MSG_DONTWAIT);
+        if (got > 0 && unread)
+            *unread += got;
         if (got == 0)
             return false;
         if (got < 0 && errno != EAGAIN && errno != EINTR)

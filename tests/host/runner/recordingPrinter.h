@@ -14,8 +14,8 @@
 #include <vector>
 
 // Whether the host left the connection on descriptor with a reset rather than an
-// orderly close; what is still unread is read and let go.
-bool hostReset(int descriptor);
+// orderly close; what is still unread is read and counted in unread.
+bool hostReset(int descriptor, qint64 *unread = nullptr);
 
 class RecordingPrinter : public QTcpServer
 {
