@@ -2,6 +2,8 @@
 
 #include "support/stopRequest.h"
 
+#include <QtCore/QDeadlineTimer>
+
 #include <cerrno>
 #include <cstring>
 
@@ -16,11 +18,12 @@ namespace {
 
 enum class Room { ready, timedOut, stopped, failed };
 
-Room waitForRoom(int descriptor, int timeoutMs)
+// Once a stop has come, its wake descriptor stays readable: it is watched only until then.
+Room waitForRoom(int descriptor, int timeoutMs, bool watchStop)
 {
     pollfd watched[2] = {{descriptor, POLLOUT, 0}, {stopRequest::wakeDescriptor(), POLLIN, 0}};
-    const int ready = ::poll(watched, watched[1].fd < 0 ? 1 : 2, timeoutMs);
-    if (stopRequest::signalNumber() != 0)
+    const int ready = ::poll(watched, watchStop && watched[1].fd >= 0 ? 2 : 1, timeoutMs);
+    if (watchStop && stopRequest::signalNumber() != 0)
         return Room::stopped;
     if (ready < 0)
         return errno == EINTR ? Room::ready : Room::failed;
@@ -43,12 +46,22 @@ DescriptorWrite writeWithin(int descriptor, const char *data, qint64 size, int t
     const bool blocking = flags >= 0 && !(flags & O_NONBLOCK);
     DescriptorWrite outcome;
     bool waited = blocking;
+    // A stop that comes part way through is held over to the end of the write, within
+    // the timeout: the printer would take the next job's first bytes as the rest of it.
+    bool stopping = false;
+    QDeadlineTimer stopDeadline;
     while (outcome.written < size) {
         if (waited) {
-            const Room room = waitForRoom(descriptor, timeoutMs);
-            if (room == Room::stopped) {
+            const Room room = waitForRoom(descriptor, stopping ? int(stopDeadline.remainingTime()) : timeoutMs,
+                                          !stopping);
+            if (room == Room::stopped && outcome.written == 0) {
                 outcome.result = DescriptorWrite::stopped;
                 return outcome;
+            }
+            if (room == Room::stopped) {
+                stopping = true;
+                stopDeadline.setRemainingTime(timeoutMs);
+                continue;
             }
             if (room == Room::timedOut) {
                 outcome.result = DescriptorWrite::timedOut;
@@ -82,7 +95,10 @@ Failure unfinishedWrite(const DescriptorWrite &outcome, const QString &timedOut,
 {
     if (outcome.result == DescriptorWrite::stopped)
         return stopRequest::stopped();
-    return Failure(ExitStatus::Delivery, outcome.result == DescriptorWrite::timedOut ? timedOut : failed);
+    const QString why = outcome.result == DescriptorWrite::timedOut ? timedOut : failed;
+    if (stopRequest::signalNumber() != 0)
+        return Failure(ExitStatus::Stopped, stopRequest::stopped().message() + QStringLiteral("; ") + why);
+    return Failure(ExitStatus::Delivery, why);
 }
 
 } // namespace velkora

@@ -21,13 +21,15 @@ struct DescriptorWrite
     QString reason() const;
 };
 
-// Waits at most timeoutMs each time the descriptor takes nothing. A descriptor in
+// Waits at most timeoutMs each time the descriptor takes nothing. A stop ends the write
+// only before its first byte; after it, the write goes on to its end, all within
+// timeoutMs of the stop. A descriptor in
 // blocking mode (standard output, shared with the shell) is given no more than a pipe
 // takes at once after poll() has found room, so that the write itself cannot block.
 DescriptorWrite writeWithin(int descriptor, const char *data, qint64 size, int timeoutMs);
 
 // For a write that did not finish: the stopped failure, or the transport failure
-// with the sentence for a timeout or for a failure.
+// with the sentence for a timeout or for a failure, led by the stop when one came.
 Failure unfinishedWrite(const DescriptorWrite &outcome, const QString &timedOut, const QString &failed);
 
 } // namespace velkora
