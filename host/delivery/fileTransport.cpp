@@ -63,6 +63,10 @@ Outcome<Done> FileTransport::finish()
     const Outcome<Done> lastBlock = writePending();
     if (lastBlock.failed())
         return lastBlock;
+    // The toolkit's commit syncs but lets a failed sync pass, and a disk may find itself
+    // full only then: a job that is not on the disk is not put in place.
+    if (::fsync(file.handle()) != 0)
+        return failure(QString::fromLocal8Bit(std::strerror(errno)));
     if (!file.commit())
         return failure(file.errorString());
     synced = written;
