@@ -66,7 +66,10 @@ Outcome<PrintOptions> deliveryOptions(const QCommandLineParser &parser)
 {
     PrintOptions options;
     DeliveryOptions &delivery = options.delivery;
-    delivery.destination = parser.value(QStringLiteral("to"));
+    const Outcome<Destination> destination = parseDestination(parser.value(QStringLiteral("to")));
+    if (destination.failed())
+        return destination.failure();
+    delivery.destination = destination.value();
     const Outcome<int> retries = integerOption(parser, QStringLiteral("retries"), 0, 100);
     if (retries.failed())
         return retries.failure();

@@ -130,17 +130,16 @@ Outcome<Destination> parseDestination(const QString &destination)
 
 Outcome<std::shared_ptr<Transport>> transportFor(const DeliveryOptions &options)
 {
-    Outcome<Destination> parsed = parseDestination(options.destination);
-    if (parsed.failed())
-        return parsed.failure();
-    Destination &destination = parsed.value();
+    const Destination &destination = options.destination;
     switch (destination.kind) {
-    case Destination::Tcp:
-        destination.tcp.connectTimeoutMs = options.connectTimeoutMs;
-        destination.tcp.writeTimeoutMs = options.writeTimeoutMs;
-        destination.tcp.closeTimeoutMs = options.closeTimeoutMs;
-        destination.tcp.retries = options.retries;
-        return std::shared_ptr<Transport>(std::make_shared<TcpTransport>(destination.tcp));
+    case Destination::Tcp: {
+        TcpSettings tcp = destination.tcp;
+        tcp.connectTimeoutMs = options.connectTimeoutMs;
+        tcp.writeTimeoutMs = options.writeTimeoutMs;
+        tcp.closeTimeoutMs = options.closeTimeoutMs;
+        tcp.retries = options.retries;
+        return std::shared_ptr<Transport>(std::make_shared<TcpTransport>(tcp));
+    }
     case Destination::Serial:
         return std::shared_ptr<Transport>(std::make_shared<SerialTransport>(destination.serial,
                                                                             options.writeTimeoutMs));

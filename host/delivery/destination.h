@@ -12,9 +12,22 @@
 
 namespace velkora {
 
+// A destination read, before anything is opened.
+struct Destination
+{
+    enum Kind { File, Device, Serial, Tcp };
+    Kind kind = Device;
+    // The file or the device; "-" is standard output.
+    QString path = QStringLiteral("-");
+    SerialSettings serial;
+    // The host and the port; the timeouts and retries come from the options.
+    TcpSettings tcp;
+};
+
 struct DeliveryOptions
 {
-    QString destination = QStringLiteral("-");
+    // --to, read where the options are.
+    Destination destination;
     int connectTimeoutMs = 5000;
     int writeTimeoutMs = 30000;
     int closeTimeoutMs = 3000;
@@ -23,18 +36,7 @@ struct DeliveryOptions
     bool showProgress = false;
 };
 
-// A destination read, before anything is opened.
-struct Destination
-{
-    enum Kind { File, Device, Serial, Tcp };
-    Kind kind = File;
-    // The file or the device; "-" is standard output.
-    QString path;
-    SerialSettings serial;
-    // The host and the port; the timeouts and retries come from the options.
-    TcpSettings tcp;
-};
-
+// Every part of --to checked; a file or a device told apart by what is there now.
 Outcome<Destination> parseDestination(const QString &destination);
 
 Outcome<std::shared_ptr<Transport>> transportFor(const DeliveryOptions &options);
