@@ -128,7 +128,7 @@ Outcome<Destination> parseDestination(const QString &destination)
     return parsed;
 }
 
-Outcome<std::shared_ptr<Transport>> transportFor(const DeliveryOptions &options)
+Outcome<std::unique_ptr<Transport>> transportFor(const DeliveryOptions &options)
 {
     const Destination &destination = options.destination;
     switch (destination.kind) {
@@ -138,17 +138,17 @@ Outcome<std::shared_ptr<Transport>> transportFor(const DeliveryOptions &options)
         tcp.writeTimeoutMs = options.writeTimeoutMs;
         tcp.closeTimeoutMs = options.closeTimeoutMs;
         tcp.retries = options.retries;
-        return std::shared_ptr<Transport>(std::make_shared<TcpTransport>(tcp));
+        return std::unique_ptr<Transport>(std::make_unique<TcpTransport>(tcp));
     }
     case Destination::Serial:
-        return std::shared_ptr<Transport>(std::make_shared<SerialTransport>(destination.serial,
+        return std::unique_ptr<Transport>(std::make_unique<SerialTransport>(destination.serial,
                                                                             options.writeTimeoutMs));
     case Destination::Device:
-        return std::shared_ptr<Transport>(std::make_shared<DeviceTransport>(destination.path, options.writeTimeoutMs));
+        return std::unique_ptr<Transport>(std::make_unique<DeviceTransport>(destination.path, options.writeTimeoutMs));
     case Destination::File:
         break;
     }
-    return std::shared_ptr<Transport>(std::make_shared<FileTransport>(destination.path));
+    return std::unique_ptr<Transport>(std::make_unique<FileTransport>(destination.path));
 }
 
 } // namespace velkora

@@ -39,7 +39,7 @@ struct DeliveryOptions
 // Every part of --to checked; a file or a device told apart by what is there now.
 Outcome<Destination> parseDestination(const QString &destination);
 
-Outcome<std::shared_ptr<Transport>> transportFor(const DeliveryOptions &options);
+Outcome<std::unique_ptr<Transport>> transportFor(const DeliveryOptions &options);
 
 } // namespace velkora
 

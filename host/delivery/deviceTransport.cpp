@@ -15,18 +15,6 @@ DeviceTransport::DeviceTransport(const QString &devicePath, int writeTimeout)
 {
 }
 
-DeviceTransport::~DeviceTransport()
-{
-    close();
-}
-
-void DeviceTransport::close()
-{
-    if (descriptor >= 0 && descriptor != STDOUT_FILENO)
-        ::close(descriptor);
-    descriptor = -1;
-}
-
 Outcome<Done> DeviceTransport::open()
 {
     // Standard output keeps the mode the shell gave it: it may be shared with other
@@ -35,10 +23,11 @@ Outcome<Done> DeviceTransport::open()
         descriptor = STDOUT_FILENO;
         return done;
     }
-    const Outcome<int> opened = openDeviceWithin(path, name, writeTimeoutMs);
-    if (opened.failed())
-        return opened.failure();
-    descriptor = opened.value();
+    Outcome<UniqueFd> device = openDeviceWithin(path, name, writeTimeoutMs);
+    if (device.failed())
+        return device.failure();
+    opened = std::move(device).take();
+    descriptor = opened.get();
     return done;
 }
 
@@ -60,7 +49,8 @@ Outcome<Done> DeviceTransport::write(const QByteArray &chunk)
 
 Outcome<Done> DeviceTransport::finish()
 {
-    close();
+    opened.reset();
+    descriptor = -1;
     return done;
 }
 
