@@ -9,6 +9,10 @@ namespace velkora {
 
 namespace {
 
+// Chunks are small (76 bytes for a dot line): they go out in runs of this much, a
+// system call each, not one for every chunk.
+const int runBytes = 64 * 1024;
+
 struct Delivered
 {
     DeliveredCount count;
@@ -116,28 +120,48 @@ Outcome<Done> deliver(ChunkBlocks &blocks, const JobSize &size, Transport &trans
 
     Progress progress(size.chunks, size.bytes, paper, showProgress);
     DeliveredChunks delivered(transport);
+    // What has been handed to the transport, and the run that gathers until it is.
     qint64 chunks = 0;
     qint64 bytes = 0;
+    ChunkRun run;
+    run.bytes.reserve(runBytes);
+    const auto writeRun = [&]() -> Outcome<Done> {
+        if (run.ends.isEmpty())
+            return done;
+        if (stopRequest::signalNumber() != 0)
+            return stopRequest::stopped();
+        const Outcome<Done> written = transport.write(run);
+        if (written.failed())
+            return written;
+        chunks += run.ends.size();
+        bytes += run.bytes.size();
+        progress.sent(chunks, bytes);
+        run.bytes.resize(0);
+        run.ends.resize(0);
+        return done;
+    };
     for (;;) {
         const Outcome<QVector<QByteArray>> block = blocks.next();
         if (block.failed())
             return withCount(block.failure(), transport, job, delivered);
         if (block.value().isEmpty())
             break;
-        if (chunks + block.value().size() > size.chunks)
+        if (chunks + run.ends.size() + block.value().size() > size.chunks)
             return withCount(changedJob(size), transport, job, delivered);
         for (const QByteArray &chunk : block.value()) {
-            if (stopRequest::signalNumber() != 0)
-                return withCount(stopRequest::stopped(), transport, job, delivered);
-            const Outcome<Done> written = transport.write(chunk);
-            if (written.failed())
-                return withCount(written.failure(), transport, job, delivered);
-            ++chunks;
-            bytes += chunk.size();
-            delivered.written(bytes);
-            progress.sent(chunks, bytes);
+            if (!run.ends.isEmpty() && run.bytes.size() + chunk.size() > runBytes) {
+                const Outcome<Done> written = writeRun();
+                if (written.failed())
+                    return withCount(written.failure(), transport, job, delivered);
+            }
+            run.bytes += chunk;
+            run.ends.append(run.bytes.size());
+            delivered.written(bytes + run.bytes.size());
         }
     }
+    const Outcome<Done> written = writeRun();
+    if (written.failed())
+        return withCount(written.failure(), transport, job, delivered);
     if (chunks != size.chunks || bytes != size.bytes)
         return withCount(changedJob(size), transport, job, delivered);
     const Outcome<Done> finished = transport.finish();

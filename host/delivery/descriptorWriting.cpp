@@ -4,6 +4,7 @@
 
 #include <QtCore/QDeadlineTimer>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -40,27 +41,29 @@ QString DescriptorWrite::reason() const
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-DescriptorWrite writeWithin(int descriptor, const char *data, qint64 size, int timeoutMs)
+DescriptorWrite writeWithin(int descriptor, const ChunkRun &run, int timeoutMs)
 {
     const int flags = ::fcntl(descriptor, F_GETFL);
     const bool blocking = flags >= 0 && !(flags & O_NONBLOCK);
+    const char *data = run.bytes.constData();
+    qint64 size = run.bytes.size();
     DescriptorWrite outcome;
     bool waited = blocking;
-    // A stop that comes part way through is held over to the end of the write, within
-    // the timeout: the printer would take the next job's first bytes as the rest of it.
     bool stopping = false;
     QDeadlineTimer stopDeadline;
     while (outcome.written < size) {
         if (waited) {
             const Room room = waitForRoom(descriptor, stopping ? int(stopDeadline.remainingTime()) : timeoutMs,
                                           !stopping);
-            if (room == Room::stopped && outcome.written == 0) {
-                outcome.result = DescriptorWrite::stopped;
-                return outcome;
-            }
             if (room == Room::stopped) {
+                const auto chunkEnd = std::lower_bound(run.ends.cbegin(), run.ends.cend(), outcome.written);
+                if (outcome.written == 0 || (chunkEnd != run.ends.cend() && *chunkEnd == outcome.written)) {
+                    outcome.result = DescriptorWrite::stopped;
+                    return outcome;
+                }
                 stopping = true;
                 stopDeadline.setRemainingTime(timeoutMs);
+                size = chunkEnd == run.ends.cend() ? size : *chunkEnd;
                 continue;
             }
             if (room == Room::timedOut) {
@@ -88,6 +91,8 @@ DescriptorWrite writeWithin(int descriptor, const char *data, qint64 size, int t
         outcome.written += taken;
         waited = blocking;
     }
+    if (stopping)
+        outcome.result = DescriptorWrite::stopped;
     return outcome;
 }
 

@@ -17,7 +17,7 @@ public:
     DeviceTransport(const QString &path, int writeTimeoutMs);
 
     Outcome<Done> open() override;
-    Outcome<Done> write(const QByteArray &chunk) override;
+    Outcome<Done> write(const ChunkRun &run) override;
     Outcome<Done> finish() override;
     // What a device or a pipe holds cannot be told from what its reader has.
     qint64 deliveredBytes() const override { return written; }

@@ -22,7 +22,7 @@ public:
     SerialTransport(const SerialSettings &settings, int writeTimeoutMs);
 
     Outcome<Done> open() override;
-    Outcome<Done> write(const QByteArray &chunk) override;
+    Outcome<Done> write(const ChunkRun &run) override;
     Outcome<Done> finish() override;
     // What has left the system's output queue for the line.
     qint64 deliveredBytes() const override;

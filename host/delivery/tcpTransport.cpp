@@ -75,10 +75,9 @@ Outcome<Done> TcpTransport::open()
 
 // Written to the connected socket directly: the toolkit's own wait for the bytes to
 // go cannot be ended by a stop signal.
-Outcome<Done> TcpTransport::write(const QByteArray &chunk)
+Outcome<Done> TcpTransport::write(const ChunkRun &run)
 {
-    const DescriptorWrite outcome = writeWithin(int(socket.socketDescriptor()), chunk.constData(), chunk.size(),
-                                                settings.writeTimeoutMs);
+    const DescriptorWrite outcome = writeWithin(int(socket.socketDescriptor()), run, settings.writeTimeoutMs);
     written += outcome.written;
     if (outcome.result == DescriptorWrite::done)
         return done;

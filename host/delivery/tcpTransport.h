@@ -32,7 +32,7 @@ public:
     TcpTransport &operator=(const TcpTransport &) = delete;
 
     Outcome<Done> open() override;
-    Outcome<Done> write(const QByteArray &chunk) override;
+    Outcome<Done> write(const ChunkRun &run) override;
     Outcome<Done> finish() override;
     // What the printer's system has acknowledged: the rest may never arrive.
     qint64 deliveredBytes() const override;
