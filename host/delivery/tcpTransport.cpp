@@ -38,7 +38,7 @@ TcpTransport::TcpTransport(const TcpSettings &tcpSettings) : settings(tcpSetting
 
 TcpTransport::~TcpTransport()
 {
-    if (closedByPrinter || socket.socketDescriptor() < 0)
+    if (ended || socket.socketDescriptor() < 0)
         return;
     const linger now = {1, 0};
     ::setsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
@@ -100,7 +100,8 @@ Outcome<Done> TcpTransport::awaitPrinterClose()
             return stopRequest::stopped();
         if (ready < 0 && errno == EINTR)
             continue;
-        if (ready == 0) {
+        // A printer that talks on and on is given no more time than a silent one.
+        if (ready == 0 || deadline.hasExpired()) {
             std::fprintf(stderr,
                          "velkora-print: the printer at %s kept the connection open %d ms after the job's last "
                          "byte; counted as delivered\n",
@@ -143,7 +144,7 @@ Outcome<Done> TcpTransport::finish()
     const Outcome<Done> closed = awaitPrinterClose();
     if (closed.failed())
         return closed;
-    closedByPrinter = true;
+    ended = true;
     socket.abort();
     return done;
 }

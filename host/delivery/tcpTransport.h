@@ -25,8 +25,8 @@ class TcpTransport : public Transport
 {
 public:
     explicit TcpTransport(const TcpSettings &settings);
-    // A job that did not end with the printer's close is cut off with a reset, so
-    // the printer does not take what it got for a whole job.
+    // A job that did not end whole is cut off with a reset, so the printer does not
+    // take what it got for a whole job.
     ~TcpTransport() override;
     TcpTransport(const TcpTransport &) = delete;
     TcpTransport &operator=(const TcpTransport &) = delete;
@@ -44,7 +44,8 @@ private:
 
     TcpSettings settings;
     QTcpSocket socket;
-    bool closedByPrinter = false;
+    // The job went whole, and the printer closed or was given its time to.
+    bool ended = false;
     bool shutDown = false;
     qint64 written = 0;
 };
