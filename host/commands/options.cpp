@@ -50,6 +50,10 @@ void addDeliveryOptions(QCommandLineParser &parser)
     parser.addOption({QStringLiteral("write-timeout"),
                       QStringLiteral("Seconds a printer may take no data before the job fails (default: 30)."),
                       QStringLiteral("SECONDS"), QStringLiteral("30")});
+    parser.addOption({QStringLiteral("close-timeout"),
+                      QStringLiteral("Seconds a network printer has, after the job's last byte, to close the "
+                                     "connection; one that keeps it open longer counts as done (default: 3)."),
+                      QStringLiteral("SECONDS"), QStringLiteral("3")});
     parser.addOption({{QStringLiteral("q"), QStringLiteral("quiet")},
                       QStringLiteral("No progress line, even on a terminal.")});
     parser.addOption(
@@ -62,7 +66,10 @@ Outcome<PrintOptions> deliveryOptions(const QCommandLineParser &parser)
 {
     PrintOptions options;
     DeliveryOptions &delivery = options.delivery;
-    delivery.destination = parser.value(QStringLiteral("to"));
+    const Outcome<Destination> destination = parseDestination(parser.value(QStringLiteral("to")));
+    if (destination.failed())
+        return destination.failure();
+    delivery.destination = destination.value();
     const Outcome<int> retries = integerOption(parser, QStringLiteral("retries"), 0, 100);
     if (retries.failed())
         return retries.failure();
@@ -75,6 +82,10 @@ Outcome<PrintOptions> deliveryOptions(const QCommandLineParser &parser)
     if (writeTimeout.failed())
         return writeTimeout.failure();
     delivery.writeTimeoutMs = writeTimeout.value();
+    const Outcome<int> closeTimeout = millisecondsOption(parser, QStringLiteral("close-timeout"));
+    if (closeTimeout.failed())
+        return closeTimeout.failure();
+    delivery.closeTimeoutMs = closeTimeout.value();
     delivery.showProgress = Progress::wanted(parser.isSet(QStringLiteral("quiet")));
     const Outcome<double> maxLength = metresOption(parser, QStringLiteral("max-length"));
     if (maxLength.failed())

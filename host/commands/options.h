@@ -26,7 +26,7 @@ QString pluginPath(const QCommandLineParser &parser);
 void addPrintOptions(QCommandLineParser &parser);
 Outcome<PrintOptions> printOptions(const QCommandLineParser &parser);
 
-// --to, --retries, --connect-timeout, --write-timeout, --quiet and --max-length, for a
+// --to, --retries, --connect-timeout, --write-timeout, --close-timeout, --quiet and --max-length, for a
 // job that comes from files, not the plug-in: its pluginPath stays empty.
 void addDeliveryOptions(QCommandLineParser &parser);
 Outcome<PrintOptions> deliveryOptions(const QCommandLineParser &parser);

@@ -12,16 +12,16 @@ namespace {
 
 struct Printing
 {
-    std::shared_ptr<Transport> transport;
+    std::unique_ptr<Transport> transport;
     PluginLoader plugin;
 };
 
 Outcome<Done> prepare(const PrintOptions &options, Printing &printing)
 {
-    const Outcome<std::shared_ptr<Transport>> transport = transportFor(options.delivery);
+    Outcome<std::unique_ptr<Transport>> transport = transportFor(options.delivery);
     if (transport.failed())
         return transport.failure();
-    printing.transport = transport.value();
+    printing.transport = std::move(transport).take();
     stopRequest::watch();
     return printing.plugin.load(options.pluginPath);
 }

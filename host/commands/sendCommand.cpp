@@ -100,7 +100,7 @@ Outcome<Done> sendJobs(const SendOptions &options)
     const Outcome<Done> notItsInput = refuseInputAsDestination(options.jobs, options.print.delivery.destination);
     if (notItsInput.failed())
         return notItsInput;
-    const Outcome<std::shared_ptr<Transport>> transport = transportFor(options.print.delivery);
+    const Outcome<std::unique_ptr<Transport>> transport = transportFor(options.print.delivery);
     if (transport.failed())
         return transport.failure();
     stopRequest::watch();

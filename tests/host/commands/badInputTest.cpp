@@ -169,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"text", "%d/good.txt", to, "/dev/full"},
                 {},
                 exitStatus::delivery,
-                "cannot write to /dev/full: No space left on device; delivered 0 of 2 chunks (0 bytes)"},
+                "cannot write to /dev/full: No space left on device; delivered 0 of 2 chunks (0 bytes handed to the "
+                "system)"},
         BadCase{
             "UnknownOption", {"text", "--frobnicate", to, job}, {}, exitStatus::usage, "Unknown option 'frobnicate'"},
         BadCase{"UnknownCommand", {"scan"}, {}, exitStatus::usage, "unknown command scan"},

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -36,6 +37,14 @@ TEST(Outcome, HoldsTheFailureInPlaceOfTheValue)
     EXPECT_EQ(outcome.failure().status(), ExitStatus::Input);
     EXPECT_EQ(outcome.failure().message().toStdString(), "cannot read job.bin");
     EXPECT_THROW(outcome.value(), std::bad_variant_access);
+}
+
+TEST(Outcome, TakeMovesOutAValueWithOneOwner)
+{
+    Outcome<std::unique_ptr<Count>> outcome = std::make_unique<Count>(5);
+    const std::unique_ptr<Count> taken = std::move(outcome).take();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->n, 5);
 }
 
 TEST(Outcome, DoneIsNoFailure)
