@@ -6,11 +6,11 @@
 
 namespace velkora {
 
-void warnOfFrames(const QString &file)
+void warnOfFrames(const QString &file, const QString &name)
 {
     const int frames = pictureFrameCount(file);
     if (frames > 1)
-        std::fprintf(stderr, "velkora-print: %s has %d frames; printing the first\n", file.toLocal8Bit().constData(),
+        std::fprintf(stderr, "velkora-print: %s has %d frames; printing the first\n", name.toLocal8Bit().constData(),
                      frames);
 }
 

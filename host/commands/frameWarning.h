@@ -8,8 +8,9 @@
 
 namespace velkora {
 
-// One line on standard error when file holds several frames; nothing otherwise.
-void warnOfFrames(const QString &file);
+// One line on standard error, naming it name, when file holds several frames; nothing
+// otherwise.
+void warnOfFrames(const QString &file, const QString &name);
 
 } // namespace velkora
 

@@ -6,6 +6,7 @@
 #include "picture/pictureFormats.h"
 #include "pictureCommandOptions.h"
 #include "printThroughPlugin.h"
+#include "rereadableInput.h"
 
 namespace velkora {
 
@@ -47,10 +48,19 @@ Outcome<Done> printPicture(const ImageOptions &options)
                                   if (getSendBuffer.failed())
                                       return getSendBuffer.failure();
 
-                                  Outcome<QImage> dots = pictureDots(options.picture);
+                                  // libpng and the toolkit's readers open the file by name, the
+                                  // toolkit more than once.
+                                  SpooledInputs spooled;
+                                  const QString &file = options.picture.file;
+                                  const Outcome<QString> path = spooled.path(file);
+                                  if (path.failed())
+                                      return path.failure();
+                                  const PictureOptions picture = pictureFrom(options.picture, file, path.value(), 0,
+                                                                             options.print.maxPaperMetres);
+                                  Outcome<QImage> dots = pictureDots(picture);
                                   if (dots.failed())
                                       return dots.failure();
-                                  warnOfFrames(options.picture.file);
+                                  warnOfFrames(picture.file, picture.name);
                                   getSendBuffer.value()(dots.value(), sendList, dots.value().height(),
                                                         dots.value().width());
                                   return done;
@@ -63,7 +73,8 @@ void describeImageCommand(QCommandLineParser &parser)
 {
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QStringLiteral("A picture, in a format the toolkit reads here: %1.").arg(supportedPictureFormats()));
+        QStringLiteral("A picture, in a format the toolkit reads here: %1; - for standard input.")
+            .arg(supportedPictureFormats()));
     addPictureOptions(parser);
     addPrintOptions(parser);
 }

@@ -1,6 +1,8 @@
 #include "pictureCommandOptions.h"
 
 #include "options.h"
+#include "paperLimit.h"
+#include "support/standardStreams.h"
 
 namespace velkora {
 
@@ -40,6 +42,23 @@ Outcome<PictureOptions> pictureOptions(const QCommandLineParser &parser)
         return maxPixels.failure();
     options.maxPixels = maxPixels.value();
     return options;
+}
+
+PictureOptions pictureFrom(const PictureOptions &options, const QString &file, const QString &path, qint64 paperBefore,
+                           double maxPaperMetres)
+{
+    PictureOptions picture = options;
+    picture.file = path;
+    picture.name = inputName(file);
+    // Its rows are known from its header: a picture too long is refused before it costs
+    // the decoding.
+    picture.checkRows = [paperBefore, maxPaperMetres](qint64 rows) -> Outcome<Done> {
+        const Outcome<QString> within = paperWithinLimit(paperBefore + rows, maxPaperMetres);
+        if (within.failed())
+            return within.failure();
+        return done;
+    };
+    return picture;
 }
 
 } // namespace velkora

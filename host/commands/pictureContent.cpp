@@ -8,13 +8,20 @@
 
 namespace velkora {
 
-Outcome<bool> holdsPicture(const QString &file)
+Outcome<bool> holdsPicture(const QString &file, const QString &name)
 {
     if (QFileInfo(file).isDir())
-        return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: it is a folder").arg(file));
+        return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: it is a folder").arg(name));
     QFile input(file);
     if (!input.open(QIODevice::ReadOnly))
-        return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: %2").arg(file, input.errorString()));
+        return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: %2").arg(name, input.errorString()));
+    // Signatures of three bytes and more do not begin a line of text: the picture
+    // reader has the say on such a file, a damaged one too.
+    const QByteArray head = input.peek(8);
+    for (const char *signature : {"\x89PNG\r\n\x1a\n", "GIF8", "\xFF\xD8\xFF"}) {
+        if (head.startsWith(signature))
+            return true;
+    }
     // Some format readers complain on standard error about what is not theirs.
     const SilencedStandardError quiet;
     const QByteArray format = QImageReader::imageFormat(&input);

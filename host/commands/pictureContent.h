@@ -10,9 +10,11 @@
 
 namespace velkora {
 
-// True when its first bytes are the signature of a format the toolkit reads, and the
-// header after it gives a size.
-Outcome<bool> holdsPicture(const QString &file);
+// True when it begins with the signature of a PNG, a GIF or a JPEG, whatever follows;
+// or with the shorter signature of another format the toolkit reads ("BM", "P1"), and
+// the header after it gives a size.
+// name is what messages call it.
+Outcome<bool> holdsPicture(const QString &file, const QString &name);
 
 } // namespace velkora
 

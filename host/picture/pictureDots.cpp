@@ -18,11 +18,11 @@ Outcome<QImage> placedDots(LightnessSource &lightness, const PictureOptions &opt
     if (dots.isNull())
         return Failure(ExitStatus::Memory,
                        QStringLiteral("memory exhausted making the dots of the picture %1 (%2 x %3)")
-                           .arg(options.file)
+                           .arg(pictureName(options))
                            .arg(lineWidth)
                            .arg(lightness.height()));
     if (!lightness.error().isEmpty())
-        return unreadable(options.file, QStringLiteral("damaged or cut short (%1)").arg(lightness.error()));
+        return unreadable(pictureName(options), QStringLiteral("damaged or cut short (%1)").arg(lightness.error()));
     return dots;
 }
 
@@ -30,11 +30,10 @@ Outcome<QImage> placedDots(LightnessSource &lightness, const PictureOptions &opt
 
 Outcome<QImage> pictureDots(const PictureOptions &options)
 {
-    const Outcome<Done> readable = checkPictureFile(options.file);
+    const Outcome<Done> readable = checkPictureFile(options);
     if (readable.failed())
         return readable.failure();
-    Outcome<std::unique_ptr<LightnessSource>> png = pngLightness(options.file, options.width, options.fit,
-                                                                 options.maxPixels);
+    Outcome<std::unique_ptr<LightnessSource>> png = pngLightness(options);
     if (png.failed())
         return png.failure();
     if (!png.value())
@@ -44,7 +43,7 @@ Outcome<QImage> pictureDots(const PictureOptions &options)
 
 Outcome<QImage> toolkitPictureDots(const PictureOptions &options)
 {
-    const Outcome<QImage> picture = readPicture(options.file, options.width, options.fit, options.maxPixels);
+    const Outcome<QImage> picture = readPicture(options);
     if (picture.failed())
         return picture.failure();
     LightnessReader lightness(picture.value());

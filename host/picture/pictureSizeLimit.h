@@ -4,6 +4,7 @@
 // A picture's size as its file declares it, held to a limit before anything is
 // decoded: a few kilobytes of PNG can declare ten gigapixels.
 
+#include "pictureOptions.h"
 #include "support/outcome.h"
 
 #include <QtCore/QSize>
@@ -22,9 +23,10 @@ struct PrintedSize
 // The proportions stay, and a picture never shrinks to nothing.
 PrintedSize printedSize(const QSize &declared, int width, bool fit);
 
-// The input failure for a picture over maxPixels, as declared or as it prints.
-Outcome<Done> checkPictureSize(const QString &file, const QSize &declared, const PrintedSize &printed,
-                               qint64 maxPixels);
+// The input failure for a picture over maxPixels, as declared or as it prints; then
+// what checkRows (if any) says of the rows it prints.
+Outcome<Done> checkPictureSize(const QString &file, const QSize &declared, const PrintedSize &printed, qint64 maxPixels,
+                               const PrintedRowsCheck &checkRows = {});
 
 } // namespace velkora
 

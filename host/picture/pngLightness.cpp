@@ -55,9 +55,10 @@ private:
 
 } // namespace
 
-Outcome<std::unique_ptr<LightnessSource>> pngLightness(const QString &file, int width, bool fit, qint64 maxPixels)
+Outcome<std::unique_ptr<LightnessSource>> pngLightness(const PictureOptions &options)
 {
-    std::unique_ptr<PngRows> rows(new PngRows(file));
+    const QString file = pictureName(options);
+    std::unique_ptr<PngRows> rows(new PngRows(options.file));
     switch (rows->opening()) {
     case PngRows::NotPng:
     case PngRows::Interlaced:
@@ -69,8 +70,8 @@ Outcome<std::unique_ptr<LightnessSource>> pngLightness(const QString &file, int 
         break;
     }
     const QSize size = rows->size();
-    const PrintedSize printed = printedSize(size, width, fit);
-    const Outcome<Done> withinLimit = checkPictureSize(file, size, printed, maxPixels);
+    const PrintedSize printed = printedSize(size, options.width, options.fit);
+    const Outcome<Done> withinLimit = checkPictureSize(file, size, printed, options.maxPixels, options.checkRows);
     if (withinLimit.failed())
         return withinLimit.failure();
     if (!rows->begin())

@@ -5,6 +5,7 @@
 // the way.
 
 #include "lightnessSource.h"
+#include "pictureOptions.h"
 #include "support/outcome.h"
 
 #include <QtCore/QString>
@@ -14,9 +15,9 @@
 namespace velkora {
 
 // Null for a file that is no PNG, or an interlaced one, whose rows come only
-// with the whole picture: the toolkit reads those. Sizes as readPicture gives
-// them; a picture over maxPixels is refused before any row is decoded.
-Outcome<std::unique_ptr<LightnessSource>> pngLightness(const QString &file, int width, bool fit, qint64 maxPixels);
+// with the whole picture: the toolkit reads those. Sizes and limits as readPicture
+// has them: a picture they refuse is refused before any row is decoded.
+Outcome<std::unique_ptr<LightnessSource>> pngLightness(const PictureOptions &options);
 
 } // namespace velkora
 

@@ -60,6 +60,10 @@ PngRows::Opening openStream(PngStream *stream, const char *path)
     }
     if (setjmp(png_jmpbuf(stream->png)))
         return PngRows::Unreadable;
+    // libpng's default, a million pixels each way, would hide a picture's real size
+    // behind "Invalid IHDR data"; the size is held to --max-pixels before any row
+    // buffer is taken.
+    png_set_user_limits(stream->png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_init_io(stream->png, stream->file);
     png_set_sig_bytes(stream->png, signatureBytes);
     png_read_info(stream->png, stream->info);

@@ -235,8 +235,8 @@ TEST_P(ScaledPng, HoldsToTheModelCloserThanTheToolkit)
     velkora::LightnessReader unscaledLightness(decoded);
     const std::vector<std::vector<uchar>> sourceRows = allRows(unscaledLightness);
 
-    velkora::Outcome<std::unique_ptr<velkora::LightnessSource>> streamed =
-        velkora::pngLightness(file, shape.printWidth, shape.fit, velkora::defaultMaxPixels);
+    const PictureOptions options = optionsFor(file, shape, ditherings[0]);
+    velkora::Outcome<std::unique_ptr<velkora::LightnessSource>> streamed = velkora::pngLightness(options);
     ASSERT_FALSE(streamed.failed()) << streamed.failure().message().toStdString();
     if (GetParam().kind.interlaced) {
         EXPECT_EQ(streamed.value(), nullptr);
@@ -246,8 +246,7 @@ TEST_P(ScaledPng, HoldsToTheModelCloserThanTheToolkit)
     const std::vector<std::vector<uchar>> ours = allRows(*streamed.value());
     const auto model = modelScaled(sourceRows, streamed.value()->width(), streamed.value()->height());
 
-    const velkora::Outcome<QImage> toolkitScaled = velkora::readPicture(file, shape.printWidth, shape.fit,
-                                                                        velkora::defaultMaxPixels);
+    const velkora::Outcome<QImage> toolkitScaled = velkora::readPicture(options);
     ASSERT_FALSE(toolkitScaled.failed());
     velkora::LightnessReader toolkitLightness(toolkitScaled.value());
     ASSERT_EQ(toolkitLightness.width(), streamed.value()->width());
