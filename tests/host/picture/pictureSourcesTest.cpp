@@ -158,16 +158,18 @@ TEST_P(OnceReadable, PrintsAsTheFileDoes)
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, OnceReadable,
-    testing::Values(OnceSource{"ImageOfStandardInput", {"image", "-", "--to", "%j"}, true, false,
-                               {"image", "%p", "--to", "%j"}},
-                    OnceSource{"ImageOfDevStdin", {"image", "/dev/stdin", "--to", "%j"}, true, false,
-                               {"image", "%p", "--to", "%j"}},
-                    OnceSource{"ImageOfNamedPipe", {"image", "%f", "--to", "%j"}, false, true,
-                               {"image", "%p", "--to", "%j"}},
-                    OnceSource{"PrintOfStandardInput", {"print", "-", "%t", "--to", "%j"}, true, false,
-                               {"print", "%p", "%t", "--to", "%j"}},
-                    OnceSource{"PrintOfNamedPipe", {"print", "%t", "%f", "--to", "%j"}, false, true,
-                               {"print", "%t", "%p", "--to", "%j"}}),
+    testing::Values(
+        OnceSource{"ImageOfStandardInput", {"image", "-", "--to", "%j"}, true, false, {"image", "%p", "--to", "%j"}},
+        OnceSource{
+            "ImageOfDevStdin", {"image", "/dev/stdin", "--to", "%j"}, true, false, {"image", "%p", "--to", "%j"}},
+        OnceSource{"ImageOfNamedPipe", {"image", "%f", "--to", "%j"}, false, true, {"image", "%p", "--to", "%j"}},
+        OnceSource{"PrintOfStandardInput",
+                   {"print", "-", "%t", "--to", "%j"},
+                   true,
+                   false,
+                   {"print", "%p", "%t", "--to", "%j"}},
+        OnceSource{
+            "PrintOfNamedPipe", {"print", "%t", "%f", "--to", "%j"}, false, true, {"print", "%t", "%p", "--to", "%j"}}),
     [](const testing::TestParamInfo<OnceSource> &info) { return std::string(info.param.name); });
 
 TEST(OnceReadable, TextOnStandardInputPrintsAsItsFile)
@@ -179,9 +181,8 @@ TEST(OnceReadable, TextOnStandardInputPrintsAsItsFile)
     ASSERT_EQ(runVelkoraPrint({QStringLiteral("print"), text, QStringLiteral("--to"), fromFile}).exitCode,
               exitStatus::done);
     const QString job = dir.filePath(QStringLiteral("job.bin"));
-    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("print"), QStringLiteral("-"), QStringLiteral("--to"),
-                                                 job},
-                                                readFile(text));
+    const VelkoraPrintRun run =
+        runVelkoraPrint({QStringLiteral("print"), QStringLiteral("-"), QStringLiteral("--to"), job}, readFile(text));
     EXPECT_EQ(run.exitCode, exitStatus::done) << run.standardError.toStdString();
     EXPECT_EQ(readFile(job), readFile(fromFile));
 }
