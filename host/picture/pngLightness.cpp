@@ -1,10 +1,9 @@
 #include "pngLightness.h"
 
-#include "colourLightness.h"
+#include "lightness.h"
 #include "pictureInput.h"
 #include "pictureSizeLimit.h"
 #include "pngRows.h"
-#include "scaledLightness.h"
 
 #include <algorithm>
 

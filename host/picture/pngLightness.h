@@ -4,7 +4,7 @@
 // A PNG file's lightness decoded row by row, brought to the width it prints at on
 // the way.
 
-#include "lightnessSource.h"
+#include "lightness.h"
 #include "pictureOptions.h"
 #include "support/outcome.h"
 

@@ -170,8 +170,8 @@ TEST_P(FullDiskDrawing, LeavesNoDrawing)
     const QString picture = dir.filePath(QStringLiteral("noise.png"));
     ASSERT_TRUE(noise.save(picture));
     const QString job = dir.filePath(QStringLiteral("job.bin"));
-    const VelkoraPrintRun printed = runVelkoraPrint(
-        {QStringLiteral("image"), picture, QStringLiteral("--to"), job, QStringLiteral("--quiet")});
+    const VelkoraPrintRun printed = runVelkoraPrint({QStringLiteral("image"), picture, QStringLiteral("--to"), job,
+                                                     QStringLiteral("--quiet")});
     ASSERT_EQ(printed.exitCode, exitStatus::done) << printed.standardError.toStdString();
     const QString png = dir.filePath(QStringLiteral("job.png"));
     const VelkoraPrintRun whole = runVelkoraPrint({QStringLiteral("preview"), job}, QByteArray(),
