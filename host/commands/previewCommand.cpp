@@ -3,7 +3,6 @@
 #include "options.h"
 #include "paper/paperDrawing.h"
 #include "paper/paperPng.h"
-#include "paper/warningLines.h"
 #include "rereadableInput.h"
 #include "support/outputFile.h"
 #include "support/standardStreams.h"
@@ -15,10 +14,41 @@
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QTextStream>
 
 namespace velkora {
 
 namespace {
+
+// A job's warnings on standard error: the first few, then how many more there were.
+// A job of noise has a warning every few bytes.
+class WarningLines
+{
+public:
+    static constexpr int shown = 10;
+
+    explicit WarningLines(const QString &job) : job(job) {}
+
+    void add(const DecodeWarning &warning);
+    // The line that counts those not shown, if any.
+    void finish() const;
+
+private:
+    const QString job;
+    qint64 count = 0;
+};
+
+void WarningLines::add(const DecodeWarning &warning)
+{
+    if (++count <= shown)
+        QTextStream(stderr) << job << ": offset " << warning.offset << ": " << warning.message << '\n';
+}
+
+void WarningLines::finish() const
+{
+    if (count > shown)
+        QTextStream(stderr) << job << ": " << (count - shown) << " more warnings not shown, " << count << " in all\n";
+}
 
 const int largestScale = 8;
 
