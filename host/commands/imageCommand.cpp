@@ -1,10 +1,7 @@
 #include "commands.h"
 
 #include "delivery/inputAsDestination.h"
-#include "frameWarning.h"
-#include "picture/pictureDots.h"
-#include "picture/pictureFormats.h"
-#include "pictureCommandOptions.h"
+#include "pictureCommand.h"
 #include "printThroughPlugin.h"
 #include "rereadableInput.h"
 
@@ -42,29 +39,25 @@ Outcome<Done> printPicture(const ImageOptions &options)
                                                                options.print.delivery.destination);
     if (notItsInput.failed())
         return notItsInput;
-    return printThroughPlugin(options.print,
-                              [&options](PluginLoader &plugin, QVector<QByteArray> &sendList) -> Outcome<Done> {
-                                  const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
-                                  if (getSendBuffer.failed())
-                                      return getSendBuffer.failure();
+    return printThroughPlugin(
+        options.print, [&options](PluginLoader &plugin, QVector<QByteArray> &sendList) -> Outcome<Done> {
+            const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
+            if (getSendBuffer.failed())
+                return getSendBuffer.failure();
 
-                                  // libpng and the toolkit's readers open the file by name, the
-                                  // toolkit more than once.
-                                  SpooledInputs spooled;
-                                  const QString &file = options.picture.file;
-                                  const Outcome<QString> path = spooled.path(file);
-                                  if (path.failed())
-                                      return path.failure();
-                                  const PictureOptions picture = pictureFrom(options.picture, file, path.value(), 0,
-                                                                             options.print.maxPaperMetres);
-                                  Outcome<QImage> dots = pictureDots(picture);
-                                  if (dots.failed())
-                                      return dots.failure();
-                                  warnOfFrames(picture.file, picture.name);
-                                  getSendBuffer.value()(dots.value(), sendList, dots.value().height(),
-                                                        dots.value().width());
-                                  return done;
-                              });
+            // libpng and the toolkit's readers open the file by name.
+            SpooledInputs spooled;
+            const QString &file = options.picture.file;
+            const Outcome<QString> path = spooled.path(file);
+            if (path.failed())
+                return path.failure();
+            Outcome<QImage> dots = commandPictureDots(options.picture,
+                                                      {file, path.value(), 0, options.print.maxPaperMetres}, false);
+            if (dots.failed())
+                return dots.failure();
+            getSendBuffer.value()(dots.value(), sendList, dots.value().height(), dots.value().width());
+            return done;
+        });
 }
 
 } // namespace

@@ -1,11 +1,7 @@
 #include "commands.h"
 
 #include "delivery/inputAsDestination.h"
-#include "frameWarning.h"
-#include "picture/pictureDots.h"
-#include "picture/pictureFormats.h"
-#include "pictureCommandOptions.h"
-#include "pictureContent.h"
+#include "pictureCommand.h"
 #include "paper/paperLength.h"
 #include "printThroughPlugin.h"
 #include "rereadableInput.h"
@@ -49,23 +45,24 @@ Outcome<PrintCommandOptions> printCommandOptions(const QCommandLineParser &parse
     return options;
 }
 
-Outcome<Done> appendPicture(PluginLoader &plugin, const PrintCommandOptions &options, const QString &file,
+// False, with nothing appended, for a file that is no picture at all.
+Outcome<bool> appendPicture(PluginLoader &plugin, const PrintCommandOptions &options, const QString &file,
                             const QString &path, QVector<QByteArray> &sendList)
 {
+    Outcome<QImage> dots = commandPictureDots(options.picture,
+                                              {file, path, paperDots(sendList), options.print.maxPaperMetres}, true);
+    if (dots.failed())
+        return dots.failure();
+    if (dots.value().isNull())
+        return false;
     const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
     if (getSendBuffer.failed())
         return getSendBuffer.failure();
-    const PictureOptions picture = pictureFrom(options.picture, file, path, paperDots(sendList),
-                                               options.print.maxPaperMetres);
-    Outcome<QImage> dots = pictureDots(picture);
-    if (dots.failed())
-        return dots.failure();
-    warnOfFrames(picture.file, picture.name);
     // GetSendBuffer empties the list it fills.
     QVector<QByteArray> pictureJob;
     getSendBuffer.value()(dots.value(), pictureJob, dots.value().height(), dots.value().width());
     sendList += pictureJob;
-    return done;
+    return true;
 }
 
 Outcome<Done> appendText(PluginLoader &plugin, const PrintCommandOptions &options, const QString &file,
@@ -98,10 +95,10 @@ Outcome<Done> appendFiles(PluginLoader &plugin, const PrintCommandOptions &optio
         const Outcome<QString> path = spooled.path(file);
         if (path.failed())
             return path.failure();
-        const Outcome<bool> picture = holdsPicture(path.value(), inputName(file));
+        const Outcome<bool> picture = appendPicture(plugin, options, file, path.value(), sendList);
         if (picture.failed())
             return picture.failure();
-        const Outcome<Done> appended = picture.value() ? appendPicture(plugin, options, file, path.value(), sendList)
+        const Outcome<Done> appended = picture.value() ? Outcome<Done>(done)
                                                        : appendText(plugin, options, file, warnings, sendList);
         if (appended.failed())
             return appended;
@@ -126,8 +123,9 @@ void describePrintCommand(QCommandLineParser &parser)
 {
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Pictures and text files, printed in the order given as one job. A "
-                                                "file is a picture when it begins as a format the toolkit reads "
-                                                "here (%1) with a header that gives a size, whatever its name; "
+                                                "file is a picture when it begins as a PNG, GIF or JPEG, or as "
+                                                "another format the toolkit reads here (%1) with a header that "
+                                                "gives a size, whatever its name; "
                                                 "else it is text. - (once) for standard input.")
                                      .arg(supportedPictureFormats()),
                                  QStringLiteral("FILE..."));
