@@ -5,6 +5,8 @@
 #include "picture/pictureDots.h"
 #include "support/standardStreams.h"
 
+#include <QtCore/QFileInfo>
+
 #include <cstdio>
 
 namespace velkora {
@@ -60,6 +62,8 @@ Outcome<QImage> commandPictureDots(const PictureOptions &options, const PictureI
             return within.failure();
         return done;
     };
+    if (noPictureIsText && QFileInfo(item.path).isDir())
+        return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: it is a folder").arg(picture.name));
     PictureFile file(picture);
     const Outcome<Done> opened = file.open();
     if (opened.failed() && noPictureIsText && file.noPicture())

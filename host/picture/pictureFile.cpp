@@ -81,8 +81,10 @@ Outcome<Done> PictureFile::open()
     const QFileInfo info(given.file);
     if (info.isDir())
         return unreadable(name(), QStringLiteral("it is a folder"));
-    if (info.isFile() && info.size() == 0)
+    if (info.isFile() && info.size() == 0) {
+        notAPicture = true;
         return unreadable(name(), QStringLiteral("the file is empty"));
+    }
     device.setFileName(given.file);
     if (!device.open(QIODevice::ReadOnly))
         return unreadable(name(), device.errorString());
@@ -105,8 +107,7 @@ Outcome<Done> PictureFile::open()
 
     printed = printedSize(size, given.width, given.fit);
     if (qint64(size.width()) * size.height() > given.maxPixels)
-        return overLimit(QStringLiteral("the picture %1 is").arg(name()), size.width(), size.height(),
-                         given.maxPixels);
+        return overLimit(QStringLiteral("the picture %1 is").arg(name()), size.width(), size.height(), given.maxPixels);
     if (printed.width * printed.height > given.maxPixels)
         return overLimit(QStringLiteral("the picture %1 scaled to %2 dots wide is").arg(name()).arg(printed.width),
                          printed.width, printed.height, given.maxPixels);

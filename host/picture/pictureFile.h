@@ -87,7 +87,7 @@ public:
     // Reads the header and holds it to the limits. A folder, an empty file, a file that is
     // no picture or cannot be read, a picture over the limits: a failure.
     Outcome<Done> open();
-    // After a failed open: nothing in the file says picture. It begins with no signature
+    // After a failed open: nothing in the file says picture. It is empty, or begins with no signature
     // of a format the toolkit reads, or only with a short one that a line of text may
     // begin with too ("BM", "P1") and no header that gives a size. A file that begins as a
     // PNG, a GIF or a JPEG is a picture, damaged or not.

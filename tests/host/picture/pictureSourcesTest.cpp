@@ -187,6 +187,23 @@ TEST(OnceReadable, TextOnStandardInputPrintsAsItsFile)
     EXPECT_EQ(readFile(job), readFile(fromFile));
 }
 
+// Nothing in an empty file says picture: among print's files it is text of no lines.
+TEST(PrintFiles, AnEmptyOneIsTextOfNoLines)
+{
+    const QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("note.txt"));
+    const QString empty = dir.filePath(QStringLiteral("empty.png"));
+    ASSERT_TRUE(writeFile(text, "thank you\n"));
+    ASSERT_TRUE(writeFile(empty, QByteArray()));
+    const QString alone = dir.filePath(QStringLiteral("alone.bin"));
+    const QString job = dir.filePath(QStringLiteral("job.bin"));
+    ASSERT_EQ(runVelkoraPrint({QStringLiteral("print"), text, QStringLiteral("--to"), alone}).exitCode,
+              exitStatus::done);
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("print"), empty, text, QStringLiteral("--to"), job});
+    EXPECT_EQ(run.exitCode, exitStatus::done) << run.standardError.toStdString();
+    EXPECT_EQ(readFile(job), readFile(alone));
+}
+
 TEST(OnceReadable, PrintTakesStandardInputOnce)
 {
     const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("print"), QStringLiteral("-"), QStringLiteral("-"),
