@@ -1,12 +1,10 @@
 #include "commands.h"
 
 #include "delivery/inputAsDestination.h"
-#include "frameWarning.h"
-#include "picture/pictureDots.h"
-#include "picture/pictureFormats.h"
-#include "pictureCommandOptions.h"
-#include "pictureContent.h"
+#include "pictureCommand.h"
+#include "paper/paperLength.h"
 #include "printThroughPlugin.h"
+#include "rereadableInput.h"
 #include "support/standardStreams.h"
 #include "textCommandOptions.h"
 #include "textJob.h"
@@ -29,11 +27,9 @@ Outcome<PrintCommandOptions> printCommandOptions(const QCommandLineParser &parse
     options.files = commandArguments(parser);
     if (options.files.isEmpty())
         return Failure(ExitStatus::Usage, QStringLiteral("print takes one or more files, pictures or text"));
-    // Whether a file is a picture is read from its first bytes, and then the picture
-    // is read again from the start: standard input could be read only once.
-    if (options.files.contains(standardStreamName))
+    if (options.files.count(standardStreamName) > 1)
         return Failure(ExitStatus::Usage,
-                       QStringLiteral("print reads files by name; for standard input use velkora-print text -"));
+                       QStringLiteral("print reads standard input once: give - once among its files"));
     const Outcome<PictureOptions> picture = pictureOptions(parser);
     if (picture.failed())
         return picture.failure();
@@ -49,23 +45,24 @@ Outcome<PrintCommandOptions> printCommandOptions(const QCommandLineParser &parse
     return options;
 }
 
-Outcome<Done> appendPicture(PluginLoader &plugin, const PrintCommandOptions &options, const QString &file,
-                            QVector<QByteArray> &sendList)
+// False, with nothing appended, for a file that is no picture at all.
+Outcome<bool> appendPicture(PluginLoader &plugin, const PrintCommandOptions &options, const QString &file,
+                            const QString &path, QVector<QByteArray> &sendList)
 {
+    Outcome<QImage> dots = commandPictureDots(options.picture,
+                                              {file, path, paperDots(sendList), options.print.maxPaperMetres}, true);
+    if (dots.failed())
+        return dots.failure();
+    if (dots.value().isNull())
+        return false;
     const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
     if (getSendBuffer.failed())
         return getSendBuffer.failure();
-    PictureOptions picture = options.picture;
-    picture.file = file;
-    Outcome<QImage> dots = pictureDots(picture);
-    if (dots.failed())
-        return dots.failure();
-    warnOfFrames(file);
     // GetSendBuffer empties the list it fills.
     QVector<QByteArray> pictureJob;
     getSendBuffer.value()(dots.value(), pictureJob, dots.value().height(), dots.value().width());
     sendList += pictureJob;
-    return done;
+    return true;
 }
 
 Outcome<Done> appendText(PluginLoader &plugin, const PrintCommandOptions &options, const QString &file,
@@ -91,11 +88,17 @@ Outcome<Done> appendText(PluginLoader &plugin, const PrintCommandOptions &option
 Outcome<Done> appendFiles(PluginLoader &plugin, const PrintCommandOptions &options, QVector<QByteArray> &sendList)
 {
     TextWarnings warnings;
+    // A file's first bytes tell a picture from text, and then it is read from its
+    // start: what can be read only once is kept for that, the text too.
+    SpooledInputs spooled;
     for (const QString &file : options.files) {
-        const Outcome<bool> picture = holdsPicture(file);
+        const Outcome<QString> path = spooled.path(file);
+        if (path.failed())
+            return path.failure();
+        const Outcome<bool> picture = appendPicture(plugin, options, file, path.value(), sendList);
         if (picture.failed())
             return picture.failure();
-        const Outcome<Done> appended = picture.value() ? appendPicture(plugin, options, file, sendList)
+        const Outcome<Done> appended = picture.value() ? Outcome<Done>(done)
                                                        : appendText(plugin, options, file, warnings, sendList);
         if (appended.failed())
             return appended;
@@ -120,9 +123,10 @@ void describePrintCommand(QCommandLineParser &parser)
 {
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Pictures and text files, printed in the order given as one job. A "
-                                                "file is a picture when it begins as a format the toolkit reads "
-                                                "here (%1) with a header that gives a size, whatever its name; "
-                                                "else it is text.")
+                                                "file is a picture when it begins as a PNG, GIF or JPEG, or as "
+                                                "another format the toolkit reads here (%1) with a header that "
+                                                "gives a size, whatever its name; "
+                                                "else it is text. - (once) for standard input.")
                                      .arg(supportedPictureFormats()),
                                  QStringLiteral("FILE..."));
     addPictureOptions(parser);

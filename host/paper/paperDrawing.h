@@ -11,7 +11,10 @@
 #include <jobReader.h>
 #include <paperRenderer.h>
 
+#include <QtCore/QCoreApplication>
+
 #include <functional>
+#include <memory>
 
 namespace velkora {
 
@@ -29,6 +32,11 @@ struct JobDrawingOptions
 // pngPath "-" is standard output. A job that cannot be read or drawn is an input
 // failure whose sentence does not name the job; a PNG not written, an output failure.
 Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const JobDrawingOptions &options);
+
+// The toolkit application for a run of velkora-print. A command that draws the paper
+// needs the toolkit's fonts, hence a GUI application, always on the offscreen platform:
+// preview and serve run alike on a bare server, over SSH or on a desktop.
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv, bool drawsPaper);
 
 } // namespace velkora
 

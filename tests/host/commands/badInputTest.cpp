@@ -275,7 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"image", "%d/good.png", "--max-pixels", "1000", to, job},
                 {},
                 exitStatus::input,
-                "the picture %d/good.png is 40 x 40 pixels (0.0 megapixels), over --max-pixels 1000"},
+                "the picture %d/good.png is 40 x 40 pixels (1600 in all), over --max-pixels 1000"},
         BadCase{"PictureScaledOverThePixelLimit",
                 {"image", "%d/good.png", "--fit", "--max-pixels", "2000", to, job},
                 {},

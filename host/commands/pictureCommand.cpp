@@ -1,6 +1,13 @@
-#include "pictureCommandOptions.h"
+#include "pictureCommand.h"
 
 #include "options.h"
+#include "paperLimit.h"
+#include "picture/pictureDots.h"
+#include "support/standardStreams.h"
+
+#include <QtCore/QFileInfo>
+
+#include <cstdio>
 
 namespace velkora {
 
@@ -40,6 +47,34 @@ Outcome<PictureOptions> pictureOptions(const QCommandLineParser &parser)
         return maxPixels.failure();
     options.maxPixels = maxPixels.value();
     return options;
+}
+
+Outcome<QImage> commandPictureDots(const PictureOptions &options, const PictureItem &item, bool noPictureIsText)
+{
+    PictureOptions picture = options;
+    picture.file = item.path;
+    picture.name = inputName(item.file);
+    // Its rows are known from its header: a picture too long is refused before it costs
+    // the decoding.
+    picture.checkRows = [&item](qint64 rows) -> Outcome<Done> {
+        const Outcome<QString> within = paperWithinLimit(item.paperBefore + rows, item.maxPaperMetres);
+        if (within.failed())
+            return within.failure();
+        return done;
+    };
+    if (noPictureIsText && QFileInfo(item.path).isDir())
+        return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: it is a folder").arg(picture.name));
+    PictureFile file(picture);
+    const Outcome<Done> opened = file.open();
+    if (opened.failed() && noPictureIsText && file.noPicture())
+        return QImage();
+    if (opened.failed())
+        return opened.failure();
+    const Outcome<QImage> dots = pictureDots(file);
+    if (!dots.failed() && file.frames() > 1)
+        std::fprintf(stderr, "velkora-print: %s has %d frames; printing the first\n",
+                     file.name().toLocal8Bit().constData(), file.frames());
+    return dots;
 }
 
 } // namespace velkora

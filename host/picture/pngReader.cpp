@@ -1,9 +1,10 @@
-#include "pngRows.h"
+#include "pngReader.h"
 
 #include <QtCore/QFile>
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 
@@ -39,32 +40,36 @@ const int signatureBytes = 8;
 // The functions below are the only ones that call into libpng, each with its own
 // return point for an error.
 
-PngRows::Opening openStream(PngStream *stream, const char *path)
+PngReader::Opening openStream(PngStream *stream, const char *path)
 {
     // A file that does not open is left to the toolkit to tell of.
     stream->file = std::fopen(path, "rb");
     if (!stream->file)
-        return PngRows::NotPng;
+        return PngReader::NotPng;
     // libpng asks for a few kilobytes at a time: read in large pieces, not a call each.
     std::setvbuf(stream->file, stream->readBuffer, _IOFBF, sizeof stream->readBuffer);
     png_byte signature[signatureBytes];
     if (std::fread(signature, 1, signatureBytes, stream->file) != signatureBytes
         || png_sig_cmp(signature, 0, signatureBytes) != 0)
-        return PngRows::NotPng;
+        return PngReader::NotPng;
     stream->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, stream, keepError, ignoreWarning);
     if (stream->png)
         stream->info = png_create_info_struct(stream->png);
     if (!stream->info) {
         std::snprintf(stream->message, sizeof stream->message, "out of memory");
-        return PngRows::Unreadable;
+        return PngReader::Unreadable;
     }
     if (setjmp(png_jmpbuf(stream->png)))
-        return PngRows::Unreadable;
+        return PngReader::Unreadable;
+    // libpng's default, a million pixels each way, would hide a picture's real size
+    // behind "Invalid IHDR data"; the size is held to --max-pixels before any row
+    // buffer is taken.
+    png_set_user_limits(stream->png, 0x7FFFFFFF, 0x7FFFFFFF);
     png_init_io(stream->png, stream->file);
     png_set_sig_bytes(stream->png, signatureBytes);
     png_read_info(stream->png, stream->info);
-    return png_get_interlace_type(stream->png, stream->info) == PNG_INTERLACE_NONE ? PngRows::Opened
-                                                                                   : PngRows::Interlaced;
+    return png_get_interlace_type(stream->png, stream->info) == PNG_INTERLACE_NONE ? PngReader::Opened
+                                                                                   : PngReader::Interlaced;
 }
 
 // 0 when the file says no.
@@ -106,17 +111,17 @@ void closeStream(PngStream *stream)
 
 } // namespace
 
-PngRows::PngRows(const QString &file) : stream(new PngStream)
+PngReader::PngReader(const QString &file) : stream(new PngStream)
 {
     state = openStream(stream.get(), QFile::encodeName(file).constData());
 }
 
-PngRows::~PngRows()
+PngReader::~PngReader()
 {
     closeStream(stream.get());
 }
 
-QSize PngRows::size() const
+QSize PngReader::size() const
 {
     if (state == Unreadable || state == NotPng)
         return {};
@@ -124,26 +129,45 @@ QSize PngRows::size() const
                  int(png_get_image_height(stream->png, stream->info)));
 }
 
-bool PngRows::begin()
+bool PngReader::begin()
 {
-    channelCount = beginRows(stream.get());
-    if (channelCount == 0)
+    channels = beginRows(stream.get());
+    if (channels == 0)
         return false;
     rowsLeft = size().height();
-    row.resize(int(png_get_rowbytes(stream->png, stream->info)));
+    pixels.resize(int(png_get_rowbytes(stream->png, stream->info)));
     return true;
 }
 
-const uchar *PngRows::readRow()
+bool PngReader::readNext(uchar *row)
 {
-    if (rowsLeft <= 0 || !decodeRow(stream.get(), row.data()))
-        return nullptr;
+    if (rowsLeft <= 0 || !decodeRow(stream.get(), pixels.data()))
+        return false;
     if (--rowsLeft == 0 && !endRows(stream.get()))
-        return nullptr;
-    return row.constData();
+        return false;
+    const uchar *at = pixels.constData();
+    const int count = width();
+    switch (channels) {
+    case 1:
+        std::copy(at, at + count, row);
+        break;
+    case 2:
+        for (int x = 0; x < count; ++x, at += 2)
+            row[x] = onWhite(at[0], at[1]);
+        break;
+    case 3:
+        for (int x = 0; x < count; ++x, at += 3)
+            row[x] = uchar(luma(at[0], at[1], at[2]));
+        break;
+    default:
+        for (int x = 0; x < count; ++x, at += 4)
+            row[x] = onWhite(luma(at[0], at[1], at[2]), at[3]);
+        break;
+    }
+    return true;
 }
 
-QString PngRows::error() const
+QString PngReader::error() const
 {
     return QString::fromLocal8Bit(stream->message);
 }
