@@ -3,6 +3,7 @@
 #include "delivery/inputAsDestination.h"
 #include "pictureCommand.h"
 #include "paper/paperLength.h"
+#include "paperRows.h"
 #include "printThroughPlugin.h"
 #include "rereadableInput.h"
 #include "support/standardStreams.h"
@@ -50,7 +51,8 @@ Outcome<bool> appendPicture(PluginLoader &plugin, const PrintCommandOptions &opt
                             const QString &path, QVector<QByteArray> &sendList)
 {
     Outcome<QImage> dots = commandPictureDots(options.picture,
-                                              {file, path, paperDots(sendList), options.print.maxPaperMetres}, true);
+                                              {file, path, printer::paperDots(sendList), options.print.maxPaperMetres},
+                                              true);
     if (dots.failed())
         return dots.failure();
     if (dots.value().isNull())

@@ -31,14 +31,14 @@ TEST(PaperOfAJob, TextAndSendMeasureItAsThePrinterWrapsIt)
     EXPECT_EQ(refused.exitCode, exitStatus::input);
     EXPECT_EQ(refused.standardError, tooLong);
 
-    const VelkoraPrintRun printed =
-        runVelkoraPrint({QStringLiteral("text"), text, QStringLiteral("--max-length"), QStringLiteral("2"),
-                         QStringLiteral("--quiet"), QStringLiteral("--to"), job});
+    const VelkoraPrintRun printed = runVelkoraPrint({QStringLiteral("text"), text, QStringLiteral("--max-length"),
+                                                     QStringLiteral("2"), QStringLiteral("--quiet"),
+                                                     QStringLiteral("--to"), job});
     ASSERT_EQ(printed.exitCode, exitStatus::done) << printed.standardError.toStdString();
 
-    const VelkoraPrintRun sent =
-        runVelkoraPrint({QStringLiteral("send"), job, QStringLiteral("--max-length"), QStringLiteral("1"),
-                         QStringLiteral("--to"), dir.filePath(QStringLiteral("again.bin"))});
+    const VelkoraPrintRun sent = runVelkoraPrint({QStringLiteral("send"), job, QStringLiteral("--max-length"),
+                                                  QStringLiteral("1"), QStringLiteral("--to"),
+                                                  dir.filePath(QStringLiteral("again.bin"))});
     EXPECT_EQ(sent.exitCode, exitStatus::input);
     EXPECT_EQ(sent.standardError, tooLong);
 }
