@@ -10,8 +10,8 @@ AppLimits limits;
 
 Failure badSetting(const char *name, const char *value, const QString &range)
 {
-    return Failure(ExitStatus::Usage, QStringLiteral("-o %1=%2: give %3")
-                                          .arg(QLatin1String(name), QString::fromLocal8Bit(value), range));
+    return Failure(ExitStatus::Usage,
+                   QStringLiteral("-o %1=%2: give %3").arg(QLatin1String(name), QString::fromLocal8Bit(value), range));
 }
 
 } // namespace

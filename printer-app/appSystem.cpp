@@ -53,6 +53,15 @@ pappl_loglevel_t logLevel(const char *name)
     return PAPPL_LOGLEVEL_WARN;
 }
 
+bool isLoopback(const char *listen)
+{
+    static const char *const names[] = {"127.0.0.1", "localhost", "::1"};
+    for (const char *name : names)
+        if (std::strcmp(listen, name) == 0)
+            return true;
+    return false;
+}
+
 } // namespace
 
 pappl_system_t *createAppSystem(int optionCount, cups_option_t *options, void *homeData)
@@ -69,8 +78,8 @@ pappl_system_t *createAppSystem(int optionCount, cups_option_t *options, void *h
         sayFailure(loaded.failure().message());
         return nullptr;
     }
-    const Outcome<QString> spool
-        = spoolFolder(home, QFile::decodeName(option("spool-directory", optionCount, options)));
+    const Outcome<QString> spool = spoolFolder(home,
+                                               QFile::decodeName(option("spool-directory", optionCount, options)));
     if (spool.failed()) {
         sayFailure(spool.failure().message());
         return nullptr;
@@ -86,17 +95,19 @@ pappl_system_t *createAppSystem(int optionCount, cups_option_t *options, void *h
         }
     }
     // Loopback unless told otherwise; "*" for every address.
-    const char *listen = option("listen-hostname", optionCount, options);
-    if (!listen)
-        listen = "localhost";
+    const char *given = option("listen-hostname", optionCount, options);
+    const char *listen = given ? given : "127.0.0.1";
     const char *authService = option("auth-service", optionCount, options);
     const QByteArray spoolPath = QFile::encodeName(spool.value());
-    const pappl_soptions_t systemOptions = PAPPL_SOPTIONS_MULTI_QUEUE | PAPPL_SOPTIONS_WEB_INTERFACE
-                                           | PAPPL_SOPTIONS_WEB_LOG | PAPPL_SOPTIONS_WEB_SECURITY;
-    pappl_system_t *system = papplSystemCreate(
-        systemOptions, appName, port, "_print,_universal", spoolPath.isEmpty() ? nullptr : spoolPath.constData(),
-        option("log-file", optionCount, options), logLevel(option("log-level", optionCount, options)), authService,
-        false);
+    pappl_soptions_t systemOptions = PAPPL_SOPTIONS_MULTI_QUEUE | PAPPL_SOPTIONS_WEB_INTERFACE | PAPPL_SOPTIONS_WEB_LOG
+                                     | PAPPL_SOPTIONS_WEB_SECURITY;
+    // On loopback nothing leaves the machine, and a client there is offered no ipps URI.
+    if (isLoopback(listen))
+        systemOptions |= PAPPL_SOPTIONS_NO_TLS;
+    pappl_system_t *system = papplSystemCreate(systemOptions, appName, port, "_print,_universal",
+                                               spoolPath.isEmpty() ? nullptr : spoolPath.constData(),
+                                               option("log-file", optionCount, options),
+                                               logLevel(option("log-level", optionCount, options)), authService, false);
     if (!system) {
         sayFailure(QStringLiteral("cannot create the printer system"));
         return nullptr;
@@ -106,8 +117,9 @@ pappl_system_t *createAppSystem(int optionCount, cups_option_t *options, void *h
         papplSystemDelete(system);
         return nullptr;
     }
-    if (std::strcmp(listen, "localhost") == 0)
-        papplSystemSetHostName(system, "localhost");
+    // IPv6's loopback as well, where the machine has one.
+    if (!given)
+        papplSystemAddListeners(system, "::1");
     if (const char *group = option("admin-group", optionCount, options))
         papplSystemSetAdminGroup(system, group);
     papplSystemSetFooterHTML(system, appFooterHtml);

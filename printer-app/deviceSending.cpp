@@ -38,8 +38,8 @@ bool sendToDevice(pappl_job_t *job, pappl_device_t *device, const QVector<QByteA
     const Outcome<QString> paper = paperWithinLimit(sendList, appLimits().maxPaperMetres);
     if (paper.failed()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_UNPRINTABLE_ERROR, PAPPL_JREASON_NONE);
-        return refuseJob(job, QString(paper.failure().message()).replace(QStringLiteral("--max-length"),
-                                                                QStringLiteral("-o max-length")));
+        return refuseJob(job, QString(paper.failure().message())
+                                  .replace(QStringLiteral("--max-length"), QStringLiteral("-o max-length")));
     }
     for (const QByteArray &chunk : sendList) {
         if (papplJobIsCanceled(job)) {

@@ -30,8 +30,8 @@ qint64 mostJobBytes()
 
 Outcome<QVector<QByteArray>> checkedChunks(const QString &file)
 {
-    const Outcome<JobFiles> job = readJobFiles(
-        {file}, mostJobBytes(), QStringLiteral("more than a job within -o max-length can hold"));
+    const Outcome<JobFiles> job = readJobFiles({file}, mostJobBytes(),
+                                               QStringLiteral("more than a job within -o max-length can hold"));
     if (job.failed())
         return job.failure();
     const DecodedJob decoded = decodeJob(job.value().bytes);

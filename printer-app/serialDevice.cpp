@@ -46,8 +46,8 @@ void closeSerial(pappl_device_t *device)
 ssize_t writeSerial(pappl_device_t *device, const void *buffer, size_t bytes)
 {
     auto *transport = static_cast<SerialTransport *>(papplDeviceGetData(device));
-    const Outcome<Done> written
-        = transport->write(QByteArray::fromRawData(static_cast<const char *>(buffer), int(bytes)));
+    const Outcome<Done> written = transport->write(QByteArray::fromRawData(static_cast<const char *>(buffer),
+                                                                           int(bytes)));
     if (written.failed()) {
         papplDeviceError(device, "%s", written.failure().message().toUtf8().constData());
         return -1;

@@ -21,8 +21,8 @@ bool filterText(pappl_job_t *job, pappl_device_t *device, void *)
     warnings.finish();
     if (lines.failed()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
-        return refuseJob(job, QString(lines.failure().message()).replace(QStringLiteral("--max-line-bytes"),
-                                                                QStringLiteral("-o max-line-bytes")));
+        return refuseJob(job, QString(lines.failure().message())
+                                  .replace(QStringLiteral("--max-line-bytes"), QStringLiteral("-o max-line-bytes")));
     }
     QVector<QByteArray> sendList;
     receiptPlugin().printTextData(lines.value(), sendList);
