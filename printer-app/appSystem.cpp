@@ -1,5 +1,6 @@
 #include "appSystem.h"
 
+#include "addPrinterPage.h"
 #include "appHome.h"
 #include "appLimits.h"
 #include "jobFileFilter.h"
@@ -129,6 +130,7 @@ pappl_system_t *createAppSystem(int optionCount, cups_option_t *options, void *h
     papplSystemAddMIMEFilter(system, "image/jpeg", jobFileFormat, filterPicture, nullptr);
     papplSystemAddMIMEFilter(system, "text/plain", jobFileFormat, filterText, nullptr);
     addSerialScheme();
+    addPrinterPageWithoutDnsSd(system);
     return system;
 }
 

@@ -21,19 +21,6 @@ bool takesValue(const char *arg)
     return arg[0] == '-' && arg[1] && arg[1] != '-' && !arg[2] && std::strchr(withValue, arg[1]);
 }
 
-bool dnsSdDaemonRuns()
-{
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, avahiSocket, sizeof address.sun_path - 1);
-    const bool connected = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    ::close(fd);
-    return connected;
-}
-
 bool showDevice(const char *info, const char *uri, const char *id, void *verbose)
 {
     std::printf("%s\n", uri);
@@ -48,6 +35,19 @@ void showError(const char *message, void *)
 }
 
 } // namespace
+
+bool dnsSdDaemonRuns()
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, avahiSocket, sizeof address.sun_path - 1);
+    const bool connected = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
 
 bool isDevicesSubcommand(const QVector<char *> &args)
 {

@@ -8,6 +8,9 @@
 
 namespace velkora {
 
+// Whether avahi-daemon takes connections on its socket.
+bool dnsSdDaemonRuns();
+
 bool isDevicesSubcommand(const QVector<char *> &args);
 int listDevices(const QVector<char *> &args);
 
