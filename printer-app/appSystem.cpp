@@ -4,6 +4,7 @@
 #include "appHome.h"
 #include "appLimits.h"
 #include "jobFileFilter.h"
+#include "pdfFilter.h"
 #include "pictureFilter.h"
 #include "receiptDriver.h"
 #include "receiptPlugin.h"
@@ -14,6 +15,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace velkora {
 
@@ -129,6 +131,8 @@ pappl_system_t *createAppSystem(int optionCount, cups_option_t *options, void *h
     papplSystemAddMIMEFilter(system, "image/png", jobFileFormat, filterPicture, nullptr);
     papplSystemAddMIMEFilter(system, "image/jpeg", jobFileFormat, filterPicture, nullptr);
     papplSystemAddMIMEFilter(system, "text/plain", jobFileFormat, filterText, nullptr);
+    if (::access(pdfRenderer, X_OK) == 0)
+        papplSystemAddMIMEFilter(system, "application/pdf", jobFileFormat, filterPdf, nullptr);
     addSerialScheme();
     addPrinterPageWithoutDnsSd(system);
     return system;

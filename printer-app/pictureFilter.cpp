@@ -71,10 +71,10 @@ Outcome<QImage> croppedDots(const PictureOptions &options)
     return dots;
 }
 
-Outcome<QImage> jobDots(pappl_job_t *job)
+Outcome<QImage> jobDots(pappl_job_t *job, const QString &file)
 {
     PictureOptions picture;
-    picture.file = QFile::decodeName(papplJobGetFilename(job));
+    picture.file = file;
     picture.center = true;
     picture.maxPixels = appLimits().maxPixels;
     const Outcome<Done> readable = checkPictureFile(picture.file);
@@ -94,7 +94,15 @@ Outcome<QImage> jobDots(pappl_job_t *job)
 bool filterPicture(pappl_job_t *job, pappl_device_t *device, void *)
 {
     papplJobSetImpressions(job, 1);
-    Outcome<QImage> dots = jobDots(job);
+    if (!printPictureFile(job, device, QFile::decodeName(papplJobGetFilename(job))))
+        return false;
+    papplJobSetImpressionsCompleted(job, 1);
+    return true;
+}
+
+bool printPictureFile(pappl_job_t *job, pappl_device_t *device, const QString &file)
+{
+    Outcome<QImage> dots = jobDots(job, file);
     if (dots.failed()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
         return refuseJob(job, dots.failure().message());
@@ -102,10 +110,7 @@ bool filterPicture(pappl_job_t *job, pappl_device_t *device, void *)
     QVector<QByteArray> sendList;
     receiptPlugin().getSendBuffer(dots.value(), sendList, dots.value().height(), dots.value().width());
     dots.value() = QImage();
-    if (!sendToDevice(job, device, sendList))
-        return false;
-    papplJobSetImpressionsCompleted(job, 1);
-    return true;
+    return sendToDevice(job, device, sendList);
 }
 
 } // namespace velkora

@@ -376,6 +376,15 @@ def test_jobs_match(tools, folder):
         arrives(text, "text/plain", text_job, "text with tabs and a character GBK lacks")
         arrives(os.path.join(folder, "text.bin"), JOB_FORMAT, text_job, "a job file of this printer")
 
+        if os.access("/usr/bin/pdftoppm", os.X_OK):
+            pdf = os.path.join(folder, "receipt.pdf")
+            small_pdf(pdf)
+            run_tool(["/usr/bin/pdftoppm", "-gray", "-png", "-r", "203", pdf, os.path.join(folder, "drawn")],
+                     "pdftoppm")
+            drawn = os.path.join(folder, "drawn-1.png")
+            arrives(pdf, "application/pdf", print_reference(tools, folder, "pdf.bin", "image", "--center", drawn),
+                    "a PDF page, drawn by pdftoppm at 203 dpi and printed as that picture")
+
         pwg = sample(tools, folder, "raster", "page.pwg", "pwg", ROLL_DOTS, 300)
         urf = sample(tools, folder, "raster", "page.urf", "urf", ROLL_DOTS, 300)
         page_job = filter_reference(tools, pwg)
@@ -385,6 +394,25 @@ def test_jobs_match(tools, folder):
         app.stop()
         serve.stop()
     return 0
+
+
+def small_pdf(path):
+    """One page 60 mm x 30 mm: a black bar and a slanted line, in PDF's own drawing operators."""
+    content = b"0 0 0 rg 10 10 40 20 re f 2 w 0 0 m 170 85 l S"
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>",
+               b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+               b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 170 85] /Contents 4 0 R >>",
+               b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream"]
+    data, offsets = b"%PDF-1.4\n", []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(data))
+        data += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    xref = len(data)
+    data += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    data += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
+    data += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    with open(path, "wb") as file:
+        file.write(data)
 
 
 def big_png(path, width, height):
@@ -445,6 +473,7 @@ def test_hostile(tools, folder):
         # the printer's formats, so it takes any format and aborts the job when it finds no
         # filter: the job ends aborted and nothing reaches the printer.
         for document_format, document in (("application/x-unheard-of", b"data"),
+                                          ("application/pdf", b"%PDF-1.4 damaged"),
                                           ("application/octet-stream", b"\0\1\2 no known signature")):
             status, attributes = print_job(app, "receipt", document, document_format)
             if status < 0x0400:
