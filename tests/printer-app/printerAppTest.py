@@ -580,24 +580,28 @@ def test_cups(tools, folder):
     try:
         app.add_printer("receipt", serve.device_uri())
         root = os.path.join(folder, "cups")
-        for sub in ("spool", "cache", "logs", "state", "serverbin"):
+        for sub in ("spool/tmp", "cache", "log", "state", "ppd"):
             os.makedirs(os.path.join(root, sub))
+        # The scheduler runs its filters and backends as lp, who must reach its folders.
+        for path in (folder, root):
+            os.chmod(path, 0o755)
         port = free_port()
         config = os.path.join(root, "cupsd.conf")
         with open(config, "w") as file:
-            file.write("Listen 127.0.0.1:%d\nLogLevel debug\nBrowsing Off\nDefaultAuthType None\n"
-                       "<Location />\nOrder allow,deny\nAllow all\n</Location>\n"
-                       "<Policy default>\n<Limit All>\nOrder deny,allow\n</Limit>\n</Policy>\n" % port)
+            file.write("Listen 127.0.0.1:%d\nLogLevel debug\nBrowsing No\nWebInterface No\n"
+                       "DefaultAuthType None\nErrorPolicy abort-job\n"
+                       "<Location />\n  Order allow,deny\n  Allow from 127.0.0.1\n</Location>\n"
+                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n" % port)
         with open(os.path.join(root, "cups-files.conf"), "w") as file:
-            file.write("ServerRoot %s\nRequestRoot %s/spool\nCacheDir %s/cache\nStateDir %s/state\n"
-                       "ErrorLog %s/logs/error_log\nAccessLog %s/logs/access_log\nPageLog %s/logs/page_log\n"
-                       "ServerBin /usr/lib/cups\nDataDir /usr/share/cups\nUser root\nGroup root\n"
-                       "Sandboxing Relaxed\nFileDevice Yes\n"
-                       % (root, root, root, root, root, root, root))
+            file.write("ServerRoot {0}\nCacheDir {0}/cache\nStateDir {0}/state\nRequestRoot {0}/spool\n"
+                       "TempDir {0}/spool/tmp\nErrorLog {0}/log/error_log\nAccessLog {0}/log/access_log\n"
+                       "PageLog {0}/log/page_log\nUser lp\nGroup lp\nSystemGroup root\nFileDevice No\n"
+                       .format(root))
         cupsd = subprocess.Popen([tools.cupsd, "-f", "-c", config, "-s", os.path.join(root, "cups-files.conf")],
                                  stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         wait_until(lambda: cupsd.poll() is not None or can_connect(port), "cupsd to listen")
-        check(cupsd.poll() is None, "cupsd ended at start: %s" % cupsd.stderr.read().decode(errors="replace"))
+        if cupsd.poll() is not None:
+            fail("cupsd ended at start: %s" % cupsd.stderr.read().decode(errors="replace"))
         server = ["-h", "127.0.0.1:%d" % port]
         run_tool(["lpadmin"] + server + ["-p", "shop", "-E", "-v", app.uri("receipt"), "-m", "everywhere"],
                  "lpadmin -m everywhere")
@@ -608,10 +612,11 @@ def test_cups(tools, folder):
         for document in (picture, text):
             run_tool(["lp"] + server + ["-d", "shop", document], "lp " + os.path.basename(document))
         wait_until(lambda: len(serve.jobs()) >= 2, "both jobs from CUPS to reach the printer", 180)
-        for name in serve.jobs():
-            job = read(os.path.join(serve.folder, name))
-            check(job.startswith(b"\x1b\x56\x00\x48") and job.endswith(b"\r\n" * 8),
-                  "a job from CUPS is no raster job of this printer: %r" % job[:16])
+        picture_job, text_job = (read(os.path.join(serve.folder, name)) for name in serve.jobs()[:2])
+        check(picture_job.startswith(b"\x1b\x56\x00\x48") and picture_job.endswith(b"\r\n" * 8),
+              "the PNG from CUPS is no raster job of this printer: %r" % picture_job[:16])
+        check(text_job == print_reference(tools, folder, "shop.bin", "text", text),
+              "the text from CUPS is not velkora-print text's job: %r" % text_job[:64])
     finally:
         if cupsd:
             cupsd.terminate()
