@@ -16,14 +16,17 @@ deb=${debs[0]}
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sort)
 expected=$(printf '%s\n' \
   ./usr/bin/velkora-print \
+  ./usr/bin/velkora-printer-app \
   ./usr/include/velkora9.h \
   ./usr/lib/cmake/velkora9/velkora9Config.cmake \
   ./usr/lib/cmake/velkora9/velkora9ConfigVersion.cmake \
   ./usr/lib/cmake/velkora9/velkora9Targets.cmake \
   ./usr/lib/cups/filter/rastertovelkora9 \
+  ./usr/lib/systemd/system/velkora-printer-app.service \
   ./usr/lib/velkora-9/velkora-9.so \
   ./usr/share/doc/velkora-9/CHANGELOG.md \
   ./usr/share/doc/velkora-9/LICENSE \
+  ./usr/share/doc/velkora-9/printer-app.md \
   ./usr/share/ppd/velkora-9/velkora-9.ppd | sort)
 if [ "$actual" != "$expected" ]; then
   echo "FAIL: the files of $(basename "$deb") differ (- expected, + actual):"
