@@ -122,10 +122,15 @@ class App:
     def alive(self):
         return self.process is not None and self.process.poll() is None
 
-    def stop(self):
+    def stop(self, subcommand=False):
+        """By SIGTERM, which PAPPL takes at once; the shutdown subcommand is seen only when
+        the server's poll next wakes, up to 30 s later."""
         if not self.alive():
             return
-        self.run("shutdown", check_status=False)
+        if subcommand:
+            self.run("shutdown")
+        else:
+            self.process.send_signal(signal.SIGTERM)
         try:
             self.process.wait(timeout=HUNG_SECONDS)
         except subprocess.TimeoutExpired:
@@ -543,7 +548,7 @@ def test_restart(tools, folder):
     app.add_printer("front", "file://" + os.path.join(folder, "out"))
     app.add_printer("kitchen", "socket://127.0.0.1:9")
     app.run("modify", "-d", "kitchen", "-o", "print-quality-default=high")
-    app.stop()
+    app.stop(subcommand=True)
 
     again = App(tools, home)
     again.start()
