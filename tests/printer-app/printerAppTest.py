@@ -18,6 +18,7 @@ import argparse
 import http.client
 import os
 import re
+import select
 import shutil
 import signal
 import socket
@@ -26,6 +27,7 @@ import subprocess
 import sys
 import tempfile
 import time
+import tty
 import zlib
 
 SKIPPED = 77
@@ -390,6 +392,20 @@ def test_jobs_match(tools, folder):
             arrives(pdf, "application/pdf", print_reference(tools, folder, "pdf.bin", "image", "--center", drawn),
                     "a PDF page, drawn by pdftoppm at 203 dpi and printed as that picture")
 
+        # The serial: scheme, on a pseudo-terminal whose other side the test reads.
+        master, slave = os.openpty()
+        tty.setraw(slave)
+        app.add_printer("counter", "serial:%s?baud=115200&flow=none" % os.ttyname(slave))
+        state, message = printed(app, "counter", read(text), "text/plain")
+        check(state == JOB_COMPLETED, "text to a serial printer: state %d: %s" % (state, message))
+        received = b""
+        while len(received) < len(text_job) and select.select([master], [], [], HUNG_SECONDS)[0]:
+            received += os.read(master, 65536)
+        check(received == text_job, "the serial printer got %d bytes, velkora-print makes %d"
+              % (len(received), len(text_job)))
+        os.close(master)
+        os.close(slave)
+
         pwg = sample(tools, folder, "raster", "page.pwg", "pwg", ROLL_DOTS, 300)
         urf = sample(tools, folder, "raster", "page.urf", "urf", ROLL_DOTS, 300)
         page_job = filter_reference(tools, pwg)
@@ -516,6 +532,9 @@ def test_hostile(tools, folder):
         check(state == JOB_ABORTED and "not a job this printer reads" in message,
               "a job file cut short: state %d, message %r" % (state, message))
         check(not serve.jobs(), "a refused job reached the printer")
+
+        # PAPPL's own devices subcommand aborts without a DNS-SD daemon; this one lists the rest.
+        app.run("devices")
 
         pages = ["/", "/receipt", "/receipt/config", "/receipt/jobs", "/receipt/media", "/receipt/printing",
                  "/receipt/supplies", "/receipt/delete", "/addprinter", "/network", "/security", "/logs",
