@@ -403,6 +403,25 @@ def test_jobs_match(tools, folder):
             received += os.read(master, 65536)
         check(received == text_job, "the serial printer got %d bytes, velkora-print makes %d"
               % (len(received), len(text_job)))
+
+        # Cancel-Job while the printer holds the line: the job stops after a whole raster
+        # row and the paper is fed out.
+        tall = sample(tools, folder, "picture", "tall.png", 576, 3000)
+        status, attributes = print_job(app, "counter", read(tall), "image/png")
+        job_id = attributes["job-id"][0]
+        received = b""
+        while len(received) < 10 * 76 and select.select([master], [], [], HUNG_SECONDS)[0]:
+            received += os.read(master, 76)
+        status, _ = post(app.port, "/ipp/print/counter",
+                         ipp_request(CANCEL_JOB, app.uri("counter"), [(TAG_INTEGER, "job-id", job_id)]))
+        check(status < 0x0400, "Cancel-Job: status 0x%04x" % status)
+        while select.select([master], [], [], 5)[0]:
+            received += os.read(master, 65536)
+        check(wait_for_job(app, "counter", job_id)[0] == JOB_CANCELED, "the cancelled job did not end cancelled")
+        rows = (len(received) - 16) // 76
+        check(received.endswith(b"\r\n" * 8) and len(received) == rows * 76 + 16 and 0 < rows < 3000
+              and all(received[i * 76:i * 76 + 4] == b"\x1b\x56\x00\x48" for i in range(rows)),
+              "a cancelled job: %d bytes, not whole raster rows and the paper feed" % len(received))
         os.close(master)
         os.close(slave)
 
