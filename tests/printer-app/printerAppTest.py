@@ -87,6 +87,10 @@ class App:
         self.options = list(options)
         self.process = None
         self.log = os.path.join(home, "log")
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+        leaks = os.environ.get("LSAN_OPTIONS", "")
+        self.environment = dict(os.environ, LSAN_OPTIONS=(leaks + ":" if leaks else "") + "suppressions="
+                                + suppressions)
 
     def command(self, *arguments):
         return [self.tools.app, "--home", self.home] + list(arguments)
@@ -99,7 +103,8 @@ class App:
         os.makedirs(self.home, exist_ok=True)
         self.errors = os.path.join(self.home, "stderr")
         with open(self.errors, "w") as errors:
-            self.process = subprocess.Popen(self.command(*arguments), stdout=subprocess.DEVNULL, stderr=errors)
+            self.process = subprocess.Popen(self.command(*arguments), stdout=subprocess.DEVNULL, stderr=errors,
+                                            env=self.environment)
         socket_file = os.path.join(self.home, "velkora-printer-app.sock")
         wait_until(lambda: self.process.poll() is not None or (can_connect(self.port) and os.path.exists(socket_file)),
                    "the server to listen")
@@ -107,7 +112,8 @@ class App:
             fail("the server ended at start: " + read(self.errors).decode(errors="replace"))
 
     def run(self, *arguments, check_status=True):
-        done = subprocess.run(self.command(*arguments), capture_output=True, text=True, timeout=HUNG_SECONDS)
+        done = subprocess.run(self.command(*arguments), capture_output=True, text=True, timeout=HUNG_SECONDS,
+                              env=self.environment)
         if check_status and done.returncode != 0:
             fail("%s: status %d: %s" % (" ".join(arguments), done.returncode, done.stderr))
         return done
@@ -139,6 +145,8 @@ class App:
             self.process.kill()
             self.process.wait()
             fail("the server did not shut down")
+        errors = read(self.errors).decode(errors="replace")
+        check("Sanitizer" not in errors and "runtime error" not in errors, "the server reported:\n" + errors[-3000:])
 
 
 class Serve:
