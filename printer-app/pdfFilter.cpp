@@ -33,8 +33,16 @@ const char mostPages[] = "500";
 // spool's, but nothing of it is read as a command.
 QVector<QByteArray> rendererArguments(const QString &pdf, const QString &prefix)
 {
-    return {pdfRenderer, "-gray", "-png", "-r", QByteArray::number(rollDpi), "-l", mostPages, "--",
-            QFile::encodeName(pdf), QFile::encodeName(prefix)};
+    return {pdfRenderer,
+            "-gray",
+            "-png",
+            "-r",
+            QByteArray::number(rollDpi),
+            "-l",
+            mostPages,
+            "--",
+            QFile::encodeName(pdf),
+            QFile::encodeName(prefix)};
 }
 
 void limitChild()
@@ -99,8 +107,8 @@ bool filterPdf(pappl_job_t *job, pappl_device_t *device, void *)
     QTemporaryDir pages(QDir(QDir::tempPath()).filePath(QStringLiteral("velkora-pdf-XXXXXX")));
     if (!pages.isValid())
         return refuseJob(job, QStringLiteral("cannot make a folder for the PDF's pages"));
-    const Outcome<Done> rendered
-        = render(job, QFile::decodeName(papplJobGetFilename(job)), pages.filePath(QStringLiteral("page")));
+    const Outcome<Done> rendered = render(job, QFile::decodeName(papplJobGetFilename(job)),
+                                          pages.filePath(QStringLiteral("page")));
     if (rendered.failed()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
         return refuseJob(job, rendered.failure().message());
