@@ -13,6 +13,7 @@ packages=(
   libcups2-dev libcupsimage2-dev cups cups-client cups-filters cups-ppdc
   libpng-dev
   chromium python3-websocket
+  libpappl-dev cups-ipp-utils poppler-utils
 )
 
 missing=()
