@@ -7,8 +7,7 @@
 #include "picture/dithering.h"
 #include "picture/lightness.h"
 #include "picture/pictureDots.h"
-#include "picture/pictureInput.h"
-#include "picture/pngLightness.h"
+#include "picture/pictureFile.h"
 
 #include <printerBytes.h>
 
@@ -45,21 +44,17 @@ private:
 
 Outcome<QImage> croppedDots(const PictureOptions &options)
 {
-    const int unscaled = std::numeric_limits<int>::max();
-    Outcome<std::unique_ptr<LightnessSource>> png = pngLightness(options.file, unscaled, false, options.maxPixels);
-    if (png.failed())
-        return png.failure();
-    std::unique_ptr<LightnessSource> source;
-    QImage picture;
-    if (png.value()) {
-        source = std::move(png.value());
-    } else {
-        const Outcome<QImage> read = readPicture(options.file, unscaled, false, options.maxPixels);
-        if (read.failed())
-            return read.failure();
-        picture = read.value();
-        source = std::make_unique<LightnessReader>(picture);
-    }
+    // Read at its own size: a picture no wider than the line is kept as it is.
+    PictureOptions unscaled = options;
+    unscaled.width = std::numeric_limits<int>::max();
+    PictureFile file(unscaled);
+    const Outcome<Done> opened = file.open();
+    if (opened.failed())
+        return opened.failure();
+    Outcome<std::unique_ptr<LightnessSource>> rows = file.lightness();
+    if (rows.failed())
+        return rows.failure();
+    const std::unique_ptr<LightnessSource> source = std::move(rows).take();
     if (source->width() <= dotsPerLine)
         return pictureDots(options);
     MiddleOfRow middle(*source);
@@ -77,9 +72,6 @@ Outcome<QImage> jobDots(pappl_job_t *job, const QString &file)
     picture.file = file;
     picture.center = true;
     picture.maxPixels = appLimits().maxPixels;
-    const Outcome<Done> readable = checkPictureFile(picture.file);
-    if (readable.failed())
-        return readable.failure();
     pappl_pr_options_t *options = papplJobCreatePrintOptions(job, 1, false);
     const pappl_scaling_t scaling = options->print_scaling;
     papplJobDeletePrintOptions(options);

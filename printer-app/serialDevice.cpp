@@ -46,8 +46,12 @@ void closeSerial(pappl_device_t *device)
 ssize_t writeSerial(pappl_device_t *device, const void *buffer, size_t bytes)
 {
     auto *transport = static_cast<SerialTransport *>(papplDeviceGetData(device));
-    const Outcome<Done> written = transport->write(QByteArray::fromRawData(static_cast<const char *>(buffer),
-                                                                           int(bytes)));
+    // PAPPL hands over its own buffer, whose ends need not be a chunk's; a canceled job
+    // stops at a chunk in the driver, so the buffer goes whole as one run.
+    ChunkRun run;
+    run.bytes = QByteArray::fromRawData(static_cast<const char *>(buffer), int(bytes));
+    run.ends.append(run.bytes.size());
+    const Outcome<Done> written = transport->write(run);
     if (written.failed()) {
         papplDeviceError(device, "%s", written.failure().message().toUtf8().constData());
         return -1;
