@@ -6,6 +6,7 @@
 #include <cstring>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -114,6 +115,29 @@ void ConnectionAcceptor::wakeUp()
     (void)!::write(wakeSockets[0], &byte, 1);
 }
 
+int ConnectionAcceptor::finishQueue(std::function<void()> drained)
+{
+    if (listener < 0) {
+        drained();
+        return 0;
+    }
+    // On a listening socket the system tells its queue's length in tcpi_unacked.
+    tcp_info info = {};
+    socklen_t length = sizeof info;
+    const int queued = ::getsockopt(listener, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 ? int(info.tcpi_unacked) : 0;
+    // A full queue takes no more clients: theirs stay unanswered and are refused at the close.
+    ::listen(listener, 0);
+    if (queued == 0) {
+        close();
+        drained();
+        return 0;
+    }
+    onDrained = std::move(drained);
+    stillQueued = queued;
+    wakeUp();
+    return queued;
+}
+
 void ConnectionAcceptor::close()
 {
     if (thread.joinable()) {
@@ -154,6 +178,16 @@ void ConnectionAcceptor::run()
         ++connections;
         QMetaObject::invokeMethod(
             context, [this, connection]() { onConnection(connection); }, Qt::QueuedConnection);
+        if (stillQueued > 0 && --stillQueued == 0) {
+            QMetaObject::invokeMethod(
+                context,
+                [this]() {
+                    close();
+                    onDrained();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
     }
 }
 

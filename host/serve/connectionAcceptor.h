@@ -33,8 +33,14 @@ public:
     QString address() const { return boundAddress; }
     // A connection handed over has ended: its place goes to the next client.
     void connectionEnded();
-    // Takes no more; the system refuses the clients still in its queue.
+    // Takes no new clients, but still takes, as places free, those the system holds in
+    // its queue now; then closes, and onDrained runs on context's thread. Those queued
+    // have connected and may have sent their job whole: dropping them would lose it.
+    // Returns how many wait.
+    int finishQueue(std::function<void()> onDrained);
+    // Takes no more; the system resets the clients still in its queue.
     void close();
+    bool isOpen() const { return listener >= 0; }
 
 private:
     void run();
@@ -47,6 +53,9 @@ private:
     int wakeSockets[2] = {-1, -1};
     int maxConnections = 0;
     std::atomic<int> connections{0};
+    // Clients still to take before closing; -1 while taking all.
+    std::atomic<int> stillQueued{-1};
+    std::function<void()> onDrained;
     std::atomic<bool> quitting{false};
     std::thread thread;
     QString boundAddress;

@@ -80,7 +80,6 @@ void DrawingQueue::run()
             line += QStringLiteral("; %1 %2, listed by velkora-print preview --text %3")
                         .arg(drawn.warnings)
                         .arg(drawn.warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"), next.job);
-        log(line);
         {
             const std::lock_guard<std::mutex> guard(lock);
             drawing = false;
@@ -91,8 +90,14 @@ void DrawingQueue::run()
         news.warnings = drawn.warnings;
         if (drawn.drawn.failed())
             news.notDrawn = drawn.drawn.failure().message();
+        // Logged once the watcher knows: whoever reads the line finds the page told.
         QMetaObject::invokeMethod(
-            context, [this, news]() { onDrawn(news); }, Qt::QueuedConnection);
+            context,
+            [this, news, line]() {
+                onDrawn(news);
+                log(line);
+            },
+            Qt::QueuedConnection);
     }
 }
 

@@ -2,7 +2,24 @@
 
 #include "paper/paperDrawing.h"
 
+#include <QtCore/QFile>
+
 namespace velkora {
+
+namespace {
+
+// A PNG ends with its IEND chunk: one that lacks it was cut short on its way to the disk,
+// whatever the writer was told.
+bool endsWhole(const QString &png)
+{
+    static const QByteArray iend = QByteArrayLiteral("\0\0\0\0IEND\xae\x42\x60\x82");
+    QFile file(png);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 8 + iend.size() || !file.seek(file.size() - iend.size()))
+        return false;
+    return file.read(iend.size()) == iend;
+}
+
+} // namespace
 
 JobDrawing drawSavedJob(const QString &job, const QString &png)
 {
@@ -10,6 +27,10 @@ JobDrawing drawSavedJob(const QString &job, const QString &png)
     JobDrawingOptions options;
     options.warning = [&](const DecodeWarning &) { ++drawing.warnings; };
     drawing.drawn = drawJobFile(job, png, options);
+    if (!drawing.drawn.failed() && !endsWhole(png)) {
+        QFile::remove(png);
+        drawing.drawn = Failure(ExitStatus::Output, QStringLiteral("its drawing did not reach the disk whole"));
+    }
     return drawing;
 }
 

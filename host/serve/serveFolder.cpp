@@ -84,15 +84,15 @@ void keepLeftOver(const QDir &folder, const QString &name, const std::function<v
         log(QStringLiteral("leaves %1 as it is: not a plain file").arg(path));
     if (unheld) {
         const QString kept = jobName(receivingNumber(name)) + QStringLiteral(".partial.bin");
-        QString why;
-        if (renameWithoutReplacing(path, folder.filePath(kept), why))
+        const Outcome<Done> renamed = renameWithoutReplacing(path, folder.filePath(kept));
+        if (!renamed.failed())
             log(QStringLiteral("%1 was left by a server that stopped part way: %2 bytes kept as %3")
                     .arg(name)
                     .arg(qint64(info.st_size))
                     .arg(kept));
         else
             log(QStringLiteral("%1 was left by a server that stopped part way; it cannot be named %2: %3")
-                    .arg(name, kept, why));
+                    .arg(name, kept, renamed.failure().message()));
     }
     ::close(descriptor);
 }

@@ -5,6 +5,12 @@
 
 #include <QtCore/QRegularExpression>
 
+#include <cerrno>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 Server::Server(const QStringList &arguments)
     : Server(startWithoutDisplay(QStringList{QStringLiteral("serve")} + arguments))
 {
@@ -67,4 +73,76 @@ bool connectAndSend(QTcpSocket &client, quint16 port, const QByteArray &bytes)
         return false;
     client.write(bytes);
     return client.waitForBytesWritten(hungMs);
+}
+
+RawClient::~RawClient()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+bool RawClient::connectTo(quint16 port)
+{
+    descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return descriptor >= 0 && ::connect(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+}
+
+bool RawClient::send(const QByteArray &bytes)
+{
+    for (qint64 sent = 0; sent < bytes.size();) {
+        const ssize_t count = ::send(descriptor, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            sawReset = true;
+            return false;
+        }
+        sent += count;
+    }
+    return true;
+}
+
+void RawClient::endSending()
+{
+    ::shutdown(descriptor, SHUT_WR);
+}
+
+void RawClient::reset()
+{
+    const linger now = {1, 0};
+    ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    ::close(descriptor);
+    descriptor = -1;
+}
+
+RawClient::End RawClient::waitForEnd()
+{
+    for (;;) {
+        pollfd watched = {descriptor, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, hungMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return Hung;
+        char bytes[4096];
+        const ssize_t count = ::recv(descriptor, bytes, sizeof bytes, 0);
+        if (count == 0)
+            return sawReset ? Reset : Closed;
+        if (count < 0 && errno != EINTR)
+            return Reset;
+    }
+}
+
+RawClient::End deliver(quint16 port, const QByteArray &bytes)
+{
+    RawClient client;
+    if (!client.connectTo(port))
+        return RawClient::Hung;
+    client.send(bytes);
+    client.endSending();
+    return client.waitForEnd();
 }

@@ -43,4 +43,35 @@ VelkoraPrintRun sendText(quint16 port, const QByteArray &text);
 // false when it cannot connect or send.
 bool connectAndSend(QTcpSocket &client, quint16 port, const QByteArray &bytes);
 
+// A client on a descriptor of its own, since the toolkit's socket takes a reset for an
+// ordinary close: it tells the server's orderly close from a reset.
+class RawClient
+{
+public:
+    enum End { Closed, Reset, Hung };
+
+    RawClient() = default;
+    ~RawClient();
+    RawClient(const RawClient &) = delete;
+    RawClient &operator=(const RawClient &) = delete;
+
+    // Connected once the system's handshake is done, whether or not the server took it.
+    bool connectTo(quint16 port);
+    // False when the server has reset the connection, or it failed.
+    bool send(const QByteArray &bytes);
+    // Ends the sending side, as a printer's client does once its job is out.
+    void endSending();
+    // Goes with a reset, as a client that crashes part way.
+    void reset();
+    // How the server ended the connection; a reset seen by an earlier send counts.
+    End waitForEnd();
+
+private:
+    int descriptor = -1;
+    bool sawReset = false;
+};
+
+// Connects, sends bytes, ends sending and waits for the server's end.
+RawClient::End deliver(quint16 port, const QByteArray &bytes);
+
 #endif
