@@ -63,15 +63,26 @@ RequestHead readRequestHead(const QByteArray &received)
         if (c <= ' ' || c == 0x7f)
             return refused(badRequest);
     RequestHead head;
+    int hosts = 0;
     for (int i = 1; i < lines.size(); ++i) {
         const QByteArray line = lines[i].trimmed();
-        if (line.toLower().startsWith("host:"))
-            head.host = line.mid(5).trimmed();
+        const QByteArray name = line.left(line.indexOf(':')).toLower();
+        const QByteArray value = line.mid(name.size() + 1).trimmed();
+        if (name == "host") {
+            // Two names for one request: a proxy and this server could each take a different one.
+            if (++hosts > 1)
+                return refused(badRequest);
+            head.host = value;
+        }
+        // Nothing here reads a body: one that came would be taken for the next request.
+        if ((name == "content-length" && value != "0") || name == "transfer-encoding")
+            return refused(badRequest);
     }
     head.state = RequestHead::Complete;
     head.method = parts[0];
     const int query = parts[1].indexOf('?');
     head.path = query < 0 ? parts[1] : parts[1].left(query);
+    head.query = query < 0 ? QByteArray() : parts[1].mid(query + 1);
     return head;
 }
 

@@ -3,7 +3,8 @@
 
 // The head of an HTTP/1.x request as the job page reads it: the request line and at
 // most so many header lines in at most so many bytes; of the headers only Host is
-// kept, the others are only checked for their form.
+// kept, the others are only checked for their form. A request with a body, or with two
+// Host headers, is refused.
 
 #include <QtCore/QByteArray>
 
@@ -19,6 +20,8 @@ struct RequestHead
     QByteArray method;
     // The path as sent, without its query.
     QByteArray path;
+    // What follows the path's ?, as sent.
+    QByteArray query;
     // The Host header's value, empty without one.
     QByteArray host;
     // The HTTP status a refused head is answered with.
