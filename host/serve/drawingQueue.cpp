@@ -4,8 +4,33 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>
+#include <QtCore/QSaveFile>
 
 namespace velkora {
+
+namespace {
+
+// A failure of the job itself: drawing it again would fail again.
+bool failsForGood(const Outcome<Done> &drawn)
+{
+    return drawn.failed() && drawn.failure().status() == ExitStatus::Input;
+}
+
+void record(const QString &png, const QString &why)
+{
+    QSaveFile file(notDrawnRecord(png));
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(why.toUtf8() + '\n');
+        file.commit();
+    }
+}
+
+} // namespace
+
+QString notDrawnRecord(const QString &png)
+{
+    return png.chopped(4) + QStringLiteral(".not-drawn.txt");
+}
 
 DrawingQueue::DrawingQueue(std::function<void(const QString &)> log, QObject *context,
                            std::function<void(const JobNews &)> onDrawn)
@@ -34,6 +59,7 @@ bool DrawingQueue::add(const QString &name, const QString &job, const QString &p
         if (int(waiting.size()) >= capacity)
             return false;
         waiting.push_back({name, job, png});
+        queued.insert(name);
     }
     wake.notify_one();
     return true;
@@ -46,6 +72,7 @@ void DrawingQueue::dropWaiting()
         const std::lock_guard<std::mutex> guard(lock);
         dropped = waiting.size();
         waiting.clear();
+        queued.clear();
     }
     if (dropped > 0)
         log(QStringLiteral("%1 saved %2 left undrawn")
@@ -53,10 +80,22 @@ void DrawingQueue::dropWaiting()
                 .arg(dropped == 1 ? QStringLiteral("job") : QStringLiteral("jobs")));
 }
 
+int DrawingQueue::room() const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    return capacity - int(waiting.size());
+}
+
+bool DrawingQueue::holds(const QString &name) const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    return queued.contains(name) || current == name || failed.contains(name);
+}
+
 bool DrawingQueue::idle() const
 {
     const std::lock_guard<std::mutex> guard(lock);
-    return waiting.empty() && !drawing;
+    return waiting.empty() && current.isEmpty();
 }
 
 void DrawingQueue::run()
@@ -70,7 +109,8 @@ void DrawingQueue::run()
                 return;
             next = waiting.front();
             waiting.pop_front();
-            drawing = true;
+            queued.remove(next.name);
+            current = next.name;
         }
         const JobDrawing drawn = drawSavedJob(next.job, next.png);
         QString line = QStringLiteral("job %1: ").arg(next.name);
@@ -80,9 +120,13 @@ void DrawingQueue::run()
             line += QStringLiteral("; %1 %2, listed by velkora-print preview --text %3")
                         .arg(drawn.warnings)
                         .arg(drawn.warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"), next.job);
+        if (failsForGood(drawn.drawn))
+            record(next.png, drawn.drawn.failure().message());
         {
             const std::lock_guard<std::mutex> guard(lock);
-            drawing = false;
+            if (drawn.drawn.failed() && !failsForGood(drawn.drawn))
+                failed.insert(next.name);
+            current.clear();
         }
         JobNews news;
         news.name = next.name;

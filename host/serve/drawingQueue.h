@@ -2,11 +2,15 @@
 #define VELKORA_HOST_SERVE_DRAWINGQUEUE_H
 
 // Saved jobs drawn one at a time on a thread of their own, so that taking and saving
-// jobs never waits for a drawing. Only their names wait, and only so many.
+// jobs never waits for a drawing. Only their names wait, and only so many. A job that
+// cannot be drawn is recorded beside it (NNNNNN.not-drawn.txt, the reason) and never
+// tried again; one whose drawing failed otherwise (a full disk) is tried again by the
+// next server started on the folder.
 
 #include "jobNews.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <condition_variable>
@@ -22,7 +26,8 @@ class DrawingQueue
 public:
     static const int capacity = 1000;
 
-    // log gets a line for each drawing; onDrawn runs on context's thread after each.
+    // log gets a line for each drawing; onDrawn runs on context's thread after each,
+    // before its line is logged.
     DrawingQueue(std::function<void(const QString &)> log, QObject *context,
                  std::function<void(const JobNews &)> onDrawn);
     // Drops the drawings that wait and lets the one under way end.
@@ -30,8 +35,13 @@ public:
     DrawingQueue(const DrawingQueue &) = delete;
     DrawingQueue &operator=(const DrawingQueue &) = delete;
 
-    // False when capacity drawings wait already.
+    // False when capacity drawings wait already. png is the drawing's path, NNNNNN.png
+    // or NNNNNN.partial.png.
     bool add(const QString &name, const QString &job, const QString &png);
+    // How many more add takes now.
+    int room() const;
+    // Waiting, being drawn, or failed in this run: a job not to add again.
+    bool holds(const QString &name) const;
     // The waiting ones are not drawn; the one under way ends as it would.
     void dropWaiting();
     // Nothing waits and nothing is being drawn.
@@ -53,10 +63,16 @@ private:
     mutable std::mutex lock;
     std::condition_variable wake;
     std::deque<Drawing> waiting;
-    bool drawing = false;
+    QSet<QString> queued;
+    QString current;
+    QSet<QString> failed;
     bool quitting = false;
     std::thread thread;
 };
+
+// Where a job's drawing failure is recorded: beside its drawing, png's name with
+// .not-drawn.txt for .png.
+QString notDrawnRecord(const QString &png);
 
 } // namespace velkora
 

@@ -26,6 +26,9 @@ JobDrawing drawSavedJob(const QString &job, const QString &png)
     JobDrawing drawing;
     JobDrawingOptions options;
     options.warning = [&](const DecodeWarning &) { ++drawing.warnings; };
+    // serve has no --max-rows: its drawings stop where common PNG readers do.
+    options.rowLimitNote = QStringLiteral(
+        "the most serve draws, as common PNG readers open no more; velkora-print preview --max-rows draws more");
     drawing.drawn = drawJobFile(job, png, options);
     if (!drawing.drawn.failed() && !endsWhole(png)) {
         QFile::remove(png);

@@ -2,6 +2,7 @@
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
 
 #include <algorithm>
 
@@ -61,6 +62,29 @@ QVector<ListedJob> newestJobs(const QDir &folder, int most, int &all)
             job.drawingName = drawing;
         jobs.append(job);
     }
+    return jobs;
+}
+
+QVector<UndrawnJob> undrawnJobs(const QDir &folder)
+{
+    const QStringList names = folder.entryList(QDir::Files | QDir::NoSymLinks);
+    const QSet<QString> present(names.cbegin(), names.cend());
+    QVector<QPair<int, QString>> numbered;
+    for (const QString &name : names) {
+        const QRegularExpressionMatch match = jobFilePattern().match(name);
+        if (match.hasMatch() && match.captured(2) == QLatin1String("bin")) {
+            const QString base = name.chopped(4);
+            if (!present.contains(base + QStringLiteral(".png"))
+                && !present.contains(base + QStringLiteral(".not-drawn.txt")))
+                numbered.append({match.captured(1).toInt(), base});
+        }
+    }
+    std::sort(numbered.begin(), numbered.end());
+    QVector<UndrawnJob> jobs;
+    for (const auto &entry : numbered)
+        jobs.append({entry.second.left(entry.second.indexOf(QLatin1Char('.'))),
+                     folder.filePath(entry.second + QStringLiteral(".bin")),
+                     folder.filePath(entry.second + QStringLiteral(".png"))});
     return jobs;
 }
 

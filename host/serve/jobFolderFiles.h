@@ -24,10 +24,21 @@ struct ListedJob
     QDateTime saved;
 };
 
+struct UndrawnJob
+{
+    // NNNNNN
+    QString name;
+    QString job;
+    // Where its drawing goes.
+    QString png;
+};
+
 // NNNNNN.bin, NNNNNN.partial.bin, or the .png of either.
 bool isJobFileName(const QString &name);
 // The newest jobs first, at most most of them; all gets how many there are.
 QVector<ListedJob> newestJobs(const QDir &folder, int most, int &all);
+// The saved jobs with neither a drawing nor a record of why they have none, oldest first.
+QVector<UndrawnJob> undrawnJobs(const QDir &folder);
 // A descriptor open for reading on a plain file of that name in the folder, or -1.
 int openJobFile(const QDir &folder, const QString &name);
 

@@ -17,8 +17,13 @@ QString receivingName(int number)
 QStringList namesOf(int number)
 {
     const QString name = jobName(number);
-    return {receivingName(number), name + QStringLiteral(".bin"), name + QStringLiteral(".png"),
-            name + QStringLiteral(".partial.bin"), name + QStringLiteral(".partial.png")};
+    return {receivingName(number),
+            name + QStringLiteral(".bin"),
+            name + QStringLiteral(".png"),
+            name + QStringLiteral(".not-drawn.txt"),
+            name + QStringLiteral(".partial.bin"),
+            name + QStringLiteral(".partial.png"),
+            name + QStringLiteral(".partial.not-drawn.txt")};
 }
 
 int firstFreeNumber(const QDir &folder)

@@ -1,5 +1,6 @@
 #include "virtualPrinter.h"
 
+#include "jobFolderFiles.h"
 #include "jobNames.h"
 
 namespace velkora {
@@ -20,6 +21,9 @@ VirtualPrinter::VirtualPrinter(const VirtualPrinterOptions &options, std::functi
     , drawings(this->log, &context,
                [this](const JobNews &news) {
                    tellWatcher(news);
+                   // Refilled by halves, so that the folder is not listed for every drawing.
+                   if (undrawnLeft && !stopping && !cuttingOff && drawings.room() >= DrawingQueue::capacity / 2)
+                       drawWaitingJobs();
                    checkIdle();
                })
     , acceptor(
@@ -36,7 +40,32 @@ VirtualPrinter::~VirtualPrinter()
 Outcome<Done> VirtualPrinter::listen(const QHostAddress &address, quint16 port)
 {
     nextNumber = firstFreeNumber(folder);
-    return acceptor.listen(address, port, options.maxConnections);
+    const Outcome<Done> listening = acceptor.listen(address, port, options.maxConnections);
+    if (listening.failed())
+        return listening;
+    // Left undrawn by an earlier server: killed, stopped, or out of room in its queue.
+    const int waiting = drawWaitingJobs();
+    if (waiting > 0)
+        log(QStringLiteral("%1 saved earlier without a drawing: drawn now, oldest first")
+                .arg(plural(waiting, "job", "jobs")));
+    return done;
+}
+
+int VirtualPrinter::drawWaitingJobs()
+{
+    const int room = drawings.room();
+    int added = 0;
+    undrawnLeft = false;
+    for (const UndrawnJob &job : undrawnJobs(folder)) {
+        if (drawings.holds(job.name))
+            continue;
+        if (added >= room || !drawings.add(job.name, job.job, job.png)) {
+            undrawnLeft = true;
+            break;
+        }
+        ++added;
+    }
+    return added;
 }
 
 QString VirtualPrinter::address() const
@@ -118,8 +147,10 @@ bool VirtualPrinter::save(ReceivedJob *job, const QString &start)
     news.name = jobName(job->file()->number());
     if (cuttingOff)
         news.notDrawn = QStringLiteral("the printer stopped");
-    else if (!drawings.add(news.name, job->file()->path(), folder.filePath(base + QStringLiteral(".png"))))
-        news.notDrawn = QStringLiteral("%1 drawings wait already").arg(DrawingQueue::capacity);
+    else if (!drawings.add(news.name, job->file()->path(), folder.filePath(base + QStringLiteral(".png")))) {
+        undrawnLeft = true;
+        line += QStringLiteral(", drawn later: %1 drawings wait already").arg(DrawingQueue::capacity);
+    }
     if (!news.notDrawn.isEmpty()) {
         line += QStringLiteral(", not drawn: ") + news.notDrawn;
         news.drawingDone = true;

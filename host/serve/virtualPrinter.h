@@ -56,6 +56,9 @@ private:
     // True once the job is on disk under its final name.
     bool save(ReceivedJob *job, const QString &line);
     QList<ReceivedJob *> jobsUnderWay() const;
+    // Fills the drawing queue's room with saved jobs that have no drawing yet, oldest
+    // first; how many it added.
+    int drawWaitingJobs();
     void checkIdle();
     void tellWatcher(const JobNews &news);
 
@@ -68,6 +71,8 @@ private:
     int nextNumber = 1;
     bool stopping = false;
     bool cuttingOff = false;
+    // Saved jobs may wait for a drawing the queue had no room for.
+    bool undrawnLeft = false;
     std::function<void()> whenIdle;
     std::function<void(const JobNews &)> watcher;
     DrawingQueue drawings;

@@ -110,11 +110,12 @@ TEST_F(ServeFolder, KeepsWhatAKilledServerLeftHalfReceived)
 
     const VelkoraPrintRun sent = sendText(port, "OK\n");
     ASSERT_EQ(sent.exitCode, 0) << sent.standardError.toStdString();
-    ASSERT_TRUE(server.waitFor(QStringLiteral("drawn as"))) << server.log.toStdString();
+    // What was kept is drawn too.
+    ASSERT_TRUE(server.waitFor(QStringLiteral("drawn as"), 2)) << server.log.toStdString();
     ::close(held);
     EXPECT_EQ(filesInJobs(), (QStringList{QStringLiteral("000002.receiving\n"), QStringLiteral("000003.partial.bin"),
-                                          QStringLiteral("000004.receiving"), QStringLiteral("000005.bin"),
-                                          QStringLiteral("000005.png")}));
+                                          QStringLiteral("000003.partial.png"), QStringLiteral("000004.receiving"),
+                                          QStringLiteral("000005.bin"), QStringLiteral("000005.png")}));
     EXPECT_EQ(readFile(job(QStringLiteral("000004.receiving"))), QByteArray("held\r\n"));
     // Each line says when.
     for (const QString &line : server.log.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
