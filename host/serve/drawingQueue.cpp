@@ -86,10 +86,13 @@ int DrawingQueue::room() const
     return capacity - int(waiting.size());
 }
 
-bool DrawingQueue::holds(const QString &name) const
+QSet<QString> DrawingQueue::held() const
 {
     const std::lock_guard<std::mutex> guard(lock);
-    return queued.contains(name) || current == name || failed.contains(name);
+    QSet<QString> names = queued + failed;
+    if (!current.isEmpty())
+        names.insert(current);
+    return names;
 }
 
 bool DrawingQueue::idle() const
@@ -132,6 +135,7 @@ void DrawingQueue::run()
         news.name = next.name;
         news.drawingDone = true;
         news.warnings = drawn.warnings;
+        news.firstWarnings = drawn.firstWarnings;
         if (drawn.drawn.failed())
             news.notDrawn = drawn.drawn.failure().message();
         // Logged once the watcher knows: whoever reads the line finds the page told.

@@ -40,8 +40,9 @@ public:
     bool add(const QString &name, const QString &job, const QString &png);
     // How many more add takes now.
     int room() const;
-    // Waiting, being drawn, or failed in this run: a job not to add again.
-    bool holds(const QString &name) const;
+    // The jobs waiting, being drawn, or failed in this run: those not to add again.
+    // Taken before the folder is listed, a job drawn meanwhile has its PNG in the listing.
+    QSet<QString> held() const;
     // The waiting ones are not drawn; the one under way ends as it would.
     void dropWaiting();
     // Nothing waits and nothing is being drawn.

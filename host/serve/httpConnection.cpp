@@ -34,9 +34,10 @@ QByteArray statusLine(int status)
     return QByteArrayLiteral("HTTP/1.1 500 Internal Server Error\r\n");
 }
 
-HttpAnswer refusal(int status)
+HttpAnswer refusal(int status, int retryAfterSeconds = 0)
 {
     HttpAnswer answer;
+    answer.retryAfterSeconds = retryAfterSeconds;
     answer.status = status;
     answer.contentType = "text/plain; charset=utf-8";
     answer.body = statusLine(status).mid(9).trimmed() + '\n';
@@ -46,8 +47,9 @@ HttpAnswer refusal(int status)
 } // namespace
 
 HttpConnection::HttpConnection(QTcpSocket *socket, int timeoutMs, std::function<HttpAnswer(const RequestHead &)> answer,
-                               std::function<void(HttpConnection *)> ended)
-    : socket(socket)
+                               std::function<void(HttpConnection *)> ended, QObject *parent)
+    : QObject(parent)
+    , socket(socket)
     , timeoutMs(timeoutMs)
     , answer(std::move(answer))
     , ended(std::move(ended))
@@ -103,10 +105,12 @@ void HttpConnection::reply(const RequestHead &head)
     const bool headOnly = head.state == RequestHead::Complete && head.method == "HEAD";
     HttpAnswer given = head.state == RequestHead::Refused ? refusal(head.status) : answer(head);
     if (given.status != 200 && given.body.isEmpty())
-        given = refusal(given.status);
+        given = refusal(given.status, given.retryAfterSeconds);
     QByteArray text = statusLine(given.status);
     if (given.status == 405)
         text += "Allow: GET, HEAD\r\n";
+    if (given.retryAfterSeconds > 0)
+        text += "Retry-After: " + QByteArray::number(given.retryAfterSeconds) + "\r\n";
     text += "Content-Type: " + given.contentType + "\r\n";
     text += "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
             "Content-Security-Policy: default-src 'none'; script-src 'self'; connect-src 'self'; "

@@ -28,6 +28,8 @@ struct HttpAnswer
     QByteArray downloadName;
     // Kept open for sendEvent.
     bool eventStream = false;
+    // Told with a 503: when to ask again.
+    int retryAfterSeconds = 0;
 };
 
 class HttpConnection : public QObject
@@ -36,9 +38,10 @@ public:
     // answer is asked once a head is whole; ended is called once the connection is over,
     // and the connection may then be deleted.
     HttpConnection(QTcpSocket *socket, int timeoutMs, std::function<HttpAnswer(const RequestHead &)> answer,
-                   std::function<void(HttpConnection *)> ended);
+                   std::function<void(HttpConnection *)> ended, QObject *parent);
 
     bool streamsEvents() const;
+    bool isOver() const { return over; }
     void sendEvent(const QByteArray &data);
 
 private:

@@ -25,7 +25,10 @@ JobDrawing drawSavedJob(const QString &job, const QString &png)
 {
     JobDrawing drawing;
     JobDrawingOptions options;
-    options.warning = [&](const DecodeWarning &) { ++drawing.warnings; };
+    options.warning = [&](const DecodeWarning &warning) {
+        if (++drawing.warnings <= keptWarnings)
+            drawing.firstWarnings.append(QStringLiteral("at byte %1: %2").arg(warning.offset).arg(warning.message));
+    };
     // serve has no --max-rows: its drawings stop where common PNG readers do.
     options.rowLimitNote = QStringLiteral(
         "the most serve draws, as common PNG readers open no more; velkora-print preview --max-rows draws more");

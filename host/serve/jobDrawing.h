@@ -5,6 +5,8 @@
 
 #include "support/outcome.h"
 
+#include <QtCore/QStringList>
+
 namespace velkora {
 
 struct JobDrawing
@@ -12,7 +14,12 @@ struct JobDrawing
     Outcome<Done> drawn = done;
     // Bytes the printer would not understand; velkora-print preview --text lists them.
     int warnings = 0;
+    // The first few of them, each "at byte N: what".
+    QStringList firstWarnings;
 };
+
+// How many warnings a drawing keeps in words; the rest are counted.
+const int keptWarnings = 5;
 
 // Drawn in bands, as preview draws, so that one long job does not take the server's memory.
 JobDrawing drawSavedJob(const QString &job, const QString &png);

@@ -34,7 +34,7 @@ bool isJobFileName(const QString &name)
     return jobFilePattern().match(name).hasMatch();
 }
 
-QVector<ListedJob> newestJobs(const QDir &folder, int most, int &all)
+JobListing newestJobs(const QDir &folder, int most, int before)
 {
     QVector<QPair<int, QString>> numbered;
     for (const QString &name : folder.entryList({QStringLiteral("*.bin")}, QDir::Files | QDir::NoSymLinks)) {
@@ -42,13 +42,18 @@ QVector<ListedJob> newestJobs(const QDir &folder, int most, int &all)
         if (match.hasMatch())
             numbered.append({match.captured(1).toInt(), name});
     }
-    all = numbered.size();
     std::sort(numbered.begin(), numbered.end(),
               [](const QPair<int, QString> &a, const QPair<int, QString> &b) { return a.first > b.first; });
-    QVector<ListedJob> jobs;
+    JobListing listing;
+    listing.all = numbered.size();
+    listing.fromNewest = before <= 0;
     for (const auto &entry : numbered) {
-        if (jobs.size() >= most)
-            break;
+        if (before > 0 && entry.first >= before)
+            continue;
+        if (listing.jobs.size() >= most) {
+            ++listing.older;
+            continue;
+        }
         const QFileInfo info(folder.filePath(entry.second));
         if (!isPlainFile(info))
             continue;
@@ -58,11 +63,17 @@ QVector<ListedJob> newestJobs(const QDir &folder, int most, int &all)
         job.bytes = info.size();
         job.saved = info.lastModified().toUTC();
         const QString drawing = entry.second.chopped(4) + QStringLiteral(".png");
-        if (isPlainFile(QFileInfo(folder.filePath(drawing))))
+        if (isPlainFile(QFileInfo(folder.filePath(drawing)))) {
             job.drawingName = drawing;
-        jobs.append(job);
+        } else {
+            QFile record(folder.filePath(entry.second.chopped(4) + QStringLiteral(".not-drawn.txt")));
+            // A record is a sentence; more is no record of this server's.
+            if (isPlainFile(QFileInfo(record.fileName())) && record.open(QIODevice::ReadOnly))
+                job.notDrawn = QString::fromUtf8(record.read(1024)).trimmed();
+        }
+        listing.jobs.append(job);
     }
-    return jobs;
+    return listing;
 }
 
 QVector<UndrawnJob> undrawnJobs(const QDir &folder)

@@ -20,6 +20,8 @@ struct ListedJob
     QString fileName;
     // Its drawing beside it, or empty while there is none.
     QString drawingName;
+    // Why it has none, as recorded beside it; empty without a record.
+    QString notDrawn;
     qint64 bytes = 0;
     QDateTime saved;
 };
@@ -35,8 +37,20 @@ struct UndrawnJob
 
 // NNNNNN.bin, NNNNNN.partial.bin, or the .png of either.
 bool isJobFileName(const QString &name);
-// The newest jobs first, at most most of them; all gets how many there are.
-QVector<ListedJob> newestJobs(const QDir &folder, int most, int &all);
+// One page of the folder's jobs, newest first.
+struct JobListing
+{
+    QVector<ListedJob> jobs;
+    // Jobs in the folder.
+    int all = 0;
+    // Jobs older than the last listed.
+    int older = 0;
+    // Listed from the newest job on, not from an older one.
+    bool fromNewest = true;
+};
+
+// The newest jobs numbered below before (0: all), at most most of them.
+JobListing newestJobs(const QDir &folder, int most, int before = 0);
 // The saved jobs with neither a drawing nor a record of why they have none, oldest first.
 QVector<UndrawnJob> undrawnJobs(const QDir &folder);
 // A descriptor open for reading on a plain file of that name in the folder, or -1.

@@ -1,5 +1,7 @@
 #include "jobPageServer.h"
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace velkora {
@@ -36,6 +38,22 @@ bool isLoopbackName(const QByteArray &host)
     return name.toLower() == "localhost" || QHostAddress(QString::fromLatin1(name)).isLoopback();
 }
 
+// ?before=N, N a job number; 0 without it, -1 for anything else.
+int beforeNumber(const QByteArray &query)
+{
+    if (query.isEmpty())
+        return 0;
+    if (!query.startsWith("before="))
+        return -1;
+    const QByteArray digits = query.mid(7);
+    if (digits.isEmpty() || digits.size() > 9)
+        return -1;
+    for (const char c : digits)
+        if (c < '0' || c > '9')
+            return -1;
+    return digits.toInt();
+}
+
 } // namespace
 
 JobPageServer::JobPageServer(const JobPageOptions &options, std::function<void(const QString &)> log)
@@ -43,15 +61,15 @@ JobPageServer::JobPageServer(const JobPageOptions &options, std::function<void(c
     , folder(options.folder)
     , log(std::move(log))
 {
+    // Clients past the pending ones wait in the system's queue, not in this process.
+    server.setMaxPendingConnections(options.maxRequests);
     QObject::connect(&server, &QTcpServer::newConnection, &server, [this]() { take(); });
 }
 
 JobPageServer::~JobPageServer()
 {
     server.close();
-    const QSet<HttpConnection *> open = connections;
-    connections.clear();
-    qDeleteAll(open);
+    qDeleteAll(connections.children());
 }
 
 Outcome<Done> JobPageServer::listen(const QHostAddress &address, quint16 port)
@@ -74,38 +92,71 @@ QString JobPageServer::address() const
 
 void JobPageServer::jobNews(const JobNews &news)
 {
-    JobNote &note = notes[news.name];
+    JobNote &note = notes[news.name.toInt()];
     note.drawingDone = news.drawingDone;
     note.warnings = news.warnings;
+    note.firstWarnings = news.firstWarnings;
     note.notDrawn = news.notDrawn;
-    // A page that takes no more events is closed, and leaves the set, as they are sent.
-    const QSet<HttpConnection *> open = connections;
-    for (HttpConnection *connection : open)
+    while (notes.size() > options.mostNotes)
+        notes.erase(notes.begin());
+    // A page that takes no more events is closed as they are sent.
+    for (HttpConnection *connection : open())
         connection->sendEvent(news.name.toLatin1());
+}
+
+QList<HttpConnection *> JobPageServer::open() const
+{
+    QList<HttpConnection *> all;
+    for (HttpConnection *connection : connections.findChildren<HttpConnection *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!connection->isOver())
+            all.append(connection);
+    return all;
+}
+
+int JobPageServer::openRequests() const
+{
+    int requests = 0;
+    for (const HttpConnection *connection : open())
+        requests += connection->streamsEvents() ? 0 : 1;
+    return requests;
 }
 
 void JobPageServer::take()
 {
-    while (QTcpSocket *socket = server.nextPendingConnection()) {
-        if (connections.size() >= options.maxConnections) {
-            socket->abort();
-            delete socket;
-            continue;
-        }
-        auto *connection = new HttpConnection(
+    while (openRequests() < 2 * options.maxRequests) {
+        QTcpSocket *socket = server.nextPendingConnection();
+        if (!socket)
+            return;
+        new HttpConnection(
             socket, options.timeoutMs, [this](const RequestHead &head) { return answer(head); },
-            [this](HttpConnection *over) { ended(over); });
-        connections.insert(connection);
+            [this](HttpConnection *over) { ended(over); }, &connections);
     }
 }
 
 void JobPageServer::ended(HttpConnection *connection)
 {
-    if (connections.remove(connection))
-        connection->deleteLater();
+    connection->deleteLater();
+    take();
 }
 
-HttpAnswer JobPageServer::answer(const RequestHead &head) const
+HttpAnswer JobPageServer::busy(int retryAfterSeconds)
+{
+    ++busyAnswers;
+    if (!sinceBusyLogged.isValid() || sinceBusyLogged.hasExpired(60000)) {
+        log(QStringLiteral("the job page is busy: %1 answered 503 since the last such line (at most %2 requests and "
+                           "%3 event streams at once)")
+                .arg(busyAnswers == 1 ? QStringLiteral("1 request") : QStringLiteral("%1 requests").arg(busyAnswers))
+                .arg(options.maxRequests)
+                .arg(options.maxEventStreams));
+        busyAnswers = 0;
+        sinceBusyLogged.start();
+    }
+    HttpAnswer answer = statusAnswer(503);
+    answer.retryAfterSeconds = retryAfterSeconds;
+    return answer;
+}
+
+HttpAnswer JobPageServer::answer(const RequestHead &head)
 {
     if (head.method != "GET" && head.method != "HEAD")
         return statusAnswer(405);
@@ -113,22 +164,34 @@ HttpAnswer JobPageServer::answer(const RequestHead &head) const
         return statusAnswer(403);
     // Paths are compared as sent: nothing is decoded, so no escape leads anywhere else.
     const QByteArray &path = head.path;
-    const QByteArray html = "text/html; charset=utf-8";
-    if (path == "/" || path == "/list") {
-        int all = 0;
-        const QByteArray list = jobListHtml(newestJobs(folder, options.mostJobs, all), all, notes);
-        return textAnswer(html, path == "/" ? jobPageHtml(folder.absolutePath(), list) : list);
-    }
-    if (path == "/page.js")
-        return textAnswer("text/javascript; charset=utf-8", jobPageScript());
     if (path == "/events") {
+        const QList<HttpConnection *> all = open();
+        const int streams = int(std::count_if(all.cbegin(), all.cend(),
+                                              [](const HttpConnection *open) { return open->streamsEvents(); }));
+        if (streams >= options.maxEventStreams)
+            return busy(10);
         HttpAnswer answer = textAnswer("text/event-stream", QByteArray());
         answer.eventStream = true;
         return answer;
     }
+    if (openRequests() > options.maxRequests)
+        return busy(1);
+    if (path == "/" || path == "/list")
+        return listAnswer(head);
+    if (path == "/page.js")
+        return textAnswer("text/javascript; charset=utf-8", jobPageScript());
     if (path.startsWith("/jobs/"))
         return fileAnswer(QString::fromLatin1(path.mid(6)));
     return statusAnswer(404);
+}
+
+HttpAnswer JobPageServer::listAnswer(const RequestHead &head) const
+{
+    const int before = beforeNumber(head.query);
+    if (before < 0)
+        return statusAnswer(400);
+    const QByteArray list = jobListHtml(newestJobs(folder, options.mostJobs, before), notes);
+    return textAnswer("text/html; charset=utf-8", head.path == "/" ? jobPageHtml(folder.absolutePath(), list) : list);
 }
 
 HttpAnswer JobPageServer::fileAnswer(const QString &name) const

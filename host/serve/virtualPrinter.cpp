@@ -54,10 +54,11 @@ Outcome<Done> VirtualPrinter::listen(const QHostAddress &address, quint16 port)
 int VirtualPrinter::drawWaitingJobs()
 {
     const int room = drawings.room();
+    const QSet<QString> held = drawings.held();
     int added = 0;
     undrawnLeft = false;
     for (const UndrawnJob &job : undrawnJobs(folder)) {
-        if (drawings.holds(job.name))
+        if (held.contains(job.name))
             continue;
         if (added >= room || !drawings.add(job.name, job.job, job.png)) {
             undrawnLeft = true;

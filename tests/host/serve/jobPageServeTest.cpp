@@ -175,29 +175,72 @@ TEST_F(JobPageServe, SlowAndEndlessHeadsAreCutOff)
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 431 ")) << answer.constData();
 }
 
-TEST_F(JobPageServe, ConnectionsBeyondTheCapAreClosed)
+// Past the cap a request is told to come back, never reset unanswered; the log says so
+// once a minute, not once a request.
+TEST_F(JobPageServe, RequestsBeyondTheCapAreToldToComeBack)
 {
     start();
     const int cap = 32;
-    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
     for (int i = 0; i < cap; ++i) {
-        idle.push_back(std::make_unique<QTcpSocket>());
-        ASSERT_TRUE(connectAndSend(*idle.back(), port, "GET"));
+        slow.push_back(std::make_unique<QTcpSocket>());
+        ASSERT_TRUE(connectAndSend(*slow.back(), port, "GET"));
     }
-    // Taken in the order they came, so this one is beyond the cap.
-    QTcpSocket beyond;
-    ASSERT_TRUE(connectAndSend(beyond, port, "GET / HTTP/1.1\r\n\r\n"));
-    EXPECT_TRUE(beyond.waitForDisconnected(hungMs));
-    EXPECT_TRUE(beyond.readAll().isEmpty());
-    for (const auto &socket : idle)
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray beyond = rawAnswer(port, "GET / HTTP/1.1\r\n\r\n");
+        EXPECT_TRUE(beyond.startsWith("HTTP/1.1 503 ")) << beyond.constData();
+        EXPECT_TRUE(beyond.contains("Retry-After: 1\r\n")) << beyond.constData();
+    }
+    for (const auto &socket : slow)
         EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
 
-    idle.front()->abort();
-    idle.erase(idle.begin());
+    slow.clear();
     QByteArray answer;
     for (int i = 0; i < 100 && !answer.startsWith("HTTP/1.1 200 "); ++i)
         answer = rawAnswer(port, "GET /list HTTP/1.1\r\n\r\n");
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 ")) << answer.constData();
+    server->waitFor(QStringLiteral("the job page is busy"));
+    EXPECT_EQ(server->log.count(QStringLiteral("the job page is busy")), 1) << server->log.toStdString();
+}
+
+// Open pages hold event streams of their own cap: one more page still loads, and its
+// stream is told to come back.
+TEST_F(JobPageServe, EventStreamsHaveACapOfTheirOwn)
+{
+    start();
+    const int streamCap = 8;
+    std::vector<std::unique_ptr<QTcpSocket>> streams;
+    for (int i = 0; i < streamCap; ++i) {
+        streams.push_back(std::make_unique<QTcpSocket>());
+        ASSERT_TRUE(connectAndSend(*streams.back(), port, "GET /events HTTP/1.1\r\n\r\n"));
+        QByteArray received;
+        while (!received.contains("retry: ") && streams.back()->waitForReadyRead(hungMs))
+            received += streams.back()->readAll();
+        ASSERT_TRUE(received.startsWith("HTTP/1.1 200 ")) << i << received.constData();
+    }
+    const QByteArray refused = rawAnswer(port, "GET /events HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(refused.startsWith("HTTP/1.1 503 ")) << refused.constData();
+    EXPECT_TRUE(refused.contains("Retry-After: 10\r\n")) << refused.constData();
+    for (const QByteArray request :
+         {"GET / HTTP/1.1\r\n\r\n", "GET /list HTTP/1.1\r\n\r\n", "GET /page.js HTTP/1.1\r\n\r\n"})
+        EXPECT_TRUE(rawAnswer(port, request).startsWith("HTTP/1.1 200 ")) << request.constData();
+}
+
+// Older jobs on pages of their own, by the number they come before.
+TEST_F(JobPageServe, OlderJobsArePagedByNumber)
+{
+    start();
+    sendJob("\x1b@one\n", 1);
+    sendJob("\x1b@two\n", 2);
+    sendJob("\x1b@three\n", 3);
+    const QByteArray older = rawAnswer(port, "GET /?before=3 HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(older.startsWith("HTTP/1.1 200 ")) << older.constData();
+    EXPECT_TRUE(older.contains("id=\"job-000002\"") && older.contains("id=\"job-000001\"")) << older.constData();
+    EXPECT_FALSE(older.contains("id=\"job-000003\"")) << older.constData();
+    EXPECT_TRUE(older.contains("<a href=\"/\">newest jobs</a>"));
+    for (const QByteArray query : {"before=x", "before=", "after=2", "before=1234567890"})
+        EXPECT_TRUE(rawAnswer(port, "GET /list?" + query + " HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 400 "))
+            << query.constData();
 }
 
 TEST_F(JobPageServe, OpenPagesHearOfEachJob)

@@ -128,8 +128,7 @@ TEST(JobPageFiles, LinksAndOtherKindsOfFileAreNotOpened)
     for (const char *name : {"000002.bin", "000003.bin", "000004.bin", "000005.bin", "notes.bin", "000006.bin"})
         EXPECT_EQ(openJobFile(dir, QString::fromLatin1(name)), -1) << name;
 
-    int all = 0;
-    const QVector<ListedJob> jobs = newestJobs(dir, 10, all);
+    const QVector<ListedJob> jobs = newestJobs(dir, 10).jobs;
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs[0].fileName, QStringLiteral("000001.bin"));
     EXPECT_EQ(jobs[0].bytes, 3);
@@ -142,15 +141,26 @@ TEST(JobPageFiles, NewestFirstAndOnlySoMany)
     ASSERT_TRUE(folder.isValid());
     for (const char *name : {"000002.bin", "000010.partial.bin", "000003.bin", "000003.png", "000001.bin"})
         writeFile(folder.filePath(QString::fromLatin1(name)), "x");
-    int all = 0;
-    const QVector<ListedJob> jobs = newestJobs(QDir(folder.path()), 3, all);
-    EXPECT_EQ(all, 4);
+    const JobListing newest = newestJobs(QDir(folder.path()), 3);
+    EXPECT_EQ(newest.all, 4);
+    const QVector<ListedJob> &jobs = newest.jobs;
     ASSERT_EQ(jobs.size(), 3);
     EXPECT_EQ(jobs[0].fileName, QStringLiteral("000010.partial.bin"));
     EXPECT_EQ(jobs[1].fileName, QStringLiteral("000003.bin"));
     EXPECT_EQ(jobs[1].drawingName, QStringLiteral("000003.png"));
     EXPECT_EQ(jobs[2].fileName, QStringLiteral("000002.bin"));
-    EXPECT_TRUE(jobListHtml(jobs, all, {}).contains("and 1 older"));
+    const QByteArray list = jobListHtml(newest, {});
+    EXPECT_TRUE(list.contains("and 1 older in the folder: <a href=\"/?before=2\">older jobs</a>")) << list.constData();
+    EXPECT_FALSE(list.contains("newest jobs"));
+
+    // The page the link leads to: the older jobs, and the way back.
+    const JobListing older = newestJobs(QDir(folder.path()), 3, 2);
+    ASSERT_EQ(older.jobs.size(), 1);
+    EXPECT_EQ(older.jobs[0].fileName, QStringLiteral("000001.bin"));
+    EXPECT_EQ(older.older, 0);
+    const QByteArray olderList = jobListHtml(older, {});
+    EXPECT_TRUE(olderList.contains("<a href=\"/\">newest jobs</a>")) << olderList.constData();
+    EXPECT_FALSE(olderList.contains("older jobs</a>"));
 }
 
 TEST(JobPageHtml, TextFromOutsideIsEscaped)
@@ -161,10 +171,15 @@ TEST(JobPageHtml, TextFromOutsideIsEscaped)
     JobNote note;
     note.drawingDone = true;
     note.notDrawn = QStringLiteral("<img src=x onerror=alert(1)> & \"quoted\"");
-    const QByteArray list = jobListHtml({job}, 1, {{job.name, note}});
+    note.warnings = 7;
+    note.firstWarnings = QStringList{QStringLiteral("at byte 3: <b>bold</b>"), QStringLiteral("at byte 9: a & b")};
+    JobListing listing;
+    listing.jobs = {job};
+    const QByteArray list = jobListHtml(listing, {{7, note}});
     EXPECT_TRUE(list.contains("not drawn: &lt;img src=x onerror=alert(1)&gt; &amp; &quot;quoted&quot;"))
         << list.constData();
     EXPECT_FALSE(list.contains("<img src=x"));
+    EXPECT_FALSE(list.contains("<b>"));
 
     const QByteArray page = jobPageHtml(QStringLiteral("/tmp/<script>a&b</script>"), list);
     EXPECT_TRUE(page.contains("/tmp/&lt;script&gt;a&amp;b&lt;/script&gt;"));
@@ -177,13 +192,50 @@ TEST(JobPageHtml, DrawingShownOnlyOnceDone)
     job.name = QStringLiteral("000008");
     job.fileName = QStringLiteral("000008.bin");
     job.drawingName = QStringLiteral("000008.png");
+    JobListing listing;
+    listing.jobs = {job};
     JobNote being;
-    EXPECT_FALSE(jobListHtml({job}, 1, {{job.name, being}}).contains("<img"));
+    EXPECT_FALSE(jobListHtml(listing, {{8, being}}).contains("<img"));
     JobNote drawn;
     drawn.drawingDone = true;
     drawn.warnings = 2;
-    const QByteArray list = jobListHtml({job}, 1, {{job.name, drawn}});
+    const QByteArray list = jobListHtml(listing, {{8, drawn}});
     EXPECT_TRUE(list.contains("<img src=\"/jobs/000008.png\""));
     EXPECT_TRUE(list.contains("2 warnings"));
     EXPECT_TRUE(list.contains("href=\"/jobs/000008.bin\" download"));
+}
+
+// The warnings themselves, the first few in words and the rest counted.
+TEST(JobPageHtml, WarningsAreListedWithTheirCount)
+{
+    ListedJob job;
+    job.name = QStringLiteral("000009");
+    job.fileName = QStringLiteral("000009.bin");
+    job.drawingName = QStringLiteral("000009.png");
+    JobNote note;
+    note.drawingDone = true;
+    note.warnings = 7;
+    for (int i = 0; i < 5; ++i)
+        note.firstWarnings << QStringLiteral("at byte %1: unknown command <%1>").arg(i);
+    JobListing listing;
+    listing.jobs = {job};
+    const QByteArray list = jobListHtml(listing, {{9, note}});
+    EXPECT_TRUE(list.contains("7 warnings:")) << list.constData();
+    EXPECT_TRUE(list.contains("<li>at byte 0: unknown command &lt;0&gt;</li>")) << list.constData();
+    EXPECT_TRUE(list.contains("<li>at byte 4: unknown command &lt;4&gt;</li>"));
+    EXPECT_TRUE(list.contains("and 2 more (velkora-print preview --text lists them all)"));
+}
+
+// A job drawn in an earlier run, or not drawn for a reason recorded beside it, shows
+// what its files tell.
+TEST(JobPageHtml, AJobWithoutANoteShowsItsRecordedReason)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    writeFile(folder.filePath(QStringLiteral("000001.bin")), "x");
+    writeFile(folder.filePath(QStringLiteral("000001.not-drawn.txt")), "its drawing would be <tall>\n");
+    writeFile(folder.filePath(QStringLiteral("000002.bin")), "x");
+    const QByteArray list = jobListHtml(newestJobs(QDir(folder.path()), 10), {});
+    EXPECT_TRUE(list.contains("not drawn: its drawing would be &lt;tall&gt;")) << list.constData();
+    EXPECT_TRUE(list.contains("not drawn yet")) << list.constData();
 }

@@ -46,7 +46,8 @@ TEST_F(ServeUndrawn, JobsFoundWithoutADrawingAreDrawnOldestFirstAndAFailureIsNot
     {
         Server first(serving(jobs()));
         ASSERT_NE(first.port(), 0) << first.log.toStdString();
-        ASSERT_TRUE(first.waitFor(QStringLiteral("job 000003: drawn as 000003.partial.png"))) << first.log.toStdString();
+        ASSERT_TRUE(first.waitFor(QStringLiteral("job 000003: drawn as 000003.partial.png")))
+            << first.log.toStdString();
         const QString &log = first.log;
         EXPECT_TRUE(log.contains(QStringLiteral("3 jobs saved earlier without a drawing"))) << log.toStdString();
         EXPECT_LT(log.indexOf(QStringLiteral("job 000001: drawn as 000001.png")),
@@ -83,7 +84,8 @@ TEST_F(ServeUndrawn, MoreJobsThanTheQueueHoldsAreAllDrawn)
         ASSERT_TRUE(writeFile(job(QStringLiteral("%1.bin").arg(n, 6, 10, QLatin1Char('0'))), "\x1b@OK\n"));
     Server server(serving(jobs()));
     ASSERT_NE(server.port(), 0) << server.log.toStdString();
-    ASSERT_TRUE(server.waitFor(QStringLiteral("1000 jobs saved earlier without a drawing"))) << server.log.toStdString();
+    ASSERT_TRUE(server.waitFor(QStringLiteral("1000 jobs saved earlier without a drawing")))
+        << server.log.toStdString();
     ASSERT_TRUE(server.waitFor(QStringLiteral(": drawn as "), count)) << server.log.toStdString();
     EXPECT_EQ(QDir(jobs()).entryList({QStringLiteral("*.png")}, QDir::Files).size(), count);
 }
