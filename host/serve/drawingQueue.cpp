@@ -6,6 +6,10 @@
 #include <QtCore/QMetaObject>
 #include <QtCore/QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace velkora {
 
 namespace {
@@ -14,6 +18,24 @@ namespace {
 bool failsForGood(const Outcome<Done> &drawn)
 {
     return drawn.failed() && drawn.failure().status() == ExitStatus::Input;
+}
+
+// The testing aid of docs/testing.md: each drawing first writes a byte to DIR/pause and
+// waits for one from DIR/go, so that a test knows a drawing is under way for as long as
+// it likes.
+void passGate(const QByteArray &dir)
+{
+    const int pause = ::open((dir + "/pause").constData(), O_WRONLY | O_CLOEXEC);
+    const int go = ::open((dir + "/go").constData(), O_RDONLY | O_CLOEXEC);
+    const char byte = 1;
+    char answer = 0;
+    if (pause >= 0 && go >= 0 && ::write(pause, &byte, 1) == 1)
+        while (::read(go, &answer, 1) < 0 && errno == EINTR) {
+        }
+    if (pause >= 0)
+        ::close(pause);
+    if (go >= 0)
+        ::close(go);
 }
 
 void record(const QString &png, const QString &why)
@@ -37,6 +59,7 @@ DrawingQueue::DrawingQueue(std::function<void(const QString &)> log, QObject *co
     : log(std::move(log))
     , context(context)
     , onDrawn(std::move(onDrawn))
+    , gate(qgetenv("VELKORA_PAUSE_GATE"))
 {
     thread = std::thread([this]() { run(); });
 }
@@ -115,6 +138,8 @@ void DrawingQueue::run()
             queued.remove(next.name);
             current = next.name;
         }
+        if (!gate.isEmpty())
+            passGate(gate);
         const JobDrawing drawn = drawSavedJob(next.job, next.png);
         QString line = QStringLiteral("job %1: ").arg(next.name);
         line += drawn.drawn.failed() ? QStringLiteral("not drawn: %1").arg(drawn.drawn.failure().message())

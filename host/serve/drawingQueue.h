@@ -61,6 +61,8 @@ private:
     const std::function<void(const QString &)> log;
     QObject *const context;
     const std::function<void(const JobNews &)> onDrawn;
+    // VELKORA_PAUSE_GATE as it was at the start; empty without it.
+    const QByteArray gate;
     mutable std::mutex lock;
     std::condition_variable wake;
     std::deque<Drawing> waiting;

@@ -7,7 +7,6 @@
 #include "withoutDisplay.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,15 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-quint16 webPort(Server &server)
-{
-    if (server.port() == 0)
-        return 0;
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("is on http://127\\.0\\.0\\.1:(\\d+)/")).match(server.log);
-    return quint16(match.captured(1).toUInt());
-}
 
 // Everything the server answers before it closes the connection.
 QByteArray rawAnswer(quint16 port, const QByteArray &request)
@@ -54,7 +44,7 @@ protected:
                                                       QStringLiteral("--web"), QStringLiteral("127.0.0.1:0")}
                                           + more);
         printerPort = server->port();
-        port = webPort(*server);
+        port = server->webPort();
         ASSERT_NE(printerPort, 0) << server->log.toStdString();
         ASSERT_NE(port, 0) << server->log.toStdString();
     }

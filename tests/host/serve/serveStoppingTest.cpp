@@ -41,6 +41,7 @@ protected:
                                                    "to be taken")
                                         .arg(queuedClients)))
             << server->log.toStdString();
+        EXPECT_EQ(server->ready(QStringLiteral("state")), QStringLiteral("stopping"));
     }
 
     QString jobs() const { return folder.filePath(QStringLiteral("jobs")); }

@@ -27,12 +27,14 @@ TEST(ServeWhileDrawing, SavesTheNextJobWhileOneIsDrawn)
     const auto send = [&](const QByteArray &text) { return sendText(port, text).exitCode; };
     // Each PNG the server starts to write waits in the gate until this returns.
     bool savedMeanwhile = false;
-    PauseGate gate([&](int pause) {
-        if (pause != 1)
-            return;
-        savedMeanwhile = send("second\n") == 0 && server->waitFor(QStringLiteral("saved as 000002.bin"))
-                         && !server->log.contains(QStringLiteral("drawn as 000001.png"));
-    });
+    PauseGate gate(
+        [&](int pause) {
+            if (pause != 1)
+                return;
+            savedMeanwhile = send("second\n") == 0 && server->waitFor(QStringLiteral("saved as 000002.bin"))
+                             && !server->log.contains(QStringLiteral("drawn as 000001.png"));
+        },
+        PauseGate::ServeDrawings);
     ASSERT_TRUE(gate.isOpen());
     server = std::make_unique<Server>(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
                                                   QStringLiteral("--dir"), jobs});

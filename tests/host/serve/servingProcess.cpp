@@ -3,7 +3,7 @@
 #include "resourceLimitedProcess.h"
 #include "withoutDisplay.h"
 
-#include <QtCore/QRegularExpression>
+#include <QtCore/QFile>
 
 #include <cerrno>
 #include <netinet/in.h>
@@ -11,14 +11,23 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-Server::Server(const QStringList &arguments)
-    : Server(startWithoutDisplay(QStringList{QStringLiteral("serve")} + arguments))
-{
-}
-
-Server::Server(std::unique_ptr<QProcess> started) : process(std::move(started))
+Server::Server(const QStringList &arguments) : process(startWithoutDisplay(withReadyFile(arguments)))
 {
     process->setReadChannel(QProcess::StandardError);
+}
+
+Server::Server(const QStringList &arguments, int resource, rlim_t limit)
+    : process(std::make_unique<ResourceLimitedProcess>(withReadyFile(arguments), resource, limit,
+                                                       environmentWithoutDisplay()))
+{
+    process->setReadChannel(QProcess::StandardError);
+    process->start();
+    process->waitForStarted(hungMs);
+}
+
+QStringList Server::withReadyFile(const QStringList &arguments) const
+{
+    return QStringList{QStringLiteral("serve"), QStringLiteral("--ready-file"), readyFile()} + arguments;
 }
 
 Server::~Server()
@@ -41,22 +50,35 @@ bool Server::waitFor(const QString &text, int count)
     return true;
 }
 
-quint16 Server::port()
+QString Server::ready(const QString &key)
 {
-    if (!waitFor(QStringLiteral("listening on ")))
-        return 0;
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(log);
-    return quint16(match.captured(1).toUInt());
+    // serve writes the file before its first line in the log: each line is a time to look.
+    for (;;) {
+        QFile file(readyFile());
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : file.readAll().split('\n'))
+                if (line.startsWith(key.toUtf8() + '='))
+                    return QString::fromUtf8(line.mid(key.size() + 1));
+            return QString();
+        }
+        log += QString::fromUtf8(process->readAllStandardError());
+        if (!process->waitForReadyRead(hungMs) && process->bytesAvailable() == 0 && !QFile::exists(readyFile()))
+            return QString();
+        log += QString::fromUtf8(process->readAllStandardError());
+    }
 }
 
-std::unique_ptr<QProcess> startServeUnderLimit(const QStringList &arguments, int resource, rlim_t limit)
+quint16 Server::port()
 {
-    auto process = std::make_unique<ResourceLimitedProcess>(QStringList{QStringLiteral("serve")} + arguments, resource,
-                                                            limit, environmentWithoutDisplay());
-    process->start();
-    process->waitForStarted(hungMs);
-    return process;
+    const QString address = ready(QStringLiteral("printer"));
+    return quint16(address.mid(address.lastIndexOf(QLatin1Char(':')) + 1).toUInt());
+}
+
+quint16 Server::webPort()
+{
+    QString address = ready(QStringLiteral("page"));
+    address.chop(1);
+    return quint16(address.mid(address.lastIndexOf(QLatin1Char(':')) + 1).toUInt());
 }
 
 VelkoraPrintRun sendText(quint16 port, const QByteArray &text)

@@ -1,13 +1,14 @@
 #ifndef VELKORA_TESTS_SERVINGPROCESS_H
 #define VELKORA_TESTS_SERVINGPROCESS_H
 
-// velkora-print serve run as a program, its log on standard error read as it grows, and
-// the clients that feed it.
+// velkora-print serve run as a program, its log on standard error read as it grows, its
+// addresses from its --ready-file, and the clients that feed it.
 
 #include "velkoraPrintProcess.h"
 
 #include <QtCore/QProcess>
 #include <QtCore/QStringList>
+#include <QtCore/QTemporaryDir>
 #include <QtNetwork/QTcpSocket>
 
 #include <memory>
@@ -20,23 +21,29 @@ const int hungMs = 60000;
 class Server
 {
 public:
-    // Started without a display.
+    // velkora-print serve with arguments, started without a display.
     explicit Server(const QStringList &arguments);
-    explicit Server(std::unique_ptr<QProcess> started);
+    // The same after a ulimit of resource, as `ulimit -n 64` before it in a shell.
+    Server(const QStringList &arguments, int resource, rlim_t limit);
     ~Server();
 
     // Until the log holds text count times, or the server stops writing.
     bool waitFor(const QString &text, int count = 1);
-    // The port it listens on, from its log; 0 when it does not listen.
+    // The value of key in its ready file once it is ready; empty when it stops before.
+    QString ready(const QString &key);
+    // The port it takes jobs on; 0 when it does not listen.
     quint16 port();
+    // The port of its page (--web); 0 without one.
+    quint16 webPort();
 
+    QTemporaryDir readyFolder;
     std::unique_ptr<QProcess> process;
     QString log;
-};
 
-// velkora-print serve with arguments, started without a display after a ulimit of
-// resource, as `ulimit -n 64` before it in a shell.
-std::unique_ptr<QProcess> startServeUnderLimit(const QStringList &arguments, int resource, rlim_t limit);
+private:
+    QString readyFile() const { return readyFolder.filePath(QStringLiteral("ready")); }
+    QStringList withReadyFile(const QStringList &arguments) const;
+};
 // velkora-print text sending text's lines to the server on port.
 VelkoraPrintRun sendText(quint16 port, const QByteArray &text);
 // client connected to the server on port, with bytes sent and the connection left open;
