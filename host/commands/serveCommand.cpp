@@ -4,7 +4,7 @@
 #include "serve/descriptorBudget.h"
 #include "serve/jobPageServer.h"
 #include "serve/listenAddress.h"
-#include "serve/serveFolder.h"
+#include "serve/jobFolder.h"
 #include "serve/serveLog.h"
 #include "serve/virtualPrinter.h"
 #include "support/stopSignals.h"
@@ -102,7 +102,7 @@ Outcome<ServeOptions> serveOptions(const QCommandLineParser &parser)
 Outcome<Done> serve(const ServeOptions &options)
 {
     const QString &folder = options.printer.folder;
-    const Outcome<Done> prepared = prepareServeFolder(folder, serveLogLine);
+    const Outcome<Done> prepared = JobFolder(folder).prepare(serveLogLine);
     if (prepared.failed())
         return prepared;
     const Outcome<int> cap = connectionsWithinDescriptorLimit(options.printer.maxConnections, serveLogLine);

@@ -1,7 +1,8 @@
 #include "drawingQueue.h"
 
-#include "jobDrawing.h"
+#include "paper/paperDrawing.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>
 #include <QtCore/QSaveFile>
@@ -13,6 +14,48 @@
 namespace velkora {
 
 namespace {
+
+// How many warnings a drawing keeps in words; the rest are counted.
+const int keptWarnings = 5;
+
+struct JobDrawing
+{
+    Outcome<Done> drawn = done;
+    // Bytes the printer would not understand; velkora-print preview --text lists them.
+    int warnings = 0;
+    // The first few of them, each "at byte N: what".
+    QStringList firstWarnings;
+};
+
+// A PNG ends with its IEND chunk: one that lacks it was cut short on its way to the disk,
+// whatever the writer was told.
+bool endsWhole(const QString &png)
+{
+    static const QByteArray iend = QByteArrayLiteral("\0\0\0\0IEND\xae\x42\x60\x82");
+    QFile file(png);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 8 + iend.size() || !file.seek(file.size() - iend.size()))
+        return false;
+    return file.read(iend.size()) == iend;
+}
+
+JobDrawing drawSavedJob(const QString &job, const QString &png)
+{
+    JobDrawing drawing;
+    JobDrawingOptions options;
+    options.warning = [&](const DecodeWarning &warning) {
+        if (++drawing.warnings <= keptWarnings)
+            drawing.firstWarnings.append(QStringLiteral("at byte %1: %2").arg(warning.offset).arg(warning.message));
+    };
+    // serve has no --max-rows: its drawings stop where common PNG readers do.
+    options.rowLimitNote = QStringLiteral(
+        "the most serve draws, as common PNG readers open no more; velkora-print preview --max-rows draws more");
+    drawing.drawn = drawJobFile(job, png, options);
+    if (!drawing.drawn.failed() && !endsWhole(png)) {
+        QFile::remove(png);
+        drawing.drawn = Failure(ExitStatus::Output, QStringLiteral("its drawing did not reach the disk whole"));
+    }
+    return drawing;
+}
 
 // A failure of the job itself: drawing it again would fail again.
 bool failsForGood(const Outcome<Done> &drawn)
@@ -38,9 +81,9 @@ void passGate(const QByteArray &dir)
         ::close(go);
 }
 
-void record(const QString &png, const QString &why)
+void record(const QString &path, const QString &why)
 {
-    QSaveFile file(notDrawnRecord(png));
+    QSaveFile file(path);
     if (file.open(QIODevice::WriteOnly)) {
         file.write(why.toUtf8() + '\n');
         file.commit();
@@ -48,11 +91,6 @@ void record(const QString &png, const QString &why)
 }
 
 } // namespace
-
-QString notDrawnRecord(const QString &png)
-{
-    return png.chopped(4) + QStringLiteral(".not-drawn.txt");
-}
 
 DrawingQueue::DrawingQueue(std::function<void(const QString &)> log, QObject *context,
                            std::function<void(const JobNews &)> onDrawn)
@@ -75,14 +113,14 @@ DrawingQueue::~DrawingQueue()
     thread.join();
 }
 
-bool DrawingQueue::add(const QString &name, const QString &job, const QString &png)
+bool DrawingQueue::add(const JobToDraw &job)
 {
     {
         const std::lock_guard<std::mutex> guard(lock);
         if (int(waiting.size()) >= capacity)
             return false;
-        waiting.push_back({name, job, png});
-        queued.insert(name);
+        waiting.push_back(job);
+        queued.insert(job.name);
     }
     wake.notify_one();
     return true;
@@ -127,7 +165,7 @@ bool DrawingQueue::idle() const
 void DrawingQueue::run()
 {
     for (;;) {
-        Drawing next;
+        JobToDraw next;
         {
             std::unique_lock<std::mutex> guard(lock);
             wake.wait(guard, [this]() { return quitting || !waiting.empty(); });
@@ -149,7 +187,7 @@ void DrawingQueue::run()
                         .arg(drawn.warnings)
                         .arg(drawn.warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"), next.job);
         if (failsForGood(drawn.drawn))
-            record(next.png, drawn.drawn.failure().message());
+            record(next.notDrawnRecord, drawn.drawn.failure().message());
         {
             const std::lock_guard<std::mutex> guard(lock);
             if (drawn.drawn.failed() && !failsForGood(drawn.drawn))

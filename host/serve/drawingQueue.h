@@ -2,11 +2,13 @@
 #define VELKORA_HOST_SERVE_DRAWINGQUEUE_H
 
 // Saved jobs drawn one at a time on a thread of their own, so that taking and saving
-// jobs never waits for a drawing. Only their names wait, and only so many. A job that
+// jobs never waits for a drawing; drawn in bands, as preview draws, so that one long job
+// does not take the server's memory. Only their names wait, and only so many. A job that
 // cannot be drawn is recorded beside it (NNNNNN.not-drawn.txt, the reason) and never
 // tried again; one whose drawing failed otherwise (a full disk) is tried again by the
 // next server started on the folder.
 
+#include "jobFolder.h"
 #include "jobNews.h"
 
 #include <QtCore/QObject>
@@ -35,9 +37,8 @@ public:
     DrawingQueue(const DrawingQueue &) = delete;
     DrawingQueue &operator=(const DrawingQueue &) = delete;
 
-    // False when capacity drawings wait already. png is the drawing's path, NNNNNN.png
-    // or NNNNNN.partial.png.
-    bool add(const QString &name, const QString &job, const QString &png);
+    // False when capacity drawings wait already.
+    bool add(const JobToDraw &job);
     // How many more add takes now.
     int room() const;
     // The jobs waiting, being drawn, or failed in this run: those not to add again.
@@ -49,13 +50,6 @@ public:
     bool idle() const;
 
 private:
-    struct Drawing
-    {
-        QString name;
-        QString job;
-        QString png;
-    };
-
     void run();
 
     const std::function<void(const QString &)> log;
@@ -65,17 +59,13 @@ private:
     const QByteArray gate;
     mutable std::mutex lock;
     std::condition_variable wake;
-    std::deque<Drawing> waiting;
+    std::deque<JobToDraw> waiting;
     QSet<QString> queued;
     QString current;
     QSet<QString> failed;
     bool quitting = false;
     std::thread thread;
 };
-
-// Where a job's drawing failure is recorded: beside its drawing, png's name with
-// .not-drawn.txt for .png.
-QString notDrawnRecord(const QString &png);
 
 } // namespace velkora
 

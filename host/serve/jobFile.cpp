@@ -1,22 +1,17 @@
 #include "jobFile.h"
 
-#include "jobNames.h"
-
-#include <QtCore/QFileInfo>
+#include <QtCore/QFile>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace velkora {
 
 namespace {
-
-const int largestNumber = 999999999;
 
 QString systemError(int error)
 {
@@ -26,16 +21,6 @@ QString systemError(int error)
 QByteArray encoded(const QString &path)
 {
     return QFile::encodeName(path);
-}
-
-bool anyExists(const QDir &folder, const QStringList &names)
-{
-    for (const QString &name : names) {
-        const QFileInfo info(folder.filePath(name));
-        if (info.exists() || info.isSymLink())
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -64,44 +49,11 @@ Outcome<Done> renameWithoutReplacing(const QString &from, const QString &to)
     return Failure(ExitStatus::Output, systemError(errno));
 }
 
-Outcome<std::unique_ptr<JobFile>> JobFile::claim(const QDir &folder, int &nextNumber)
-{
-    for (; nextNumber <= largestNumber; ++nextNumber) {
-        const int number = nextNumber;
-        if (anyExists(folder, namesOf(number).mid(1)))
-            continue;
-        const QString path = folder.filePath(receivingName(number));
-        const QByteArray name = encoded(path);
-        // Exclusive and without following a link: a file placed under the name is left alone.
-        const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (descriptor < 0) {
-            if (errno == EEXIST)
-                continue;
-            return Failure(ExitStatus::Output, QStringLiteral("cannot make %1: %2").arg(path, systemError(errno)));
-        }
-        // A server starting on the folder may have taken the file for one left behind,
-        // between its making and the lock; then it is that server's.
-        if ((::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !isStillNamed(descriptor, path)) {
-            ::close(descriptor);
-            continue;
-        }
-        // Another server may have finished a job of this number since the look above.
-        if (anyExists(folder, namesOf(number).mid(1))) {
-            ::unlink(name.constData());
-            ::close(descriptor);
-            continue;
-        }
-        ++nextNumber;
-        return std::unique_ptr<JobFile>(new JobFile(folder, number, descriptor));
-    }
-    return Failure(ExitStatus::Output, QStringLiteral("no job number is free in %1").arg(folder.path()));
-}
-
-JobFile::JobFile(const QDir &folder, int number, int descriptor)
+JobFile::JobFile(const QDir &folder, int number, const QString &name, int descriptor)
     : folder(folder)
     , jobNumber(number)
     , descriptor(descriptor)
-    , name(receivingName(number))
+    , name(name)
 {
 }
 

@@ -1,25 +1,20 @@
 #ifndef VELKORA_HOST_SERVE_JOBFILE_H
 #define VELKORA_HOST_SERVE_JOBFILE_H
 
-// A job's file while it arrives: made as NNNNNN.receiving under the first number that no
-// file in the folder has, even with other servers on the same folder, and locked until it
-// takes its final name, so that a server starting there leaves it alone. Written straight
-// through its descriptor: no buffer holds bytes back, and a failure is the system's own.
+// A job's file while it arrives: claimed by its JobFolder as NNNNNN.receiving, locked
+// until it takes its final name, so that a server starting there leaves it alone. Written
+// straight through its descriptor: no buffer holds bytes back, and a failure is the
+// system's own.
 
 #include "support/outcome.h"
 
 #include <QtCore/QDir>
-
-#include <memory>
 
 namespace velkora {
 
 class JobFile
 {
 public:
-    // Made under the first free number from nextNumber on; nextNumber is left past it.
-    // A failure when the folder takes no file.
-    static Outcome<std::unique_ptr<JobFile>> claim(const QDir &folder, int &nextNumber);
     // Lets the file go under the name it has.
     ~JobFile();
     JobFile(const JobFile &) = delete;
@@ -35,7 +30,8 @@ public:
     Outcome<Done> rename(const QString &name);
 
 private:
-    JobFile(const QDir &folder, int number, int descriptor);
+    friend class JobFolder;
+    JobFile(const QDir &folder, int number, const QString &name, int descriptor);
 
     const QDir folder;
     const int jobNumber;

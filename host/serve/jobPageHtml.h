@@ -2,9 +2,9 @@
 #define VELKORA_HOST_SERVE_JOBPAGEHTML_H
 
 // The job page as HTML: every text from outside (the folder's path, why a job was not
-// drawn, its warnings) escaped; job names come checked from jobFolderFiles.
+// drawn, its warnings) escaped; job names come checked from the JobFolder.
 
-#include "jobFolderFiles.h"
+#include "jobFolder.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QMap>

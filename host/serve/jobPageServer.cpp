@@ -92,7 +92,13 @@ QString JobPageServer::address() const
 
 void JobPageServer::jobNews(const JobNews &news)
 {
-    JobNote &note = notes[news.name.toInt()];
+    const int number = news.name.toInt();
+    const QString saving = folder.savedJob(number);
+    if (saving.isEmpty())
+        saved.remove(number);
+    else
+        saved.insert(number, saving);
+    JobNote &note = notes[number];
     note.drawingDone = news.drawingDone;
     note.warnings = news.warnings;
     note.firstWarnings = news.firstWarnings;
@@ -185,18 +191,27 @@ HttpAnswer JobPageServer::answer(const RequestHead &head)
     return statusAnswer(404);
 }
 
-HttpAnswer JobPageServer::listAnswer(const RequestHead &head) const
+const QMap<int, QString> &JobPageServer::savedJobs()
+{
+    if (!sinceListed.isValid() || sinceListed.hasExpired(1000)) {
+        saved = folder.savedJobs();
+        sinceListed.start();
+    }
+    return saved;
+}
+
+HttpAnswer JobPageServer::listAnswer(const RequestHead &head)
 {
     const int before = beforeNumber(head.query);
     if (before < 0)
         return statusAnswer(400);
-    const QByteArray list = jobListHtml(newestJobs(folder, options.mostJobs, before), notes);
+    const QByteArray list = jobListHtml(newestJobs(folder, savedJobs(), options.mostJobs, before), notes);
     return textAnswer("text/html; charset=utf-8", head.path == "/" ? jobPageHtml(folder.absolutePath(), list) : list);
 }
 
 HttpAnswer JobPageServer::fileAnswer(const QString &name) const
 {
-    const int descriptor = openJobFile(folder, name);
+    const int descriptor = folder.open(name);
     if (descriptor < 0)
         return statusAnswer(404);
     struct stat status = {};

@@ -10,7 +10,6 @@
 #include "jobPageHtml.h"
 #include "support/outcome.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>
 #include <QtNetwork/QTcpServer>
 
@@ -52,7 +51,8 @@ public:
 private:
     void take();
     HttpAnswer answer(const RequestHead &head);
-    HttpAnswer listAnswer(const RequestHead &head) const;
+    HttpAnswer listAnswer(const RequestHead &head);
+    const QMap<int, QString> &savedJobs();
     HttpAnswer fileAnswer(const QString &name) const;
     HttpAnswer busy(int retryAfterSeconds);
     void ended(HttpConnection *connection);
@@ -60,7 +60,11 @@ private:
     int openRequests() const;
 
     const JobPageOptions options;
-    const QDir folder;
+    const JobFolder folder;
+    // The folder's saved jobs, listed at most once a second, since other servers may
+    // save jobs there too; this server's own are put in as it tells of them.
+    QMap<int, QString> saved;
+    QElapsedTimer sinceListed;
     const std::function<void(const QString &)> log;
     JobNotes notes;
     // The open connections are its children.

@@ -1,8 +1,5 @@
 #include "virtualPrinter.h"
 
-#include "jobFolderFiles.h"
-#include "jobNames.h"
-
 namespace velkora {
 
 namespace {
@@ -39,7 +36,7 @@ VirtualPrinter::~VirtualPrinter()
 
 Outcome<Done> VirtualPrinter::listen(const QHostAddress &address, quint16 port)
 {
-    nextNumber = firstFreeNumber(folder);
+    nextNumber = folder.firstFreeNumber();
     const Outcome<Done> listening = acceptor.listen(address, port, options.maxConnections);
     if (listening.failed())
         return listening;
@@ -57,10 +54,10 @@ int VirtualPrinter::drawWaitingJobs()
     const QSet<QString> held = drawings.held();
     int added = 0;
     undrawnLeft = false;
-    for (const UndrawnJob &job : undrawnJobs(folder)) {
+    for (const JobToDraw &job : folder.undrawnJobs()) {
         if (held.contains(job.name))
             continue;
-        if (added >= room || !drawings.add(job.name, job.job, job.png)) {
+        if (added >= room || !drawings.add(job)) {
             undrawnLeft = true;
             break;
         }
@@ -96,9 +93,9 @@ QList<ReceivedJob *> VirtualPrinter::jobsUnderWay() const
 
 Outcome<std::unique_ptr<JobFile>> VirtualPrinter::makeJobFile(const ReceivedJob &job)
 {
-    Outcome<std::unique_ptr<JobFile>> file = JobFile::claim(folder, nextNumber);
+    Outcome<std::unique_ptr<JobFile>> file = folder.claim(nextNumber);
     if (!file.failed())
-        log(QStringLiteral("job %1 from %2: receiving").arg(jobName(file.value()->number()), job.peer()));
+        log(QStringLiteral("job %1 from %2: receiving").arg(JobFolder::jobName(file.value()->number()), job.peer()));
     return file;
 }
 
@@ -112,7 +109,8 @@ void VirtualPrinter::jobEnded(ReceivedJob *job)
                 .arg(job->peer())
                 .arg(options.idleTimeoutMs / 1000.0));
     else if (job->file())
-        orderly = save(job, QStringLiteral("job %1 from %2: ").arg(jobName(job->file()->number()), job->peer()))
+        orderly = save(job,
+                       QStringLiteral("job %1 from %2: ").arg(JobFolder::jobName(job->file()->number()), job->peer()))
                   && job->ending() == ReceivedJob::Complete;
     // Only now that the job is on disk under its name may its sender hear it arrived.
     job->closeConnection(orderly);
@@ -125,8 +123,8 @@ void VirtualPrinter::jobEnded(ReceivedJob *job)
 bool VirtualPrinter::save(ReceivedJob *job, const QString &start)
 {
     const bool complete = job->ending() == ReceivedJob::Complete;
-    const QString base = jobName(job->file()->number()) + (complete ? QString() : QStringLiteral(".partial"));
-    const QString binName = base + QStringLiteral(".bin");
+    const int number = job->file()->number();
+    const QString binName = JobFolder::fileName(number, JobFolder::Job, !complete);
     QString line = start;
     if (!complete)
         line += QStringLiteral("cut off after %1 bytes: %2; %3 bytes ")
@@ -145,10 +143,10 @@ bool VirtualPrinter::save(ReceivedJob *job, const QString &start)
     }
     line += QStringLiteral("saved as %1").arg(binName);
     JobNews news;
-    news.name = jobName(job->file()->number());
+    news.name = JobFolder::jobName(number);
     if (cuttingOff)
         news.notDrawn = QStringLiteral("the printer stopped");
-    else if (!drawings.add(news.name, job->file()->path(), folder.filePath(base + QStringLiteral(".png")))) {
+    else if (!drawings.add(folder.toDraw(number, !complete))) {
         undrawnLeft = true;
         line += QStringLiteral(", drawn later: %1 drawings wait already").arg(DrawingQueue::capacity);
     }

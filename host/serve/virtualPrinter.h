@@ -10,7 +10,6 @@
 #include "receivedJob.h"
 #include "support/outcome.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QObject>
 
 #include <functional>
@@ -63,7 +62,7 @@ private:
     void tellWatcher(const JobNews &news);
 
     const VirtualPrinterOptions options;
-    const QDir folder;
+    const JobFolder folder;
     const std::function<void(const QString &)> log;
     // Calls from the other threads run here, on the thread the jobs are received on;
     // the jobs are its children.

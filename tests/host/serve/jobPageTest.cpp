@@ -2,7 +2,7 @@
 // files it opens, and the escaping of what comes from outside.
 
 #include "serve/httpRequest.h"
-#include "serve/jobFolderFiles.h"
+#include "serve/jobFolder.h"
 #include "serve/jobPageHtml.h"
 
 #include <QtCore/QFile>
@@ -103,7 +103,37 @@ TEST(JobPageFiles, OnlyTheFolderOwnNamesAreHandedOut)
         {"000001.bin\n", false},      {"", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(isJobFileName(QString::fromLatin1(c.name)), c.served) << c.name;
+        EXPECT_EQ(JobFolder::isServedName(QString::fromLatin1(c.name)), c.served) << c.name;
+}
+
+// Each name the folder gives is read back as what it names, and nothing else is.
+TEST(JobFolderNames, NamesAreMadeAndReadByOneRule)
+{
+    const struct
+    {
+        int number;
+        JobFolder::Kind kind;
+        bool partial;
+        const char *name;
+    } cases[] = {
+        {1, JobFolder::Receiving, false, "000001.receiving"},
+        {1, JobFolder::Job, false, "000001.bin"},
+        {12, JobFolder::Job, true, "000012.partial.bin"},
+        {123456789, JobFolder::Drawing, false, "123456789.png"},
+        {7, JobFolder::Drawing, true, "000007.partial.png"},
+        {7, JobFolder::NotDrawnRecord, false, "000007.not-drawn.txt"},
+        {7, JobFolder::NotDrawnRecord, true, "000007.partial.not-drawn.txt"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(JobFolder::fileName(c.number, c.kind, c.partial), QString::fromLatin1(c.name));
+        const JobFolder::Name name = JobFolder::parse(QString::fromLatin1(c.name));
+        EXPECT_EQ(name.number, c.number) << c.name;
+        EXPECT_EQ(name.kind, c.kind) << c.name;
+        EXPECT_EQ(name.partial, c.partial) << c.name;
+    }
+    for (const char *other : {"000001.partial.receiving", "000001.receiving\n", "000001.txt", "000001.not-drawn",
+                              "1.bin", "000001", ".000001.bin"})
+        EXPECT_EQ(JobFolder::parse(QString::fromLatin1(other)).number, 0) << other;
 }
 
 TEST(JobPageFiles, LinksAndOtherKindsOfFileAreNotOpened)
@@ -121,14 +151,14 @@ TEST(JobPageFiles, LinksAndOtherKindsOfFileAreNotOpened)
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("000005.bin")));
     writeFile(folder.filePath(QStringLiteral("notes.bin")), "not named as a job");
 
-    const QDir dir(folder.path());
-    const int descriptor = openJobFile(dir, QStringLiteral("000001.bin"));
+    const JobFolder dir(folder.path());
+    const int descriptor = dir.open(QStringLiteral("000001.bin"));
     EXPECT_GE(descriptor, 0);
     ::close(descriptor);
     for (const char *name : {"000002.bin", "000003.bin", "000004.bin", "000005.bin", "notes.bin", "000006.bin"})
-        EXPECT_EQ(openJobFile(dir, QString::fromLatin1(name)), -1) << name;
+        EXPECT_EQ(dir.open(QString::fromLatin1(name)), -1) << name;
 
-    const QVector<ListedJob> jobs = newestJobs(dir, 10).jobs;
+    const QVector<ListedJob> jobs = newestJobs(dir, dir.savedJobs(), 10).jobs;
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs[0].fileName, QStringLiteral("000001.bin"));
     EXPECT_EQ(jobs[0].bytes, 3);
@@ -141,7 +171,8 @@ TEST(JobPageFiles, NewestFirstAndOnlySoMany)
     ASSERT_TRUE(folder.isValid());
     for (const char *name : {"000002.bin", "000010.partial.bin", "000003.bin", "000003.png", "000001.bin"})
         writeFile(folder.filePath(QString::fromLatin1(name)), "x");
-    const JobListing newest = newestJobs(QDir(folder.path()), 3);
+    const JobFolder dir(folder.path());
+    const JobListing newest = newestJobs(dir, dir.savedJobs(), 3);
     EXPECT_EQ(newest.all, 4);
     const QVector<ListedJob> &jobs = newest.jobs;
     ASSERT_EQ(jobs.size(), 3);
@@ -154,7 +185,7 @@ TEST(JobPageFiles, NewestFirstAndOnlySoMany)
     EXPECT_FALSE(list.contains("newest jobs"));
 
     // The page the link leads to: the older jobs, and the way back.
-    const JobListing older = newestJobs(QDir(folder.path()), 3, 2);
+    const JobListing older = newestJobs(dir, dir.savedJobs(), 3, 2);
     ASSERT_EQ(older.jobs.size(), 1);
     EXPECT_EQ(older.jobs[0].fileName, QStringLiteral("000001.bin"));
     EXPECT_EQ(older.older, 0);
@@ -235,7 +266,8 @@ TEST(JobPageHtml, AJobWithoutANoteShowsItsRecordedReason)
     writeFile(folder.filePath(QStringLiteral("000001.bin")), "x");
     writeFile(folder.filePath(QStringLiteral("000001.not-drawn.txt")), "its drawing would be <tall>\n");
     writeFile(folder.filePath(QStringLiteral("000002.bin")), "x");
-    const QByteArray list = jobListHtml(newestJobs(QDir(folder.path()), 10), {});
+    const JobFolder dir(folder.path());
+    const QByteArray list = jobListHtml(newestJobs(dir, dir.savedJobs(), 10), {});
     EXPECT_TRUE(list.contains("not drawn: its drawing would be &lt;tall&gt;")) << list.constData();
     EXPECT_TRUE(list.contains("not drawn yet")) << list.constData();
 }
