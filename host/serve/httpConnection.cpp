@@ -114,7 +114,7 @@ void HttpConnection::reply(const RequestHead &head)
     text += "Content-Type: " + given.contentType + "\r\n";
     text += "Cache-Control: no-store\r\nX-Content-Type-Options: nosniff\r\n"
             "Content-Security-Policy: default-src 'none'; script-src 'self'; connect-src 'self'; "
-            "img-src 'self'; style-src 'unsafe-inline'\r\n";
+            "img-src 'self'; style-src 'self'\r\n";
     if (!given.downloadName.isEmpty())
         text += "Content-Disposition: attachment; filename=\"" + given.downloadName + "\"\r\n";
     if (given.eventStream && !headOnly) {

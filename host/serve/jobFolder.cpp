@@ -300,8 +300,8 @@ int JobFolder::open(const QString &name) const
     if (!isServedName(name))
         return -1;
     // O_NOFOLLOW: a link put in the folder leads nowhere, not even to a file inside it.
-    const int descriptor =
-        ::open(QFile::encodeName(filePath(name)).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    const int descriptor = ::open(QFile::encodeName(filePath(name)).constData(),
+                                  O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
     if (descriptor < 0)
         return -1;
     struct stat status = {};

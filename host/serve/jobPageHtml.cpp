@@ -1,8 +1,26 @@
 #include "jobPageHtml.h"
 
+#include <QtCore/QFile>
+
+// Outside any namespace, as Qt's macro wants; a static library's resources are only
+// there once registered.
+static void registerPageResources()
+{
+    Q_INIT_RESOURCE(jobPage);
+}
+
 namespace velkora {
 
 namespace {
+
+// The page's fixed parts, built into the program from host/serve/page/.
+QByteArray pageResource(const QString &name)
+{
+    static const bool registered = (registerPageResources(), true);
+    Q_UNUSED(registered);
+    QFile file(QStringLiteral(":/jobPage/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QString sizeText(qint64 bytes)
 {
@@ -87,41 +105,22 @@ QByteArray jobListHtml(const JobListing &listing, const JobNotes &notes)
 
 QByteArray jobPageHtml(const QString &folder, const QByteArray &listHtml)
 {
-    return QByteArrayLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                             "<title>velkora-9: received jobs</title>\n<style>\n"
-                             "body { font-family: sans-serif; margin: 1.5em; background: #f4f4f4; color: #222; }\n"
-                             "ol { list-style: none; padding: 0; }\n"
-                             ".job { display: flex; gap: 1.5em; align-items: flex-start; background: #fff;"
-                             " margin: 0 0 1em; padding: 1em; border-radius: 6px; }\n"
-                             ".facts { min-width: 16em; } h2 { margin: 0 0 .3em; font-size: 1.1em; }\n"
-                             ".warnings { color: #a33; }\n"
-                             "img { border: 1px solid #ccc; max-width: 576px; background: #fff; }\n"
-                             "</style>\n<script src=\"/page.js\" defer></script>\n</head>\n<body>\n"
-                             "<h1>Received jobs</h1>\n<p>Newest first, from ")
-           + folder.toHtmlEscaped().toUtf8()
-           + QByteArrayLiteral("; the list follows new jobs as they arrive.</p>\n<ol id=\"jobs\">\n") + listHtml
-           + QByteArrayLiteral("</ol>\n</body>\n</html>\n");
+    // The template holds the folder's place before the list's.
+    const QByteArray page = pageResource(QStringLiteral("jobPage.html"));
+    const int folderAt = page.indexOf("@FOLDER@");
+    const int listAt = page.indexOf("@JOBS@");
+    return page.left(folderAt) + folder.toHtmlEscaped().toUtf8() + page.mid(folderAt + 8, listAt - folderAt - 8)
+           + listHtml + page.mid(listAt + 6);
 }
 
 QByteArray jobPageScript()
 {
-    return QByteArrayLiteral("'use strict';\n"
-                             "const refresh = () => {\n"
-                             "  fetch('/list' + location.search, {cache: 'no-store'})\n"
-                             "    .then((answer) => (answer.ok ? answer.text() : Promise.reject(answer.status)))\n"
-                             "    .then((html) => { document.getElementById('jobs').innerHTML = html; })\n"
-                             "    .catch(() => {});\n"
-                             "};\n"
-                             "// Past the server's cap on event streams the stream is refused: try again later.\n"
-                             "const follow = () => {\n"
-                             "  const events = new EventSource('/events');\n"
-                             "  events.onmessage = refresh;\n"
-                             "  events.onerror = () => {\n"
-                             "    if (events.readyState === EventSource.CLOSED)\n"
-                             "      setTimeout(follow, 10000);\n"
-                             "  };\n"
-                             "};\n"
-                             "follow();\n");
+    return pageResource(QStringLiteral("jobPage.js"));
+}
+
+QByteArray jobPageStyle()
+{
+    return pageResource(QStringLiteral("jobPage.css"));
 }
 
 } // namespace velkora

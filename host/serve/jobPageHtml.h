@@ -2,7 +2,8 @@
 #define VELKORA_HOST_SERVE_JOBPAGEHTML_H
 
 // The job page as HTML: every text from outside (the folder's path, why a job was not
-// drawn, its warnings) escaped; job names come checked from the JobFolder.
+// drawn, its warnings) escaped; job names come checked from the JobFolder. The page's
+// fixed parts (its HTML, style and script) are resources, from host/serve/page/.
 
 #include "jobFolder.h"
 
@@ -29,6 +30,7 @@ QByteArray jobPageHtml(const QString &folder, const QByteArray &listHtml);
 QByteArray jobListHtml(const JobListing &listing, const JobNotes &notes);
 // The page's script: it fetches the list again at each event from /events.
 QByteArray jobPageScript();
+QByteArray jobPageStyle();
 
 } // namespace velkora
 

@@ -186,6 +186,8 @@ HttpAnswer JobPageServer::answer(const RequestHead &head)
         return listAnswer(head);
     if (path == "/page.js")
         return textAnswer("text/javascript; charset=utf-8", jobPageScript());
+    if (path == "/page.css")
+        return textAnswer("text/css; charset=utf-8", jobPageStyle());
     if (path.startsWith("/jobs/"))
         return fileAnswer(QString::fromLatin1(path.mid(6)));
     return statusAnswer(404);

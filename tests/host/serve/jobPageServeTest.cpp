@@ -78,6 +78,14 @@ TEST_F(JobPageServe, PageListsJobsAndHandsOutTheirBytes)
     EXPECT_TRUE(page.contains("<img src=\"/jobs/000001.png\"")) << page.constData();
     EXPECT_TRUE(page.contains(QStringLiteral("%1 bytes").arg(job.size()).toUtf8()));
 
+    // The page's fixed parts, built in: its style comes from the server, not inline.
+    EXPECT_TRUE(page.contains("<link rel=\"stylesheet\" href=\"/page.css\">")) << page.constData();
+    EXPECT_TRUE(page.contains("style-src 'self'"));
+    const QByteArray style = rawAnswer(port, "GET /page.css HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(style.contains("Content-Type: text/css; charset=utf-8\r\n")) << style.constData();
+    EXPECT_TRUE(bodyOf(style).contains(".job {"));
+    EXPECT_TRUE(bodyOf(rawAnswer(port, "GET /page.js HTTP/1.1\r\n\r\n")).contains("new EventSource('/events')"));
+
     const QByteArray download = rawAnswer(port, "GET /jobs/000001.bin HTTP/1.1\r\n\r\n");
     EXPECT_TRUE(download.startsWith("HTTP/1.1 200 OK\r\n"));
     EXPECT_TRUE(download.contains("Content-Disposition: attachment; filename=\"000001.bin\"\r\n"));
