@@ -1,7 +1,6 @@
 #include "commands.h"
 
 #include "options.h"
-#include "serve/descriptorBudget.h"
 #include "serve/jobPageServer.h"
 #include "serve/listenAddress.h"
 #include "serve/jobFolder.h"

@@ -1,13 +1,16 @@
 #include "connectionAcceptor.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QMetaObject>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <net/if.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -47,6 +50,20 @@ socklen_t socketAddress(const QHostAddress &address, quint16 port, sockaddr_stor
     return sizeof *four;
 }
 
+const int perConnection = 2;
+// Drawing a job reads its file, writes a PNG and opens fonts; the log and the toolkit
+// may open a few more.
+const int reserved = 32;
+
+int openDescriptors()
+{
+    // The listing holds one descriptor of its own while it runs.
+    const int listed = QDir(QStringLiteral("/proc/self/fd"))
+                           .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                           .size();
+    return listed > 0 ? listed - 1 : reserved;
+}
+
 quint16 boundPort(int socket)
 {
     sockaddr_storage storage;
@@ -58,6 +75,27 @@ quint16 boundPort(int socket)
 }
 
 } // namespace
+
+Outcome<int> connectionsWithinDescriptorLimit(int wanted, const std::function<void(const QString &)> &log)
+{
+    rlimit descriptors;
+    if (::getrlimit(RLIMIT_NOFILE, &descriptors) != 0 || descriptors.rlim_cur == RLIM_INFINITY
+        || descriptors.rlim_cur > rlim_t(INT_MAX))
+        return wanted;
+    const long limit = long(descriptors.rlim_cur);
+    const long room = (limit - openDescriptors() - reserved) / perConnection;
+    if (room < 1)
+        return Failure(
+            ExitStatus::Serving,
+            QStringLiteral("the file-handle limit of %1 (ulimit -n) leaves no room for a connection; raise it")
+                .arg(limit));
+    if (room >= wanted)
+        return wanted;
+    log(QStringLiteral("takes at most %1 connections at once, for the file-handle limit of %2 (ulimit -n)")
+            .arg(room)
+            .arg(limit));
+    return int(room);
+}
 
 ConnectionAcceptor::ConnectionAcceptor(QObject *context, std::function<void(qintptr)> onConnection,
                                        std::function<void(const QString &)> log)

@@ -5,7 +5,8 @@
 // own whose queue is as long as the system allows (QTcpServer's holds 50): a client is
 // taken at once whatever the printer is busy with. At the cap it takes none until a
 // connection ends, so further clients wait in the system's queue; none is taken and
-// dropped.
+// dropped. The cap stays within the file-handle limit (ulimit -n): each connection holds
+// a socket and, once its bytes arrive, a job file; a few more stay free for drawing.
 
 #include "support/outcome.h"
 
@@ -17,6 +18,10 @@
 #include <thread>
 
 namespace velkora {
+
+// wanted, or fewer when the file-handle limit has room for fewer (said in the log); a
+// failure when it has room for none.
+Outcome<int> connectionsWithinDescriptorLimit(int wanted, const std::function<void(const QString &)> &log);
 
 class ConnectionAcceptor
 {

@@ -4,9 +4,11 @@
 // One connection to the job page: a request head read within a time limit, one answer
 // (a text, a file sent piece by piece, or a stream of events), then the connection is
 // closed. A client that sends its head too slowly, or stops taking a file, is cut off.
+// The head is read as the request line and at most so many header lines in at most so
+// many bytes; of the headers only Host is kept, the others are only checked for their
+// form. A request with a body, or with two Host headers, is refused.
 
-#include "httpRequest.h"
-
+#include <QtCore/QByteArray>
 #include <QtCore/QFile>
 #include <QtCore/QObject>
 #include <QtCore/QTimer>
@@ -15,6 +17,27 @@
 #include <functional>
 
 namespace velkora {
+
+const int maxRequestHeadBytes = 8192;
+const int maxRequestHeaderLines = 64;
+
+struct RequestHead
+{
+    enum State { Incomplete, Complete, Refused };
+    State state = Incomplete;
+    QByteArray method;
+    // The path as sent, without its query.
+    QByteArray path;
+    // What follows the path's ?, as sent.
+    QByteArray query;
+    // The Host header's value, empty without one.
+    QByteArray host;
+    // The HTTP status a refused head is answered with.
+    int status = 0;
+};
+
+// received is everything the client sent so far.
+RequestHead readRequestHead(const QByteArray &received);
 
 struct HttpAnswer
 {

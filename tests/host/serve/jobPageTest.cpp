@@ -1,7 +1,7 @@
 // The job page's parts in the process: request heads, the names it hands out, the
 // files it opens, and the escaping of what comes from outside.
 
-#include "serve/httpRequest.h"
+#include "serve/httpConnection.h"
 #include "serve/jobFolder.h"
 #include "serve/jobPageHtml.h"
 
