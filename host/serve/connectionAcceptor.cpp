@@ -110,18 +110,12 @@ ConnectionAcceptor::~ConnectionAcceptor()
     close();
 }
 
-Outcome<Done> ConnectionAcceptor::listen(const QHostAddress &address, quint16 port, int cap)
+Outcome<int> listeningSocket(const QHostAddress &address, quint16 port)
 {
     const bool six = address.protocol() == QAbstractSocket::IPv6Protocol;
-    const QString host = six ? QStringLiteral("[%1]").arg(address.toString()) : address.toString();
-    const auto cannotListen = [&](int error) {
-        return Failure(ExitStatus::Serving,
-                       QStringLiteral("cannot listen on %1:%2: %3").arg(host).arg(port).arg(systemError(error)));
-    };
-    maxConnections = cap;
-    listener = ::socket(six ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int listener = ::socket(six ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listener < 0)
-        return cannotListen(errno);
+        return Failure(ExitStatus::Serving, systemError(errno));
     const int on = 1;
     ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (six)
@@ -129,9 +123,26 @@ Outcome<Done> ConnectionAcceptor::listen(const QHostAddress &address, quint16 po
     sockaddr_storage storage;
     const socklen_t length = socketAddress(address, port, storage);
     if (::bind(listener, reinterpret_cast<const sockaddr *>(&storage), length) != 0
-        || ::listen(listener, longestQueue) != 0
-        || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, wakeSockets) != 0) {
-        const Failure failure = cannotListen(errno);
+        || ::listen(listener, longestQueue) != 0) {
+        const Failure failure(ExitStatus::Serving, systemError(errno));
+        ::close(listener);
+        return failure;
+    }
+    return listener;
+}
+
+Outcome<Done> ConnectionAcceptor::listen(const QHostAddress &address, quint16 port, int cap)
+{
+    const bool six = address.protocol() == QAbstractSocket::IPv6Protocol;
+    const QString host = six ? QStringLiteral("[%1]").arg(address.toString()) : address.toString();
+    maxConnections = cap;
+    const Outcome<int> socket = listeningSocket(address, port);
+    if (socket.failed())
+        return socket.failure().about(QStringLiteral("cannot listen on %1:%2").arg(host).arg(port));
+    listener = socket.value();
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, wakeSockets) != 0) {
+        const Failure failure(ExitStatus::Serving,
+                              QStringLiteral("cannot listen on %1:%2: %3").arg(host).arg(port).arg(systemError(errno)));
         close();
         return failure;
     }

@@ -19,6 +19,10 @@
 
 namespace velkora {
 
+// A socket listening on address and port with a queue as long as the system allows, so
+// that clients past a cap wait in it rather than be refused; the failure is strerror's.
+Outcome<int> listeningSocket(const QHostAddress &address, quint16 port);
+
 // wanted, or fewer when the file-handle limit has room for fewer (said in the log); a
 // failure when it has room for none.
 Outcome<int> connectionsWithinDescriptorLimit(int wanted, const std::function<void(const QString &)> &log);

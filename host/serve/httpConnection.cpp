@@ -135,16 +135,40 @@ HttpConnection::HttpConnection(QTcpSocket *socket, int timeoutMs, std::function<
     , ended(std::move(ended))
 {
     socket->setParent(this);
+    connect(socket, &QTcpSocket::disconnected, this, [this]() { finish(); });
+}
+
+void HttpConnection::start()
+{
+    if (started || over)
+        return;
+    started = true;
     // The whole head must come within the time, however slowly its bytes trickle in.
     deadline.setSingleShot(true);
     connect(&deadline, &QTimer::timeout, this, [this]() {
-        this->socket->abort();
+        socket->abort();
         finish();
     });
     connect(socket, &QTcpSocket::readyRead, this, [this]() { readHead(); });
     connect(socket, &QTcpSocket::bytesWritten, this, [this]() { sendMore(); });
-    connect(socket, &QTcpSocket::disconnected, this, [this]() { finish(); });
     deadline.start(timeoutMs);
+    // A connection that waited may hold its head already, or be gone: neither signal
+    // comes again.
+    QTimer::singleShot(0, this, [this]() {
+        if (answered || over)
+            return;
+        if (socket->state() == QAbstractSocket::UnconnectedState)
+            finish();
+        else if (socket->bytesAvailable() > 0)
+            readHead();
+    });
+}
+
+void HttpConnection::refuse(const HttpAnswer &refusal)
+{
+    presetAnswer = refusal;
+    refusing = true;
+    start();
 }
 
 bool HttpConnection::streamsEvents() const
@@ -183,7 +207,9 @@ void HttpConnection::readHead()
 void HttpConnection::reply(const RequestHead &head)
 {
     const bool headOnly = head.state == RequestHead::Complete && head.method == "HEAD";
-    HttpAnswer given = head.state == RequestHead::Refused ? refusal(head.status) : answer(head);
+    HttpAnswer given = head.state == RequestHead::Refused ? refusal(head.status)
+                       : refusing                         ? presetAnswer
+                                                          : answer(head);
     if (given.status != 200 && given.body.isEmpty())
         given = refusal(given.status, given.retryAfterSeconds);
     QByteArray text = statusLine(given.status);

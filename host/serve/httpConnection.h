@@ -60,8 +60,14 @@ class HttpConnection : public QObject
 public:
     // answer is asked once a head is whole; ended is called once the connection is over,
     // and the connection may then be deleted.
+    // Nothing is read until start.
     HttpConnection(QTcpSocket *socket, int timeoutMs, std::function<HttpAnswer(const RequestHead &)> answer,
                    std::function<void(HttpConnection *)> ended, QObject *parent);
+
+    void start();
+    // Reads the head and answers it with refusal, whatever it asks.
+    void refuse(const HttpAnswer &refusal);
+    bool isStarted() const { return started; }
 
     bool streamsEvents() const;
     bool isOver() const { return over; }
@@ -81,6 +87,9 @@ private:
     QTimer deadline;
     QFile file;
     qint64 fileLeft = 0;
+    HttpAnswer presetAnswer;
+    bool started = false;
+    bool refusing = false;
     bool answered = false;
     bool streaming = false;
     bool over = false;

@@ -1,8 +1,13 @@
 #include "jobPageServer.h"
 
+#include <QtCore/QTimer>
+
 #include <algorithm>
 
+#include "connectionAcceptor.h"
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace velkora {
 
@@ -74,11 +79,18 @@ JobPageServer::~JobPageServer()
 
 Outcome<Done> JobPageServer::listen(const QHostAddress &address, quint16 port)
 {
-    if (!server.listen(address, port))
+    // A socket of its own: QTcpServer's queue holds 50, and clients past the caps wait there.
+    const Outcome<int> socket = listeningSocket(address, port);
+    if (socket.failed())
+        return socket.failure().about(
+            QStringLiteral("cannot serve the job page on %1:%2").arg(address.toString()).arg(port));
+    if (!server.setSocketDescriptor(socket.value())) {
+        ::close(socket.value());
         return Failure(ExitStatus::Serving, QStringLiteral("cannot serve the job page on %1:%2: %3")
                                                 .arg(address.toString())
                                                 .arg(port)
                                                 .arg(server.errorString()));
+    }
     return done;
 }
 
@@ -119,6 +131,14 @@ QList<HttpConnection *> JobPageServer::open() const
     return all;
 }
 
+int JobPageServer::servedRequests() const
+{
+    int requests = 0;
+    for (const HttpConnection *connection : open())
+        requests += connection->isStarted() && !connection->streamsEvents() ? 1 : 0;
+    return requests;
+}
+
 int JobPageServer::openRequests() const
 {
     int requests = 0;
@@ -133,15 +153,32 @@ void JobPageServer::take()
         QTcpSocket *socket = server.nextPendingConnection();
         if (!socket)
             return;
-        new HttpConnection(
+        auto *connection = new HttpConnection(
             socket, options.timeoutMs, [this](const RequestHead &head) { return answer(head); },
             [this](HttpConnection *over) { ended(over); }, &connections);
+        if (servedRequests() < options.maxRequests) {
+            connection->start();
+            continue;
+        }
+        waiting.append(connection);
+        QTimer::singleShot(1000, connection, [this, connection]() {
+            if (waiting.removeOne(connection))
+                connection->refuse(busy(1));
+        });
     }
+}
+
+void JobPageServer::startWaiting()
+{
+    while (!waiting.isEmpty() && servedRequests() < options.maxRequests)
+        waiting.takeFirst()->start();
 }
 
 void JobPageServer::ended(HttpConnection *connection)
 {
+    waiting.removeOne(connection);
     connection->deleteLater();
+    startWaiting();
     take();
 }
 
@@ -178,10 +215,10 @@ HttpAnswer JobPageServer::answer(const RequestHead &head)
             return busy(10);
         HttpAnswer answer = textAnswer("text/event-stream", QByteArray());
         answer.eventStream = true;
+        // A stream leaves the requests' places: the next waiting one goes on.
+        QTimer::singleShot(0, &connections, [this]() { startWaiting(); });
         return answer;
     }
-    if (openRequests() > options.maxRequests)
-        return busy(1);
     if (path == "/" || path == "/list")
         return listAnswer(head);
     if (path == "/page.js")

@@ -22,8 +22,9 @@ struct JobPageOptions
     QString folder;
     // The time a client has to send its request, and to take each piece of a file.
     int timeoutMs = 30000;
-    // Requests read or answered at once. Up to as many more are read and told to come
-    // back (503 with Retry-After); further clients wait in the system's queue.
+    // Requests read or answered at once. Up to as many more wait for a place, a second
+    // at most, then are told to come back (503 with Retry-After); further clients wait in
+    // the system's queue.
     int maxRequests = 32;
     // Open event streams, one an open page; a further one is told to come back.
     int maxEventStreams = 8;
@@ -57,7 +58,10 @@ private:
     HttpAnswer busy(int retryAfterSeconds);
     void ended(HttpConnection *connection);
     QList<HttpConnection *> open() const;
+    // Started, not yet answered in full, and no event stream.
+    int servedRequests() const;
     int openRequests() const;
+    void startWaiting();
 
     const JobPageOptions options;
     const JobFolder folder;
@@ -67,8 +71,9 @@ private:
     QElapsedTimer sinceListed;
     const std::function<void(const QString &)> log;
     JobNotes notes;
-    // The open connections are its children.
+    // The open connections are its children; those past the cap wait here, oldest first.
     QObject connections;
+    QList<HttpConnection *> waiting;
     QTcpServer server;
     // Busy answers go to the log at most once a minute, with their count.
     QElapsedTimer sinceBusyLogged;

@@ -201,6 +201,33 @@ TEST_F(JobPageServe, RequestsBeyondTheCapAreToldToComeBack)
     EXPECT_EQ(server->log.count(QStringLiteral("the job page is busy")), 1) << server->log.toStdString();
 }
 
+// Many page clients at once: each gets an answer, the page or "come back", none a reset.
+TEST_F(JobPageServe, TwoHundredPageClientsAtOnceAreAllAnswered)
+{
+    start();
+    const int clients = 200;
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (int i = 0; i < clients; ++i) {
+        sockets.push_back(std::make_unique<QTcpSocket>());
+        sockets.back()->connectToHost(QStringLiteral("127.0.0.1"), port);
+    }
+    for (const auto &socket : sockets) {
+        ASSERT_TRUE(socket->waitForConnected(hungMs));
+        // Sent at once, as a browser sends it, not when this socket's turn to be read comes.
+        socket->write("GET /list HTTP/1.1\r\n\r\n");
+        ASSERT_TRUE(socket->waitForBytesWritten(hungMs));
+    }
+    int answered = 0;
+    for (const auto &socket : sockets) {
+        QByteArray answer;
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->waitForReadyRead(hungMs))
+            answer += socket->readAll();
+        answer += socket->readAll();
+        answered += answer.startsWith("HTTP/1.1 200 ") || answer.startsWith("HTTP/1.1 503 ") ? 1 : 0;
+    }
+    EXPECT_EQ(answered, clients);
+}
+
 // Open pages hold event streams of their own cap: one more page still loads, and its
 // stream is told to come back.
 TEST_F(JobPageServe, EventStreamsHaveACapOfTheirOwn)
@@ -275,8 +302,7 @@ TEST_F(JobPageServe, RefusesABadOrTakenPageAddress)
                                                      QStringLiteral("--web"),
                                                      QStringLiteral("127.0.0.1:%1").arg(port)});
     EXPECT_EQ(taken.exitCode, exitStatus::serving) << taken.standardError.toStdString();
-    EXPECT_EQ(taken.standardError,
-              QStringLiteral(
-                  "velkora-print: cannot serve the job page on 127.0.0.1:%1: The bound address is already in use\n")
-                  .arg(port));
+    EXPECT_EQ(
+        taken.standardError,
+        QStringLiteral("velkora-print: cannot serve the job page on 127.0.0.1:%1: Address already in use\n").arg(port));
 }
