@@ -50,6 +50,12 @@ bool Server::waitFor(const QString &text, int count)
     return true;
 }
 
+void Server::readLog()
+{
+    process->waitForReadyRead(0);
+    log += QString::fromUtf8(process->readAllStandardError());
+}
+
 QString Server::ready(const QString &key)
 {
     // serve writes the file before its first line in the log: each line is a time to look.

@@ -29,6 +29,9 @@ public:
 
     // Until the log holds text count times, or the server stops writing.
     bool waitFor(const QString &text, int count = 1);
+    // What the log holds now: a test that waits on something else reads it meanwhile,
+    // or serve waits on a full pipe.
+    void readLog();
     // The value of key in its ready file once it is ready; empty when it stops before.
     QString ready(const QString &key);
     // The port it takes jobs on; 0 when it does not listen.
