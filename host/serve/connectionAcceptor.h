@@ -50,6 +50,8 @@ public:
     // Takes no more; the system resets the clients still in its queue.
     void close();
     bool isOpen() const { return listener >= 0; }
+    // Connections taken and not yet ended, those still on their way to context among them.
+    int taken() const { return connections; }
 
 private:
     void run();

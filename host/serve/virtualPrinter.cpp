@@ -200,7 +200,9 @@ void VirtualPrinter::tellWatcher(const JobNews &news)
 
 void VirtualPrinter::checkIdle()
 {
-    if (stopping && !acceptor.isOpen() && jobsUnderWay().isEmpty() && drawings.idle() && whenIdle) {
+    // A connection the acceptor has taken may not have reached this thread yet.
+    if (stopping && !acceptor.isOpen() && acceptor.taken() == 0 && jobsUnderWay().isEmpty() && drawings.idle()
+        && whenIdle) {
         const std::function<void()> call = whenIdle;
         whenIdle = nullptr;
         call();
