@@ -47,11 +47,12 @@ Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const 
         return cannotRead(job);
     if (bands.rows() > maxRows)
         return Failure(ExitStatus::Input,
-                       QStringLiteral("its drawing would be %1 pixel rows long, over the limit of %2 "
-                                      "(--max-rows; PNG holds at most %3)")
+                       QStringLiteral("its drawing would be %1 pixel rows long, over the limit of %2 (%3)")
                            .arg(bands.rows())
                            .arg(maxRows)
-                           .arg(PaperPng::largestHeight));
+                           .arg(options.rowLimitNote.isEmpty()
+                                    ? QStringLiteral("--max-rows; PNG holds at most %1").arg(PaperPng::largestHeight)
+                                    : options.rowLimitNote));
 
     QImage band(bands.width(), bands.bandRows(), QImage::Format_Grayscale8);
     QByteArray row(bands.width(), Qt::Uninitialized);

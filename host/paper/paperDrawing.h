@@ -25,6 +25,8 @@ struct JobDrawingOptions
 
     PaperLook look;
     qint64 maxRows = defaultMaxRows;
+    // Where the limit comes from, for a drawing over it; empty for preview's --max-rows.
+    QString rowLimitNote;
     // Each warning as the job is read; may be empty.
     std::function<void(const DecodeWarning &)> warning;
 };
