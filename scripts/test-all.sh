@@ -33,7 +33,7 @@ stage() {
   shift
   echo "=== $name"
   "$@"
-  timings+=("$(printf '%-11s %4d s' "$name" $((SECONDS - began)))")
+  timings+=("$(printf '%-15s %4d s' "$name" $((SECONDS - began)))")
 }
 
 buildAndTest() {
