@@ -25,6 +25,17 @@ file(RELATIVE_PATH velkoraModuleDirFromPrint ${CMAKE_INSTALL_FULL_BINDIR} ${CMAK
 target_compile_definitions(velkora-host-plugin-loader PRIVATE
   VELKORA_PLUGIN_INSTALLED_PATH="${velkoraModuleDirFromPrint}/$<TARGET_FILE_NAME:velkora-9>")
 
+# The printer application and the systemd unit that runs it as a service.
+if(TARGET velkora-printer-app)
+  install(TARGETS velkora-printer-app RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  set(VELKORA_BIN_DIR ${CMAKE_INSTALL_FULL_BINDIR})
+  set(VELKORA_DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
+  configure_file(printer-app/velkora-printer-app.service.in ${PROJECT_BINARY_DIR}/velkora-printer-app.service @ONLY)
+  set(VELKORA_SYSTEMD_UNIT_DIR lib/systemd/system CACHE STRING "Where the systemd unit is installed, under the prefix")
+  install(FILES ${PROJECT_BINARY_DIR}/velkora-printer-app.service DESTINATION ${VELKORA_SYSTEMD_UNIT_DIR})
+  install(FILES docs/printer-app.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
 set_target_properties(velkora-9-header PROPERTIES EXPORT_NAME headers)
 install(TARGETS velkora-9-header EXPORT velkora9Targets INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
 install(EXPORT velkora9Targets NAMESPACE velkora9:: DESTINATION ${VELKORA9_PACKAGE_DIR})
@@ -49,8 +60,12 @@ its public header and CMake package, and velkora-print, a command-line host that
 and pictures through it to a file, a device, a serial port or a network printer.")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# What the programs link directly (Qt, CUPS and its raster library for the filter,
+# PAPPL for the printer application, libpng for the pictures and drawings) and the CJK font the preview draws text in.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5network5 (>= 5.15), libqt5serialport5 (>= 5.15), libcups2, libcupsimage2")
+  "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5network5 (>= 5.15), libqt5serialport5 (>= 5.15), libcups2, libcupsimage2, libpappl1, libpng16-16, fonts-wqy-microhei")
+# PDF jobs of the printer application are drawn by pdftoppm.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "poppler-utils")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 # The package carries no debugging symbols; a build folder has them.
 set(CPACK_STRIP_FILES ON)

@@ -1,17 +1,29 @@
 #ifndef VELKORA_CUPS_JOBOUTPUT_H
 #define VELKORA_CUPS_JOBOUTPUT_H
 
-// Standard output, where a CUPS filter hands its job on to the backend.
+// Standard output, where a CUPS filter hands its job on to the backend. Chunks are
+// gathered into large writes of whole chunks, and a write is carried to its end even
+// when a signal interrupts it, so the printer never gets part of a chunk.
 
 #include "support/outcome.h"
 
 #include <QtCore/QByteArray>
-#include <QtCore/QVector>
 
 namespace velkora {
 
-// Every chunk in order, flushed at the end, so a page has gone out when this returns.
-Outcome<Done> writeSendList(const QVector<QByteArray> &sendList);
+class JobOutput
+{
+public:
+    JobOutput();
+
+    // Gathers the chunk; writes what is gathered once it makes a large write.
+    Outcome<Done> add(const QByteArray &chunk);
+    // Writes what is gathered: every chunk added has gone out when this returns.
+    Outcome<Done> flush();
+
+private:
+    QByteArray pending;
+};
 
 } // namespace velkora
 

@@ -1,12 +1,14 @@
 #include "pageFormat.h"
 
+#include <cstring>
+
 namespace velkora {
 
 namespace {
 
 struct ColorSpaceReading
 {
-    cups_cspace_t space;
+    unsigned space;
     bool setBitIsInk;
 };
 
@@ -22,6 +24,16 @@ Failure pageFailure(int page, const QString &what)
     return Failure(ExitStatus::Input, QStringLiteral("page %1 %2").arg(page).arg(what));
 }
 
+unsigned colorSpaceNumber(const cups_page_header2_t &header)
+{
+    // The field holds whatever number the stream carries; loaded as the enum, a number
+    // outside its values is undefined.
+    unsigned number;
+    static_assert(sizeof number == sizeof header.cupsColorSpace, "the colour space is a 32-bit field");
+    std::memcpy(&number, &header.cupsColorSpace, sizeof number);
+    return number;
+}
+
 } // namespace
 
 Outcome<PageFormat> checkPageFormat(const cups_page_header2_t &header, int page)
@@ -31,13 +43,14 @@ Outcome<PageFormat> checkPageFormat(const cups_page_header2_t &header, int page)
                            QStringLiteral("has %1 bits a dot (%2 a colour); the printer takes 1-bit black and white")
                                .arg(header.cupsBitsPerPixel)
                                .arg(header.cupsBitsPerColor));
+    const unsigned colorSpace = colorSpaceNumber(header);
     const ColorSpaceReading *reading = nullptr;
     for (const ColorSpaceReading &candidate : oneBitSpaces)
-        if (candidate.space == header.cupsColorSpace)
+        if (candidate.space == colorSpace)
             reading = &candidate;
     if (!reading)
         return pageFailure(page, QStringLiteral("is in colour space %1; the printer takes black (K) or white (W, SW)")
-                                     .arg(int(header.cupsColorSpace)));
+                                     .arg(colorSpace));
     if (header.HWResolution[0] != VELKORA_CUPS_DPI || header.HWResolution[1] != VELKORA_CUPS_DPI)
         return pageFailure(page, QStringLiteral("is at %1 x %2 dpi; the printer prints %3 x %3 dpi")
                                      .arg(header.HWResolution[0])
@@ -60,6 +73,7 @@ Outcome<PageFormat> checkPageFormat(const cups_page_header2_t &header, int page)
     format.width = int(header.cupsWidth);
     format.height = int(header.cupsHeight);
     format.bytesPerLine = int(header.cupsBytesPerLine);
+    format.colorSpace = colorSpace;
     format.setBitIsInk = reading->setBitIsInk;
     return format;
 }

@@ -15,6 +15,7 @@ struct PageFormat
     int width = 0;  // dots across
     int height = 0; // rows
     int bytesPerLine = 0;
+    unsigned colorSpace = 0; // the header's cupsColorSpace, as its number
     bool setBitIsInk = true; // K: a set bit is black; W and SW: a set bit is white
 };
 

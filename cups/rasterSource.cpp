@@ -1,12 +1,23 @@
 #include "rasterSource.h"
 
+#include "stopSignal.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
 namespace velkora {
 
-RasterSource::RasterSource(int fd, const QString &name) : fd(fd), sourceName(name)
+namespace {
+
+// The raster library reads an uncompressed stream a row at a time: 72 bytes a system
+// call, most of the time of reading, were it not for this block.
+const int readSize = 64 * 1024;
+
+} // namespace
+
+RasterSource::RasterSource(int fd, const QString &name) : fd(fd), sourceName(name), block(readSize, Qt::Uninitialized)
 {
     stream = cupsRasterOpenIO(readCallback, this, CUPS_RASTER_READ);
     bytesAtPageEnd = bytesRead;
@@ -31,17 +42,31 @@ bool RasterSource::endedAtPageEnd() const
 ssize_t RasterSource::readCallback(void *context, unsigned char *buffer, size_t length)
 {
     RasterSource *source = static_cast<RasterSource *>(context);
+    if (source->heldFrom == source->heldTo && !source->fill())
+        return source->failure.isEmpty() ? 0 : -1;
+    const int count = int(std::min(length, size_t(source->heldTo - source->heldFrom)));
+    std::memcpy(buffer, source->block.constData() + source->heldFrom, size_t(count));
+    source->heldFrom += count;
+    source->bytesRead += (unsigned long long)count;
+    return count;
+}
+
+bool RasterSource::fill()
+{
     ssize_t count;
     do {
-        count = ::read(source->fd, buffer, length);
+        // A stop ends the stream here: the pages read so far are all there is.
+        if (stopRequested())
+            return false;
+        count = ::read(fd, block.data(), size_t(block.size()));
     } while (count < 0 && errno == EINTR);
     if (count < 0)
-        source->failure = QString::fromLocal8Bit(std::strerror(errno));
+        failure = QString::fromLocal8Bit(std::strerror(errno));
     else if (count == 0)
-        source->endSeen = true;
-    else
-        source->bytesRead += (unsigned long long)count;
-    return count;
+        endSeen = true;
+    heldFrom = 0;
+    heldTo = int(std::max(count, ssize_t(0)));
+    return count > 0;
 }
 
 } // namespace velkora

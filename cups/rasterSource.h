@@ -1,8 +1,8 @@
 #ifndef VELKORA_CUPS_RASTERSOURCE_H
 #define VELKORA_CUPS_RASTERSOURCE_H
 
-// The bytes of a CUPS raster stream, from a file or standard input, handed to the
-// raster library through its read callback. The library says only "no header" at the
+// The bytes of a CUPS raster stream, from a file or standard input, read in large
+// blocks and handed to the raster library through its read callback. The library says only "no header" at the
 // end of the stream and at a header it refuses alike; what this source saw tells them
 // apart.
 
@@ -36,6 +36,8 @@ public:
 
 private:
     static ssize_t readCallback(void *context, unsigned char *buffer, size_t length);
+    // The next block of the file; false at its end, on a failure or a stop.
+    bool fill();
 
     int fd;
     QString sourceName;
@@ -43,6 +45,10 @@ private:
     unsigned long long bytesRead = 0;
     unsigned long long bytesAtPageEnd = 0;
     bool endSeen = false;
+    // Bytes heldFrom to heldTo of block are read from the file and not yet handed on.
+    QByteArray block;
+    int heldFrom = 0;
+    int heldTo = 0;
     QString failure;
 };
 

@@ -14,6 +14,7 @@
 #include "stopSignal.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
@@ -32,12 +33,36 @@ Failure readFailure(const RasterSource &source, const Failure &fallback)
     return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: %2").arg(source.name(), source.readError()));
 }
 
-// Each page whole before any of it goes out: a page cut short prints nothing.
-Outcome<Done> printPages(RasterSource &source, Velkora9GetSendBufferFunction getSendBuffer)
+// The page's raster row commands (the send list's first rows chunks), unless a stop
+// comes first, and then, in any case, its paper feed (the rest), so the paper leaves
+// the printer as a page. True when every row went out.
+Outcome<bool> writePage(JobOutput &output, const QVector<QByteArray> &sendList, int rows)
+{
+    int row = 0;
+    for (; row < rows && !stopRequested(); ++row) {
+        const Outcome<Done> added = output.add(sendList.at(row));
+        if (added.failed())
+            return added.failure();
+    }
+    for (int i = rows; i < sendList.size(); ++i) {
+        const Outcome<Done> added = output.add(sendList.at(i));
+        if (added.failed())
+            return added.failure();
+    }
+    const Outcome<Done> flushed = output.flush();
+    if (flushed.failed())
+        return flushed.failure();
+    return row == rows;
+}
+
+// Each page whole before any of it goes out: a page cut short prints nothing. A stop
+// ends the job at the next chunk; pagesDone counts the pages wholly written.
+Outcome<Done> printPages(RasterSource &source, Velkora9GetSendBufferFunction getSendBuffer, int &pagesDone)
 {
     int page = 0;
     cups_page_header2_t header;
-    while (cupsRasterReadHeader2(source.raster(), &header)) {
+    JobOutput output;
+    while (!stopRequested() && cupsRasterReadHeader2(source.raster(), &header)) {
         ++page;
         const Outcome<PageFormat> format = checkPageFormat(header, page);
         if (format.failed())
@@ -47,9 +72,11 @@ Outcome<Done> printPages(RasterSource &source, Velkora9GetSendBufferFunction get
                         .arg(page)
                         .arg(format.value().width)
                         .arg(format.value().height)
-                        .arg(int(header.cupsColorSpace)));
+                        .arg(format.value().colorSpace));
         reportPageProgress(0);
         Outcome<QByteArray> rows = readHeadRows(source.raster(), format.value(), page);
+        if (stopRequested())
+            return done;
         if (rows.failed())
             return readFailure(source, rows.failure());
         source.markPageEnd();
@@ -57,12 +84,17 @@ Outcome<Done> printPages(RasterSource &source, Velkora9GetSendBufferFunction get
         QImage image = headImage(rows.value());
         QVector<QByteArray> sendList;
         getSendBuffer(image, sendList, image.height(), image.width());
-        const Outcome<Done> written = writeSendList(sendList);
+        const Outcome<bool> written = writePage(output, sendList, image.height());
         if (written.failed())
-            return written;
+            return written.failure();
+        if (!written.value())
+            return done;
+        pagesDone = page;
         reportPageProgress(100);
         reportPagePrinted(page);
     }
+    if (stopRequested())
+        return done;
     if (page == 0)
         return readFailure(
             source,
@@ -79,7 +111,7 @@ Outcome<Done> printPages(RasterSource &source, Velkora9GetSendBufferFunction get
     return done;
 }
 
-Outcome<Done> run(int argc, char **argv)
+Outcome<Done> run(int argc, char **argv, int &pagesDone)
 {
     if (argc != argumentsWithoutFile && argc != argumentsWithoutFile + 1)
         return Failure(ExitStatus::Usage,
@@ -110,7 +142,7 @@ Outcome<Done> run(int argc, char **argv)
         if (!source.raster())
             return readFailure(source,
                                Failure(ExitStatus::Input, QStringLiteral("%1 is not a CUPS raster stream").arg(name)));
-        return printPages(source, getSendBuffer.value());
+        return printPages(source, getSendBuffer.value(), pagesDone);
     }();
     if (fd != STDIN_FILENO)
         ::close(fd);
@@ -122,7 +154,14 @@ Outcome<Done> run(int argc, char **argv)
 int main(int argc, char **argv)
 {
     handleStopSignals();
-    const Outcome<Done> printed = run(argc, argv);
+    int pagesDone = 0;
+    const Outcome<Done> printed = run(argc, argv, pagesDone);
+    // As CUPS's own raster filters end a canceled job: a success once a page is out.
+    if (stopRequested()) {
+        reportDebug(stopSignalNumber() == SIGTERM ? QStringLiteral("stopped by SIGTERM: the job was canceled")
+                                                  : QStringLiteral("stopped by SIGINT"));
+        return pagesDone > 0 ? 0 : 1;
+    }
     if (printed.failed()) {
         reportError(printed.failure().message());
         return int(printed.failure().status());

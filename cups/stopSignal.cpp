@@ -2,22 +2,16 @@
 
 #include <csignal>
 #include <cstring>
-#include <unistd.h>
 
 namespace velkora {
 
 namespace {
 
-const char terminatedLine[] = "DEBUG: stopped by SIGTERM: the job was canceled\n";
-const char interruptedLine[] = "DEBUG: stopped by SIGINT\n";
+volatile std::sig_atomic_t stopSignal = 0;
 
 void onStopSignal(int number)
 {
-    if (number == SIGTERM)
-        (void)!::write(STDERR_FILENO, terminatedLine, sizeof terminatedLine - 1);
-    else
-        (void)!::write(STDERR_FILENO, interruptedLine, sizeof interruptedLine - 1);
-    ::_exit(1);
+    stopSignal = number;
 }
 
 } // namespace
@@ -28,9 +22,15 @@ void handleStopSignals()
     std::memset(&action, 0, sizeof action);
     action.sa_handler = onStopSignal;
     sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a read waiting for the previous filter returns with EINTR.
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
     std::signal(SIGPIPE, SIG_IGN);
+}
+
+int stopSignalNumber()
+{
+    return stopSignal;
 }
 
 } // namespace velkora

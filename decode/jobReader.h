@@ -3,6 +3,8 @@
 
 #include "paperItem.h"
 
+#include <textCells.h>
+
 #include <QtCore/QByteArray>
 #include <QtCore/QIODevice>
 #include <QtCore/QString>
@@ -33,9 +35,9 @@ struct JobReading
 };
 
 // A text line longer than this is shown as lines of this many bytes: the reader holds
-// one line at a time. Forty-eight cells, so a line of one-cell or of two-cell
+// one line at a time. A whole number of rows, so a line of one-cell or of two-cell
 // characters wraps as it would whole.
-const int longestTextLineBytes = 48 * 1024;
+const int longestTextLineBytes = printer::cellsPerLine * 1024;
 
 // Reads a job as the printer does: raster row commands are dot lines, CR LF ends a
 // text line, other bytes are GBK text. What it does not understand becomes a Gap item

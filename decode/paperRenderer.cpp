@@ -1,6 +1,10 @@
 #include "paperRenderer.h"
 
-#include "textCells.h"
+#include <gbkCells.h>
+#include <lineLayout.h>
+#include <textCells.h>
+
+#include <QtCore/QTextCodec>
 
 #include <QtGui/QFont>
 #include <QtGui/QPainter>
@@ -16,34 +20,41 @@ const QString textFontFamily = QStringLiteral("WenQuanYi Micro Hei");
 const int glyphPixels = 20;
 const int gapLabelPixels = 12;
 
-// A character GBK writes as one byte is half the width of one it writes as two.
-int cellsOf(uint codePoint)
+// The cells of a character read from the job: as the toolkit's codec writes it. One the
+// codec has no form for stands for bytes that were not GBK (U+FFFD), drawn in the two
+// cells a lead byte and the byte after it take; without the codec the text was read as
+// Latin-1, a byte a character.
+int cellsOf(QStringView character)
 {
-    return codePoint < 0x80 ? 1 : 2;
+    static const QTextCodec *const gbk = QTextCodec::codecForName("GBK");
+    if (!gbk)
+        return 1;
+    // The drawing threads of serve each keep their own answers.
+    thread_local printer::GbkCells cells(*gbk);
+    const int taken = cells.of(character);
+    return taken > 0 ? taken : 2;
 }
 
-// Places each character in its cells, left to right; the printer starts a new line when
-// a character does not fit on this one. Returns the number of lines.
+// Places each character in its cells, as the printer sets the line. Returns the number
+// of rows.
 template <typename Place>
 int layOutText(const QString &text, Place place)
 {
-    int row = 0;
-    int column = 0;
-    for (uint codePoint : text.toUcs4()) {
-        const int cells = cellsOf(codePoint);
-        if (column + cells > printer::cellsPerLine) {
-            ++row;
-            column = 0;
-        }
-        place(codePoint, row, column, cells);
-        column += cells;
+    printer::LineLayout line;
+    for (int at = 0; at < text.size();) {
+        const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
+        const QStringView character = QStringView(text).mid(at, pair ? 2 : 1);
+        at += int(character.size());
+        const int cells = cellsOf(character);
+        const printer::LineLayout::Place placed = line.place(cells);
+        place(character, placed.row, placed.column, cells);
     }
-    return row + 1;
+    return line.rows();
 }
 
 int textRowsOf(const QString &text)
 {
-    return layOutText(text, [](uint, int, int, int) {});
+    return layOutText(text, [](QStringView, int, int, int) {});
 }
 
 } // namespace
@@ -102,12 +113,12 @@ void PaperBandPainter::textLine(const QString &text, int top)
     QPainter &painter = textPainter();
     const int cellWidth = printer::cellWidth * scale;
     const int cellHeight = printer::cellHeight * scale;
-    layOutText(text, [&](uint codePoint, int row, int column, int cells) {
+    layOutText(text, [&](QStringView character, int row, int column, int cells) {
         const QRect cell(column * cellWidth, top + row * cellHeight, cells * cellWidth, cellHeight);
         // A glyph may reach a little past its cell; one cell each way is plenty.
         if (cell.bottom() + cellHeight < bandTop || cell.top() - cellHeight >= bandTop + image.height())
             return;
-        painter.drawText(cell, Qt::AlignCenter, QString::fromUcs4(&codePoint, 1));
+        painter.drawText(cell, Qt::AlignCenter, character.toString());
     });
 }
 

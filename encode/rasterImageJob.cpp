@@ -2,7 +2,7 @@
 
 #include "bitmapRotation.h"
 #include "byteTurn.h"
-#include "printerBytes.h"
+#include <printerBytes.h>
 
 #include <climits>
 #include <cstddef>

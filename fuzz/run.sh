@@ -4,7 +4,8 @@
 # long, keeping what it finds in the build directory for the next long run.
 # Any crash, sanitizer report, leak, timeout or failed check ends the run non-zero.
 #
-#   fuzz/run.sh [--long SECONDS] [TARGET...]   TARGET: getSendBuffer printTextData decodeJob
+#   fuzz/run.sh [--long SECONDS] [TARGET...]
+#     TARGET: getSendBuffer printTextData decodeJob rasterPages
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,9 +21,16 @@ declare -A executions=(
   [getSendBuffer]=80000
   [printTextData]=200000
   [decodeJob]=150000
+  [rasterPages]=8000
+)
+# The raster library reserves a row buffer as long as a page header says before the
+# filter may refuse the header: address space never touched, not memory, so one
+# allocation of that size is no finding.
+declare -A options=(
+  [rasterPages]=-malloc_limit_mb=16384
 )
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(getSendBuffer printTextData decodeJob)
+[ ${#targets[@]} -gt 0 ] || targets=(getSendBuffer printTextData decodeJob rasterPages)
 for target in "${targets[@]}"; do
   [ -n "${executions[$target]:-}" ] || { echo "unknown fuzz target: $target" >&2; exit 2; }
 done
@@ -43,7 +51,7 @@ for target in "${targets[@]}"; do
   fi
   mkdir -p "$work" "$artifacts"
   echo "== fuzzing $target"
-  "$build/$target-fuzzer" "${limits[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+  "$build/$target-fuzzer" "${limits[@]}" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 ${options[$target]:-} \
     -artifact_prefix="$artifacts/" "$work" "$root/fuzz/seeds/$target"
 done
 echo "fuzzing passed: ${targets[*]}"

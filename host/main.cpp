@@ -2,7 +2,7 @@
 
 #include "commands/commands.h"
 #include "commands/options.h"
-#include "paper/paperApplication.h"
+#include "paper/paperDrawing.h"
 #include "support/messageWords.h"
 
 #include <QtCore/QCoreApplication>

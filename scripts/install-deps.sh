@@ -10,9 +10,10 @@ packages=(
   time
   clang libclang-rt-14-dev llvm valgrind
   clang-format
-  libcups2-dev libcupsimage2-dev cups cups-client cups-filters
+  libcups2-dev libcupsimage2-dev cups cups-client cups-filters cups-ppdc
   libpng-dev
   chromium python3-websocket
+  libpappl-dev cups-ipp-utils poppler-utils
 )
 
 missing=()

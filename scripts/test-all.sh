@@ -2,11 +2,14 @@
 # Installs what is missing, builds everything and runs every test: the Linux build with
 # warnings as errors, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer,
 # ThreadSanitizer, memcheck load-unload cycles, the fuzz targets, the module on the Qt 4
-# and Qt 6 lines, and the Windows modules for Qt 5 and Qt 4 under Wine. Stops at the first
-# stage that fails; its exit status is the verdict.
+# and Qt 6 lines, the Windows modules for Qt 5 and Qt 4 under Wine, the Windows packages
+# unpacked and installed under Wine, and the Wine machinery for a Windows velkora-print
+# (COM1 on a pty, a CUPS queue as a Windows printer). Stops at the first stage that
+# fails; its exit status is the verdict.
 #
 #   scripts/test-all.sh [--no-install] [STAGE...]
 #     STAGE: format build asan tsan valgrind fuzz qt4 qt6 windows windows-qt4
+#            windows-package windows-ports
 #   --no-install skips scripts/install-deps.sh, for a machine that has what it needs.
 #
 # The Qt 4 stages build Qt 4.8.7 from source (toolkit/qt4-source.sh says where it looks).
@@ -22,7 +25,7 @@ if [ "${1:-}" = --no-install ]; then
   shift
 fi
 stages=("$@")
-[ ${#stages[@]} -gt 0 ] || stages=(format build asan tsan valgrind fuzz qt4 qt6 windows windows-qt4)
+[ ${#stages[@]} -gt 0 ] || stages=(format build asan tsan valgrind fuzz qt4 qt6 windows windows-qt4 windows-package windows-ports)
 
 timings=()
 stage() {
@@ -30,7 +33,7 @@ stage() {
   shift
   echo "=== $name"
   "$@"
-  timings+=("$(printf '%-11s %4d s' "$name" $((SECONDS - began)))")
+  timings+=("$(printf '%-15s %4d s' "$name" $((SECONDS - began)))")
 }
 
 buildAndTest() {
@@ -63,6 +66,19 @@ qt6() {
   buildAndTest build-qt6 -DVELKORA_QT=6
 }
 
+# The Qt 4 package where there is a Qt 4.8 source, the others always.
+windowsPackages() {
+  local status=0
+  toolkit/qt4-source.sh >/dev/null 2>&1 || status=$?
+  if [ $status -eq 3 ] && [ "${CI:-}" != true ]; then
+    echo "the Qt 4 package is skipped: no Qt 4.8 source (toolkit/qt4-source.sh says where it looks)"
+    tests/package/windows-packages.sh 5 print
+    return
+  fi
+  [ $status -eq 0 ] || return $status
+  tests/package/windows-packages.sh 5 4 print
+}
+
 runStage() {
   case $1 in
     build) buildAndTest build ;;
@@ -75,6 +91,8 @@ runStage() {
     qt6) qt6 ;;
     windows) windows/test.sh --qt 5 ;;
     windows-qt4) withQt4Source windows/test.sh --qt 4 ;;
+    windows-package) windowsPackages ;;
+    windows-ports) windows/wine-ports.sh ;;
     format) scripts/check-format.sh ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;
   esac

@@ -5,14 +5,15 @@
 #   windows/build-dll.sh [--qt 5|4] [--with-host]
 #     --qt 5 (default): Qt 5.15 hosts, into build-windows/
 #     --qt 4: Qt 4.8 hosts, into build-windows-qt4/, with codecs/qcncodecs4.dll
-#     --with-host: also the Wine test host
+#     --with-host: also the Wine test host (and the probes); without it a build folder
+#                  keeps what it was configured with
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 source_dir=$(dirname "$here")
 cache=${VELKORA_CACHE:-/var/cache/velkora-9}
 line=5
-tests=OFF
+tests=""
 while [ $# -gt 0 ]; do
   case $1 in
     --qt) line=${2:-}; shift 2 ;;
@@ -34,43 +35,32 @@ else
   "$source_dir/toolkit/build-qt4.sh" windows "$qt_dir"
 fi
 
+# A folder configured with the host keeps it, so packaging after testing rebuilds nothing.
+[ -n "$tests" ] || [ -f "$build_dir/CMakeCache.txt" ] || tests=OFF
 cmake -S "$source_dir" -B "$build_dir" -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE="$here/i686-w64-mingw32.cmake" \
   -DVELKORA_QT="$line" \
   -DVELKORA_QT_WINDOWS="$qt_dir" \
   -DCMAKE_BUILD_TYPE=Release \
   -DVELKORA_WERROR=ON \
-  -DVELKORA_TESTS=$tests >/dev/null
+  ${tests:+-DVELKORA_TESTS=$tests} >/dev/null
 cmake --build "$build_dir"
 
-# What ships beside the module: every DLL it (or the host) imports, directly or through
-# another, that comes from Qt or the MinGW runtime rather than from Windows. Qt 4 keeps
-# its Chinese codecs, "GBK" among them, in a plug-in that must sit in a plug-in folder.
-search=("$qt_dir/bin" "$(dirname "$(i686-w64-mingw32-g++ -print-libgcc-file-name)")" /usr/i686-w64-mingw32/lib)
-pending=("$build_dir/velkora-9.dll")
-[ $tests = OFF ] || pending+=("$build_dir/velkora-9-wine-host.exe")
+# What ships beside the module: every DLL it imports that comes from Qt or the MinGW
+# runtime rather than from Windows, listed in velkora-9-ships.txt for the packages. Qt 4 keeps its Chinese codecs, "GBK" among them, in a plug-in that must sit
+# in a plug-in folder.
+binaries=("$build_dir/velkora-9.dll")
 shipped=()
 if [ "$line" = 4 ]; then
   mkdir -p "$build_dir/codecs"
   cp -p "$qt_dir/plugins/codecs/qcncodecs4.dll" "$build_dir/codecs/"
-  pending+=("$build_dir/codecs/qcncodecs4.dll")
+  binaries+=("$build_dir/codecs/qcncodecs4.dll")
   shipped+=(codecs/qcncodecs4.dll)
 fi
-while [ ${#pending[@]} -gt 0 ]; do
-  binary=${pending[0]}
-  pending=("${pending[@]:1}")
-  for name in $(i686-w64-mingw32-objdump -p "$binary" | sed -n 's/^[[:space:]]*DLL Name: //p'); do
-    case " ${shipped[*]} " in *" $name "*) continue ;; esac
-    for dir in "${search[@]}"; do
-      if [ -f "$dir/$name" ]; then
-        cp -p "$dir/$name" "$build_dir/$name"
-        shipped+=("$name")
-        pending+=("$dir/$name")
-        break
-      fi
-    done
-  done
-done
+dlls=$("$here/ship-dlls.sh" "$qt_dir" "$build_dir" "${binaries[@]}")
+shipped+=($dlls)
+printf '%s\n' "${shipped[@]}" >"$build_dir/velkora-9-ships.txt"
+[ "$tests" != ON ] || "$here/ship-dlls.sh" "$qt_dir" "$build_dir" "$build_dir/velkora-9-wine-host.exe" >/dev/null
 
 echo "velkora-9.dll (Qt $line): $build_dir/velkora-9.dll"
 echo "ships beside it: ${shipped[*]}"

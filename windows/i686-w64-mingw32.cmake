@@ -8,7 +8,14 @@ set(CMAKE_C_COMPILER ${VELKORA_MINGW}-gcc)
 set(CMAKE_CXX_COMPILER ${VELKORA_MINGW}-g++)
 set(CMAKE_RC_COMPILER ${VELKORA_MINGW}-windres)
 
-set(VELKORA_QT_WINDOWS /var/cache/velkora-9/qt-5.15-i686 CACHE PATH "Qt built for 32-bit Windows")
+# The toolkit's libpng and Qt's CMake packages (QtNetwork and QtSerialPort among them) are
+# found under VELKORA_QT_WINDOWS, zlib under MinGW's own root.
+if(DEFINED ENV{VELKORA_CACHE})
+  set(velkora_cache $ENV{VELKORA_CACHE})
+else()
+  set(velkora_cache /var/cache/velkora-9)
+endif()
+set(VELKORA_QT_WINDOWS ${velkora_cache}/qt-5.15-i686 CACHE PATH "Qt built for 32-bit Windows")
 set(CMAKE_FIND_ROOT_PATH /usr/${VELKORA_MINGW} ${VELKORA_QT_WINDOWS})
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)

@@ -1,6 +1,6 @@
 #!/bin/bash
 # Installs, on Debian 12, what one stage of the Windows build needs, when it is missing.
-#   windows/install-packages.sh toolkit|qt4-linux|qt4-windows|qt6|module|wine ...
+#   windows/install-packages.sh toolkit|qt4-linux|qt4-windows|qt6|module|wine|package|ports ...
 set -euo pipefail
 
 sudo=""
@@ -60,7 +60,7 @@ addSourceEntry() {
 for stage in "$@"; do
   case $stage in
     toolkit)
-      install build-essential perl python3 dpkg-dev g++-mingw-w64-i686
+      install build-essential perl python3 dpkg-dev g++-mingw-w64-i686 libz-mingw-w64-dev
       addSourceEntry
       update
       ;;
@@ -84,8 +84,16 @@ for stage in "$@"; do
       fi
       install wine wine32:i386
       ;;
+    package)
+      install zip unzip nsis
+      ;;
+    ports)
+      # Wine's printers come from CUPS through the 32-bit client library.
+      "$0" wine
+      install socat cups-daemon cups-client libcups2:i386
+      ;;
     *)
-      echo "usage: $0 toolkit|qt4-linux|qt4-windows|qt6|module|wine ..." >&2
+      echo "usage: $0 toolkit|qt4-linux|qt4-windows|qt6|module|wine|package|ports ..." >&2
       exit 2
       ;;
   esac

@@ -1,11 +1,9 @@
 #include "commands.h"
 
 #include "delivery/inputAsDestination.h"
-#include "frameWarning.h"
-#include "picture/pictureDots.h"
-#include "picture/pictureFormats.h"
-#include "pictureCommandOptions.h"
+#include "pictureCommand.h"
 #include "printThroughPlugin.h"
+#include "rereadableInput.h"
 
 namespace velkora {
 
@@ -41,20 +39,25 @@ Outcome<Done> printPicture(const ImageOptions &options)
                                                                options.print.delivery.destination);
     if (notItsInput.failed())
         return notItsInput;
-    return printThroughPlugin(options.print,
-                              [&options](PluginLoader &plugin, QVector<QByteArray> &sendList) -> Outcome<Done> {
-                                  const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
-                                  if (getSendBuffer.failed())
-                                      return getSendBuffer.failure();
+    return printThroughPlugin(
+        options.print, [&options](PluginLoader &plugin, QVector<QByteArray> &sendList) -> Outcome<Done> {
+            const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
+            if (getSendBuffer.failed())
+                return getSendBuffer.failure();
 
-                                  Outcome<QImage> dots = pictureDots(options.picture);
-                                  if (dots.failed())
-                                      return dots.failure();
-                                  warnOfFrames(options.picture.file);
-                                  getSendBuffer.value()(dots.value(), sendList, dots.value().height(),
-                                                        dots.value().width());
-                                  return done;
-                              });
+            // libpng and the toolkit's readers open the file by name.
+            SpooledInputs spooled;
+            const QString &file = options.picture.file;
+            const Outcome<QString> path = spooled.path(file);
+            if (path.failed())
+                return path.failure();
+            Outcome<QImage> dots = commandPictureDots(options.picture,
+                                                      {file, path.value(), 0, options.print.maxPaperMetres}, false);
+            if (dots.failed())
+                return dots.failure();
+            getSendBuffer.value()(dots.value(), sendList, dots.value().height(), dots.value().width());
+            return done;
+        });
 }
 
 } // namespace
@@ -63,7 +66,8 @@ void describeImageCommand(QCommandLineParser &parser)
 {
     parser.addPositionalArgument(
         QStringLiteral("FILE"),
-        QStringLiteral("A picture, in a format the toolkit reads here: %1.").arg(supportedPictureFormats()));
+        QStringLiteral("A picture, in a format the toolkit reads here: %1; - for standard input.")
+            .arg(supportedPictureFormats()));
     addPictureOptions(parser);
     addPrintOptions(parser);
 }

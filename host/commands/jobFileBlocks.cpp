@@ -2,6 +2,8 @@
 
 #include "support/messageWords.h"
 
+#include <paperRenderer.h>
+
 #include <QtCore/QIODevice>
 
 #include <cstring>
@@ -174,6 +176,7 @@ bool JobFileBlocks::take(const PaperItem &item)
         return true;
     const QByteArray chunk = stream->cut(chunkStart, end);
     chunkStart = end;
+    dots += paperRowsOf(item, 1);
     // A job that is refused is only read on, for its problems to be counted.
     if (problems > 0)
         return true;

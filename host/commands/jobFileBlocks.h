@@ -40,6 +40,9 @@ public:
 
     Outcome<QVector<QByteArray>> next() override;
 
+    // The paper the printer's reading of the blocks so far takes.
+    qint64 paperDots() const { return dots; }
+
 private:
     bool take(const PaperItem &item);
     Failure unreadable() const;
@@ -50,6 +53,7 @@ private:
     qint64 chunkStart = 0;
     QVector<QByteArray> block;
     qint64 blockBytes = 0;
+    qint64 dots = 0;
     bool stopped = false;
     bool ended = false;
     DecodeWarning firstProblem;

@@ -28,6 +28,11 @@ struct DeliveryOptionSet
         QStringLiteral("write-timeout"),
         QStringLiteral("Seconds a printer may take no data before the job fails (default: 30)."),
         QStringLiteral("SECONDS"), QStringLiteral("30")};
+    QCommandLineOption closeTimeout{
+        QStringLiteral("close-timeout"),
+        QStringLiteral("Seconds a network printer has, after the job's last byte, to close the connection; one "
+                       "that keeps it open longer counts as done (default: 3)."),
+        QStringLiteral("SECONDS"), QStringLiteral("3")};
     QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")},
                              QStringLiteral("No progress line, even on a terminal.")};
     QCommandLineOption maxLength{
@@ -151,17 +156,19 @@ Outcome<PrintOptions> printOptions(const QCommandLineParser &parser)
 void addDeliveryOptions(QCommandLineParser &parser)
 {
     const DeliveryOptionSet &set = deliveryOptionSet();
-    parser.addOptions({set.to, set.retries, set.connectTimeout, set.writeTimeout, set.quiet, set.maxLength});
+    parser.addOptions({set.to, set.retries, set.connectTimeout, set.writeTimeout, set.closeTimeout, set.quiet,
+                       set.maxLength});
 }
 
 void readDeliveryOptions(OptionReader &reader, PrintOptions &options)
 {
     const DeliveryOptionSet &set = deliveryOptionSet();
     DeliveryOptions &delivery = options.delivery;
-    delivery.destination = reader.value(set.to);
+    reader.read(delivery.destination, [&] { return parseDestination(reader.value(set.to)); });
     reader.integer(delivery.retries, set.retries, 0, 100);
     reader.milliseconds(delivery.connectTimeoutMs, set.connectTimeout);
     reader.milliseconds(delivery.writeTimeoutMs, set.writeTimeout);
+    reader.milliseconds(delivery.closeTimeoutMs, set.closeTimeout);
     delivery.showProgress = Progress::wanted(reader.isSet(set.quiet));
     reader.metres(options.maxPaperMetres, set.maxLength);
 }

@@ -76,7 +76,7 @@ void addPrintOptions(QCommandLineParser &parser);
 void readPrintOptions(OptionReader &reader, PrintOptions &options);
 Outcome<PrintOptions> printOptions(const QCommandLineParser &parser);
 
-// --to, --retries, --connect-timeout, --write-timeout, --quiet and --max-length, for a
+// --to, --retries, --connect-timeout, --write-timeout, --close-timeout, --quiet and --max-length, for a
 // job that comes from files, not the plug-in: its pluginPath stays empty.
 void addDeliveryOptions(QCommandLineParser &parser);
 void readDeliveryOptions(OptionReader &reader, PrintOptions &options);

@@ -1,5 +1,10 @@
 #include "paperLimit.h"
 
+#include "paper/paperLength.h"
+
+#include <paperRows.h>
+#include <printerBytes.h>
+
 #include <QtCore/QtMath>
 
 #include <cmath>
@@ -30,16 +35,18 @@ Outcome<QString> JobCount::paperWithin(double maxPaperMetres) const
     return paperWithinLimit(paper.dots(), maxPaperMetres);
 }
 
-Outcome<JobCount> countBlocks(ChunkBlocks &blocks)
+Outcome<JobSize> countBlocks(ChunkBlocks &blocks)
 {
-    JobCount count;
+    JobSize size;
     for (;;) {
         const Outcome<QVector<QByteArray>> block = blocks.next();
         if (block.failed())
             return block.failure();
         if (block.value().isEmpty())
-            return count;
-        count.add(block.value());
+            return size;
+        size.chunks += block.value().size();
+        for (const QByteArray &chunk : block.value())
+            size.bytes += chunk.size();
     }
 }
 

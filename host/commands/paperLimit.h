@@ -4,8 +4,9 @@
 // A job counted and held to the paper --max-length allows, before anything of it goes out.
 
 #include "delivery/chunkBlocks.h"
-#include "paper/paperLength.h"
 #include "support/outcome.h"
+
+#include <paperRows.h>
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -30,11 +31,11 @@ public:
 
 private:
     JobSize jobSize;
-    PaperCount paper;
+    printer::PaperRows paper;
 };
 
-// All of a job's blocks, read and counted; the first failure among them stops it.
-Outcome<JobCount> countBlocks(ChunkBlocks &blocks);
+// The size of all of a job's blocks, read; the first failure among them stops it.
+Outcome<JobSize> countBlocks(ChunkBlocks &blocks);
 
 } // namespace velkora
 

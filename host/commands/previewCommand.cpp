@@ -3,20 +3,54 @@
 #include "options.h"
 #include "paper/paperDrawing.h"
 #include "paper/paperPng.h"
-#include "paper/warningLines.h"
+#include "rereadableInput.h"
+#include "support/messageWords.h"
+#include "support/outputFile.h"
 #include "support/standardStreams.h"
 
 #include <jobReader.h>
 #include <paperText.h>
+#include <printerBytes.h>
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
-#include <QtCore/QTemporaryFile>
+#include <QtCore/QTextStream>
 
 namespace velkora {
 
 namespace {
+
+// A job's warnings on standard error: the first few, then how many more there were.
+// A job of noise has a warning every few bytes.
+class WarningLines
+{
+public:
+    static constexpr int shown = 10;
+
+    explicit WarningLines(const QString &job) : job(job) {}
+
+    void add(const DecodeWarning &warning);
+    // The line that counts those not shown, if any.
+    void finish() const;
+
+private:
+    const QString job;
+    qint64 count = 0;
+};
+
+void WarningLines::add(const DecodeWarning &warning)
+{
+    if (++count <= shown)
+        QTextStream(stderr) << job << ": offset " << warning.offset << ": " << warning.message << '\n';
+}
+
+void WarningLines::finish() const
+{
+    if (count > shown)
+        QTextStream(stderr) << job << ": " << counted(count - shown, "more warning", "more warnings") << " not shown, "
+                            << count << " in all\n";
+}
 
 const int largestScale = 8;
 
@@ -80,63 +114,22 @@ Failure cannotRead(const QString &job, const QFile &file)
     return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: %2").arg(inputName(job), file.errorString()));
 }
 
-Outcome<Done> openJob(const QString &job, QFile &file)
+// The job's text on standard output as it is read from path.
+Outcome<Done> writeText(const QString &job, const QString &path, WarningLines &warnings)
 {
-    if (job != standardStreamName)
-        file.setFileName(job);
-    if (!openInput(file, job))
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
         return cannotRead(job, file);
-    return done;
-}
-
-// The drawing reads the job twice, so a job from standard input waits in a file.
-Outcome<Done> spoolStandardInput(QTemporaryFile &spool)
-{
-    QFile in;
-    const Outcome<Done> opened = openJob(standardStreamName, in);
+    OutputFile standardOutput(standardStreamName);
+    const Outcome<Done> opened = standardOutput.open();
     if (opened.failed())
         return opened;
-    const auto cannotKeep = [&]() {
-        return Failure(ExitStatus::Output, QStringLiteral("cannot keep standard input in %1: %2")
-                                               .arg(spool.fileName(), spool.errorString()));
-    };
-    if (!spool.open())
-        return cannotKeep();
-    QByteArray piece(int(pieceBytes), Qt::Uninitialized);
-    for (;;) {
-        const qint64 got = in.read(piece.data(), pieceBytes);
-        if (got < 0)
-            return cannotRead(standardStreamName, in);
-        if (got == 0)
-            break;
-        if (spool.write(piece.constData(), got) != got)
-            return cannotKeep();
-    }
-    if (!spool.flush())
-        return cannotKeep();
-    return done;
-}
-
-// The job's text on standard output as it is read.
-Outcome<Done> writeText(const QString &job, WarningLines &warnings)
-{
-    QFile file;
-    const Outcome<Done> opened = openJob(job, file);
-    if (opened.failed())
-        return opened;
-    QFile standardOutput;
-    const auto cannotWrite = [&]() {
-        return Failure(ExitStatus::Output,
-                       QStringLiteral("cannot write standard output: %1").arg(standardOutput.errorString()));
-    };
-    if (!openStandardOutput(standardOutput))
-        return cannotWrite();
     QByteArray pending;
-    bool written = true;
+    Outcome<Done> written = done;
     const auto flush = [&]() {
-        written = standardOutput.write(pending) == pending.size();
+        written = standardOutput.write(pending.constData(), pending.size());
         pending.clear();
-        return written;
+        return !written.failed();
     };
     JobReading reading;
     reading.warning = [&](const DecodeWarning &warning) { warnings.add(warning); };
@@ -145,35 +138,26 @@ Outcome<Done> writeText(const QString &job, WarningLines &warnings)
         return pending.size() < pieceBytes || flush();
     };
     const bool read = readJob(file, 0, reading);
-    if (written)
+    if (!written.failed())
         flush();
-    if (!written)
-        return cannotWrite();
+    if (written.failed())
+        return written;
     if (!read)
         return cannotRead(job, file);
-    return done;
+    return standardOutput.commit();
 }
 
-Outcome<Done> drawPreview(const PreviewOptions &options, WarningLines &warnings)
+Outcome<Done> drawPreview(const PreviewOptions &options, const QString &path, WarningLines &warnings)
 {
-    QString jobPath = options.job;
-    QTemporaryFile spool(QDir(QDir::tempPath()).filePath(QStringLiteral("velkora-print-XXXXXX.bin")));
-    if (options.job == standardStreamName) {
-        const Outcome<Done> spooled = spoolStandardInput(spool);
-        if (spooled.failed())
-            return spooled;
-        jobPath = spool.fileName();
-    } else {
-        QFile file;
-        const Outcome<Done> opened = openJob(options.job, file);
-        if (opened.failed())
-            return opened;
-    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return cannotRead(options.job, file);
+    file.close();
     JobDrawingOptions drawing;
     drawing.look = options.look;
     drawing.maxRows = options.maxRows;
     drawing.warning = [&](const DecodeWarning &warning) { warnings.add(warning); };
-    const Outcome<Done> drawn = drawJobFile(jobPath, options.png, drawing);
+    const Outcome<Done> drawn = drawJobFile(path, options.png, drawing);
     if (drawn.failed() && drawn.failure().status() == ExitStatus::Input)
         return drawn.failure().about(inputName(options.job));
     return drawn;
@@ -181,8 +165,26 @@ Outcome<Done> drawPreview(const PreviewOptions &options, WarningLines &warnings)
 
 Outcome<Done> preview(const PreviewOptions &options)
 {
+    // The drawing reads the job twice and --text reads it once, both by name: a job
+    // that can be read only once (standard input, a pipe, a device) waits in a copy,
+    // of no more bytes than a drawing of --max-rows could show (a raster row, the least
+    // paper a byte takes, is one row), so that /dev/zero comes to an end too.
+    const qint64 maxBytes = options.maxRows * rasterRowCommandSize;
+    SpooledInputs spooled;
+    const Outcome<QString> path = spooled.path(options.job, maxBytes, [&options](qint64 bytes) {
+        return Failure(ExitStatus::Input,
+                       QStringLiteral("%1: over %2 bytes, more than a drawing of --max-rows %3 shows at %4 bytes "
+                                      "a row")
+                           .arg(inputName(options.job))
+                           .arg(bytes)
+                           .arg(options.maxRows)
+                           .arg(rasterRowCommandSize));
+    });
+    if (path.failed())
+        return path.failure();
     WarningLines warnings(inputName(options.job));
-    const Outcome<Done> previewed = options.asText ? writeText(options.job, warnings) : drawPreview(options, warnings);
+    const Outcome<Done> previewed = options.asText ? writeText(options.job, path.value(), warnings)
+                                                   : drawPreview(options, path.value(), warnings);
     warnings.finish();
     return previewed;
 }

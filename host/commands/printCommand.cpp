@@ -1,16 +1,16 @@
 #include "commands.h"
 
 #include "delivery/inputAsDestination.h"
-#include "frameWarning.h"
-#include "picture/pictureDots.h"
-#include "picture/pictureFormats.h"
-#include "pictureCommandOptions.h"
-#include "pictureContent.h"
+#include "pictureCommand.h"
 #include "printThroughPlugin.h"
 #include "rereadableInput.h"
 #include "support/standardStreams.h"
 #include "textCommandOptions.h"
 #include "textJob.h"
+
+#include <paperRows.h>
+
+#include <memory>
 
 namespace velkora {
 
@@ -30,32 +30,14 @@ Outcome<PrintCommandOptions> printCommandOptions(const QCommandLineParser &parse
     options.files = commandArguments(parser);
     if (options.files.isEmpty())
         return Failure(ExitStatus::Usage, QStringLiteral("print takes one or more files, pictures or text"));
-    // Whether a file is a picture is read from its first bytes, and then the picture
-    // is read again from the start: standard input could be read only once.
-    if (options.files.contains(standardStreamName))
+    if (options.files.count(standardStreamName) > 1)
         return Failure(ExitStatus::Usage,
-                       QStringLiteral("print reads files by name; for standard input use velkora-print text -"));
+                       QStringLiteral("print reads standard input once: give - once among its files"));
     OptionReader reader(parser);
     reader.read(options.picture, [&] { return pictureOptions(parser); });
     readTextReading(reader, options.text);
     readPrintOptions(reader, options.print);
     return reader.outcome(options);
-}
-
-Outcome<QVector<QByteArray>> pictureJob(PluginLoader &plugin, const PrintCommandOptions &options, const QString &file)
-{
-    const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
-    if (getSendBuffer.failed())
-        return getSendBuffer.failure();
-    PictureOptions picture = options.picture;
-    picture.file = file;
-    Outcome<QImage> dots = pictureDots(picture);
-    if (dots.failed())
-        return dots.failure();
-    warnOfFrames(file);
-    QVector<QByteArray> sendList;
-    getSendBuffer.value()(dots.value(), sendList, dots.value().height(), dots.value().width());
-    return sendList;
 }
 
 // It was read as text only for want of a picture signature.
@@ -87,31 +69,56 @@ public:
                 if (block.failed())
                     return notTextNorPicture(block.failure());
                 if (!block.value().isEmpty())
-                    return block;
+                    return handedOn(block.value());
                 text.reset();
                 ++item;
                 continue;
             }
-            const QString &file = options.files.at(item);
-            const Outcome<bool> picture = holdsPicture(file);
+            const Outcome<QVector<QByteArray>> picture = pictureJob();
             if (picture.failed())
                 return picture.failure();
-            if (picture.value()) {
-                ++item;
-                const Outcome<QVector<QByteArray>> job = pictureJob(plugin, options, file);
-                if (job.failed() || !job.value().isEmpty())
-                    return job;
+            if (picture.value().isEmpty()) {
+                const Outcome<Done> started = startText();
+                if (started.failed())
+                    return started.failure();
                 continue;
             }
-            const Outcome<Done> started = startText();
-            if (started.failed())
-                return started.failure();
+            ++item;
+            return handedOn(picture.value());
         }
         warnings.finish();
         return QVector<QByteArray>();
     }
 
 private:
+    QVector<QByteArray> handedOn(const QVector<QByteArray> &block)
+    {
+        for (const QByteArray &chunk : block)
+            paper.add(chunk);
+        return block;
+    }
+
+    // Empty for a file that is no picture at all.
+    Outcome<QVector<QByteArray>> pictureJob()
+    {
+        const QString &file = options.files.at(item);
+        const Outcome<QString> path = spooled.path(file);
+        if (path.failed())
+            return path.failure();
+        Outcome<QImage> dots =
+            commandPictureDots(options.picture, {file, path.value(), paper.dots(), options.print.maxPaperMetres}, true);
+        if (dots.failed())
+            return dots.failure();
+        if (dots.value().isNull())
+            return QVector<QByteArray>();
+        const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
+        if (getSendBuffer.failed())
+            return getSendBuffer.failure();
+        QVector<QByteArray> sendList;
+        getSendBuffer.value()(dots.value(), sendList, dots.value().height(), dots.value().width());
+        return sendList;
+    }
+
     Outcome<Done> startText()
     {
         const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
@@ -126,9 +133,15 @@ private:
     }
 
     const PrintCommandOptions &options;
+    // A file's first bytes tell a picture from text, and then it is read from its
+    // start: what can be read only once is kept for that, and its text read from the
+    // copy under the file's own name.
+    SpooledInputs spooled;
     RereadableInputs inputs;
     PluginLoader &plugin;
     TextWarnings warnings;
+    // The paper of the blocks handed on, which a picture after them adds to.
+    printer::PaperRows paper;
     int item = 0;
     std::unique_ptr<ChunkBlocks> text;
 };
@@ -149,9 +162,10 @@ void describePrintCommand(QCommandLineParser &parser)
 {
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Pictures and text files, printed in the order given as one job. A "
-                                                "file is a picture when it begins as a format the toolkit reads "
-                                                "here (%1) with a header that gives a size, whatever its name; "
-                                                "else it is text.")
+                                                "file is a picture when it begins as a PNG, GIF or JPEG, or as "
+                                                "another format the toolkit reads here (%1) with a header that "
+                                                "gives a size, whatever its name; "
+                                                "else it is text. - (once) for standard input.")
                                      .arg(supportedPictureFormats()),
                                  QStringLiteral("FILE..."));
     addPictureOptions(parser);

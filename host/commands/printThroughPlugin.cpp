@@ -9,18 +9,21 @@ namespace velkora {
 
 namespace {
 
+// A job file is written as the delivery writes: in runs of whole chunks.
+const int runBytes = 64 * 1024;
+
 struct Printing
 {
-    std::shared_ptr<Transport> transport;
+    std::unique_ptr<Transport> transport;
     PluginLoader plugin;
 };
 
 Outcome<Done> prepare(const PrintOptions &options, Printing &printing)
 {
-    const Outcome<std::shared_ptr<Transport>> transport = transportFor(options.delivery);
+    Outcome<std::unique_ptr<Transport>> transport = transportFor(options.delivery);
     if (transport.failed())
         return transport.failure();
-    printing.transport = transport.value();
+    printing.transport = std::move(transport).take();
     stopRequest::watch();
     return printing.plugin.load(options.pluginPath);
 }
@@ -52,6 +55,15 @@ Outcome<Done> makeIntoJobFile(ChunkBlocks &made, Transport &jobFile, double maxP
     if (opened.failed())
         return opened;
     JobCount count;
+    ChunkRun run;
+    const auto writeRun = [&]() -> Outcome<Done> {
+        if (run.ends.isEmpty())
+            return done;
+        const Outcome<Done> written = jobFile.write(run);
+        run.bytes.resize(0);
+        run.ends.resize(0);
+        return written;
+    };
     for (;;) {
         const Outcome<QVector<QByteArray>> block = made.next();
         if (block.failed())
@@ -62,11 +74,18 @@ Outcome<Done> makeIntoJobFile(ChunkBlocks &made, Transport &jobFile, double maxP
             return stopRequest::stopped();
         count.add(block.value());
         for (const QByteArray &chunk : block.value()) {
-            const Outcome<Done> written = jobFile.write(chunk);
-            if (written.failed())
-                return written;
+            if (!run.ends.isEmpty() && run.bytes.size() + chunk.size() > runBytes) {
+                const Outcome<Done> written = writeRun();
+                if (written.failed())
+                    return written;
+            }
+            run.bytes += chunk;
+            run.ends.append(run.bytes.size());
         }
     }
+    const Outcome<Done> written = writeRun();
+    if (written.failed())
+        return written;
     const Outcome<QString> metres = count.paperWithin(maxPaperMetres);
     if (metres.failed())
         return metres.failure();

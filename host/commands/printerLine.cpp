@@ -1,7 +1,7 @@
 #include "printerLine.h"
 #include "support/messageWords.h"
 
-#include <textCells.h>
+#include <lineLayout.h>
 
 #include <QtCore/QByteArray>
 
@@ -50,20 +50,6 @@ QString described(QStringView character)
     return QStringLiteral("\"%1\" (%2)").arg(character.toString(), number);
 }
 
-// The printer starts a new row when a character does not fit on this one.
-int columnAfter(int column, int columns)
-{
-    return (column + columns > printer::cellsPerLine ? 0 : column) + columns;
-}
-
-// To the next stop on the row the printer is setting, or to its end; the spaces after
-// a row already full start the next.
-int spacesToNextStop(int column, int tabColumns)
-{
-    const int from = column == printer::cellsPerLine ? 0 : column;
-    return qMin((from / tabColumns + 1) * tabColumns, printer::cellsPerLine) - from;
-}
-
 QString where(const QString &input, qint64 number)
 {
     return QStringLiteral("%1, line %2").arg(input).arg(number);
@@ -85,7 +71,7 @@ Outcome<QString> PrinterLine::made(const QString &line, const QString &input, qi
         return line;
     QString made;
     made.reserve(line.size());
-    int column = 0;
+    printer::LineLayout layout;
     bool toldNul = false;
     for (int at = 0; at < line.size();) {
         const QStringView character = characterAt(line, at);
@@ -93,9 +79,9 @@ Outcome<QString> PrinterLine::made(const QString &line, const QString &input, qi
         const uint codePoint = codePointOf(character);
         if (isControl(codePoint)) {
             if (codePoint == tab && !reading.raw) {
-                const int spaces = spacesToNextStop(column, reading.tabColumns);
+                const int spaces = layout.spacesToNextStop(reading.tabColumns);
                 made += QString(spaces, QLatin1Char(' '));
-                column = columnAfter(column, spaces);
+                layout.place(spaces);
                 // A line of tabs grows up to 48 times: held to the same limit, it stays in bounds.
                 if (made.size() > reading.maxLineBytes)
                     return Failure(ExitStatus::Input,
@@ -126,7 +112,7 @@ Outcome<QString> PrinterLine::made(const QString &line, const QString &input, qi
         const int columns = columnsOf.of(character);
         if (columns > 0) {
             made += character;
-            column = columnAfter(column, columns);
+            layout.place(columns);
             continue;
         }
         if (reading.strict)
@@ -137,7 +123,7 @@ Outcome<QString> PrinterLine::made(const QString &line, const QString &input, qi
             warnings->warn(QStringLiteral("%1: %2 has no GBK form; printed as \"%3\"")
                                .arg(where(input, number), described(character), reading.standIn));
         made += reading.standIn;
-        column = columnAfter(column, standInColumns);
+        layout.place(standInColumns);
     }
     return made;
 }

@@ -7,10 +7,12 @@
 // a line at its first zero byte. So the host settles all of that before the plug-in
 // sees the line.
 
-#include "gbkColumns.h"
+#include "gbkCodec.h"
 #include "support/outcome.h"
 #include "textCommandOptions.h"
 #include "textWarnings.h"
+
+#include <gbkCells.h>
 
 #include <QtCore/QString>
 #include <QtCore/QTextCodec>
@@ -35,7 +37,7 @@ private:
     bool unchanged(const QString &line);
 
     TextReading reading;
-    GbkColumns columnsOf;
+    printer::GbkCells columnsOf;
     TextWarnings *warnings;
     int standInColumns;
 };

@@ -3,6 +3,9 @@
 #include "support/standardStreams.h"
 
 #include <QtCore/QFileInfo>
+#include <QtCore/QHash>
+
+#include <limits>
 
 namespace velkora {
 
@@ -16,7 +19,71 @@ bool sameFile(const struct stat &first, const struct stat &now)
            && first.st_ctim.tv_sec == now.st_ctim.tv_sec && first.st_ctim.tv_nsec == now.st_ctim.tv_nsec;
 }
 
+const qint64 pieceBytes = 64 * 1024;
+
+// The copies SpooledInputs holds, by the name the user gave.
+QHash<QString, const InputSpool *> &wholeCopies()
+{
+    static QHash<QString, const InputSpool *> copies;
+    return copies;
+}
+
+Failure unreadableInput(const QString &file, const QFile &input)
+{
+    return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: %2").arg(inputName(file), input.errorString()));
+}
+
 } // namespace
+
+SpooledInputs::~SpooledInputs()
+{
+    for (const QString &file : files)
+        wholeCopies().remove(file);
+}
+
+Outcome<QString> SpooledInputs::path(const QString &file)
+{
+    return path(file, std::numeric_limits<qint64>::max(), nullptr);
+}
+
+Outcome<QString> SpooledInputs::path(const QString &file, qint64 maxBytes,
+                                     const std::function<Failure(qint64)> &tooLong)
+{
+    if (const InputSpool *kept = wholeCopies().value(file))
+        return kept->path();
+    // A file that is not there, or a folder, is left for its reader to refuse.
+    struct stat status;
+    if (file != standardStreamName
+        && (::stat(QFile::encodeName(file).constData(), &status) != 0 || S_ISREG(status.st_mode)
+            || S_ISDIR(status.st_mode)))
+        return file;
+    QFile input;
+    if (file != standardStreamName)
+        input.setFileName(file);
+    if (!openInput(input, file))
+        return unreadableInput(file, input);
+
+    auto spool = std::make_unique<InputSpool>();
+    QByteArray piece(int(pieceBytes), Qt::Uninitialized);
+    for (;;) {
+        // One byte past the limit tells a copy of maxBytes from a longer one.
+        const qint64 room = maxBytes - spool->size();
+        const qint64 got = input.read(piece.data(), room < pieceBytes ? room + 1 : pieceBytes);
+        if (got < 0)
+            return unreadableInput(file, input);
+        if (spool->size() + got > maxBytes)
+            return tooLong(maxBytes);
+        const Outcome<Done> kept = spool->append(piece.constData(), got);
+        if (kept.failed())
+            return kept.failure().about(inputName(file));
+        if (got == 0)
+            break;
+    }
+    wholeCopies().insert(file, spool.get());
+    files.push_back(file);
+    spools.push_back(std::move(spool));
+    return spools.back()->path();
+}
 
 RereadableInput::RereadableInput(const QString &path, InputSpool &inputSpool) : file(path), spool(inputSpool)
 {
@@ -31,14 +98,18 @@ QString RereadableInput::name() const
 
 Failure RereadableInput::unreadable() const
 {
-    return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: %2").arg(name(), input.errorString()));
+    return unreadableInput(file, input);
 }
 
 Outcome<Done> RereadableInput::start()
 {
     ++readings;
     position = 0;
-    if (readings > 1 && spooled)
+    if (readings == 1 && (copy = wholeCopies().value(file)))
+        spoolEnd = copy->size();
+    else if (spooled)
+        copy = &spool;
+    if (copy)
         return done;
     if (readings == 1 && file != standardStreamName && QFileInfo(file).isDir())
         return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: it is a folder").arg(name()));
@@ -68,8 +139,8 @@ Outcome<qint64> RereadableInput::readFile(char *data, qint64 size)
 
 Outcome<qint64> RereadableInput::read(char *data, qint64 size)
 {
-    if (readings > 1 && spooled) {
-        const Outcome<qint64> got = spool.read(spoolStart + position, data,
+    if (copy) {
+        const Outcome<qint64> got = copy->read(spoolStart + position, data,
                                                qMin(size, spoolEnd - spoolStart - position));
         if (got.failed())
             return got.failure().about(name());

@@ -12,12 +12,38 @@
 #include <QtCore/QStringList>
 #include <QtCore/QVector>
 
-#include <sys/stat.h>
-
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace velkora {
+
+// Inputs read to their end before any reader of them begins, each into a spool of its
+// own: a picture reader takes a name and opens it more than once, and print reads a
+// file's first bytes to tell a picture from text. Standard input and anything that is
+// not a regular file (a pipe, a device) can be read only once, so they are kept; a
+// RereadableInput of a kept input then reads the copy under the input's own name.
+class SpooledInputs
+{
+public:
+    SpooledInputs() = default;
+    ~SpooledInputs();
+    SpooledInputs(const SpooledInputs &) = delete;
+    SpooledInputs &operator=(const SpooledInputs &) = delete;
+
+    // A name to open file by, as often as need be: the file itself when it is a regular
+    // file, else its copy. A copy takes at most maxBytes; past that, the failure
+    // tooLong(maxBytes) gives. A temporary folder that takes no more is an output
+    // failure.
+    Outcome<QString> path(const QString &file, qint64 maxBytes, const std::function<Failure(qint64)> &tooLong);
+    Outcome<QString> path(const QString &file);
+
+private:
+    std::vector<QString> files;
+    std::vector<std::unique_ptr<InputSpool>> spools;
+};
 
 class RereadableInput
 {
@@ -32,7 +58,8 @@ public:
 
     // Begins a reading at the first byte. The first reading opens the input; standard
     // input and anything that is not a regular file (a pipe, a device) is copied into
-    // the spool as it is read, and read from there afterwards. A regular file is
+    // the spool as it is read, and read from there afterwards (from the first reading
+    // on, where SpooledInputs already holds it). A regular file is
     // opened again by its name, and must still be the same file, unchanged.
     Outcome<Done> start();
     // Up to size bytes; 0 at the end.
@@ -46,6 +73,8 @@ private:
 
     QString file;
     InputSpool &spool;
+    // Where the copy is read from: spool, or the one SpooledInputs made.
+    const InputSpool *copy = nullptr;
     QFile input;
     int readings = 0;
     bool spooled = false;

@@ -3,7 +3,6 @@
 #include "delivery/delivery.h"
 #include "delivery/inputAsDestination.h"
 #include "jobFileBlocks.h"
-#include "paper/paperLength.h"
 #include "options.h"
 #include "paperLimit.h"
 #include "rereadableInput.h"
@@ -68,22 +67,22 @@ Outcome<Done> sendJobs(const SendOptions &options)
     const Outcome<Done> notItsInput = refuseInputAsDestination(options.jobs, options.print.delivery.destination);
     if (notItsInput.failed())
         return notItsInput;
-    const Outcome<std::shared_ptr<Transport>> transport = transportFor(options.print.delivery);
+    const Outcome<std::unique_ptr<Transport>> transport = transportFor(options.print.delivery);
     if (transport.failed())
         return transport.failure();
     stopRequest::watch();
 
     RereadableInputs inputs(options.jobs);
-    const Outcome<JobCount> count = countBlocks(*jobBlocks(options, inputs,
-                                                           options.raw ? JobFileBlocks::AsItIs
-                                                                       : JobFileBlocks::RefusingUnreadable));
-    if (count.failed())
-        return count.failure();
-    const Outcome<QString> metres = count.value().paperWithin(options.print.maxPaperMetres);
+    const std::unique_ptr<JobFileBlocks> checked =
+        jobBlocks(options, inputs, options.raw ? JobFileBlocks::AsItIs : JobFileBlocks::RefusingUnreadable);
+    const Outcome<JobSize> size = countBlocks(*checked);
+    if (size.failed())
+        return size.failure();
+    const Outcome<QString> metres = paperWithinLimit(checked->paperDots(), options.print.maxPaperMetres);
     if (metres.failed())
         return metres.failure();
     const std::unique_ptr<JobFileBlocks> sent = jobBlocks(options, inputs, JobFileBlocks::AsItIs);
-    return deliver(*sent, count.value().size(), *transport.value(), options.print.delivery.showProgress, metres.value(),
+    return deliver(*sent, size.value(), *transport.value(), options.print.delivery.showProgress, metres.value(),
                    DeliveredCount::Bytes);
 }
 

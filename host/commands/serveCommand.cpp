@@ -1,15 +1,15 @@
 #include "commands.h"
 
 #include "options.h"
-#include "serve/descriptorBudget.h"
 #include "serve/jobPageServer.h"
 #include "serve/listenAddress.h"
-#include "serve/serveFolder.h"
+#include "serve/jobFolder.h"
 #include "serve/serveLog.h"
 #include "serve/virtualPrinter.h"
 #include "support/stopSignals.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QSaveFile>
 
 #include <memory>
 
@@ -30,7 +30,24 @@ struct ServeOptions
     // Set when the page of received jobs is served.
     bool web = false;
     ListenAddress webAddress;
+    // Where to tell another program that serve is ready; empty for nowhere.
+    QString readyFile;
 };
+
+// key=value lines, written whole under a temporary name and renamed, so that a reader
+// finds the old file, the new one or none, never a part.
+Outcome<Done> writeReadyFile(const QString &path, const QList<QPair<QString, QString>> &values)
+{
+    QByteArray text;
+    for (const auto &value : values)
+        text += value.first.toUtf8() + '=' + value.second.toUtf8() + '\n';
+    QSaveFile file(path);
+    // QSaveFile's commit checks only what its writes saw: the last buffer's fate is flush's.
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.flush() || !file.commit())
+        return Failure(ExitStatus::Output,
+                       QStringLiteral("cannot write the ready file %1: %2").arg(path, file.errorString()));
+    return done;
+}
 
 Outcome<qint64> maxBytesOption(const QCommandLineParser &parser)
 {
@@ -77,13 +94,14 @@ Outcome<ServeOptions> serveOptions(const QCommandLineParser &parser)
         options.web = true;
         options.webAddress = webAddress.value();
     }
+    options.readyFile = parser.value(QStringLiteral("ready-file"));
     return options;
 }
 
 Outcome<Done> serve(const ServeOptions &options)
 {
     const QString &folder = options.printer.folder;
-    const Outcome<Done> prepared = prepareServeFolder(folder, serveLogLine);
+    const Outcome<Done> prepared = JobFolder(folder).prepare(serveLogLine);
     if (prepared.failed())
         return prepared;
     const Outcome<int> cap = connectionsWithinDescriptorLimit(options.printer.maxConnections, serveLogLine);
@@ -111,18 +129,36 @@ Outcome<Done> serve(const ServeOptions &options)
         serveLogLine(QStringLiteral("the page of received jobs is on %1").arg(page->address()));
     }
 
+    QList<QPair<QString, QString>> ready = {{QStringLiteral("printer"), printer.address()}};
+    if (page)
+        ready.append({QStringLiteral("page"), page->address()});
+    ready.append({QStringLiteral("pid"), QString::number(QCoreApplication::applicationPid())});
+    const auto tellReady = [&](const QString &state) {
+        QList<QPair<QString, QString>> values = ready;
+        values.append({QStringLiteral("state"), state});
+        return options.readyFile.isEmpty() ? Outcome<Done>(done) : writeReadyFile(options.readyFile, values);
+    };
+
     // The first signal lets the jobs under way finish; a second one cuts them off.
     int signalsSeen = 0;
     StopSignals stopSignals;
     const Outcome<Done> installed = stopSignals.install([&]() {
-        if (++signalsSeen == 1)
+        if (++signalsSeen == 1) {
+            // Told before the log says so, as at the start.
+            const Outcome<Done> told = tellReady(QStringLiteral("stopping"));
+            if (told.failed())
+                serveLogLine(told.failure().message());
             printer.stop([]() { QCoreApplication::exit(0); });
-        else
+        } else {
             printer.cutOff();
+        }
     });
     if (installed.failed())
         return installed;
 
+    const Outcome<Done> told = tellReady(QStringLiteral("listening"));
+    if (told.failed())
+        return told;
     serveLogLine(QStringLiteral("listening on %1; jobs go to %2").arg(printer.address(), folder));
     QCoreApplication::exec();
     return Failure(ExitStatus::Stopped, QStringLiteral("serve stopped by a signal"));
@@ -156,6 +192,11 @@ void describeServeCommand(QCommandLineParser &parser)
                                      "on HOST:PORT (127.0.0.1:8080 for this machine only). Requests must arrive "
                                      "within --idle-timeout."),
                       QStringLiteral("HOST:PORT")});
+    parser.addOption({QStringLiteral("ready-file"),
+                      QStringLiteral("Once listening, write key=value lines to PATH, whole or not at all: printer "
+                                     "(HOST:PORT), page (with --web), pid, and state (listening, then stopping "
+                                     "after the first signal). For programs that start serve."),
+                      QStringLiteral("PATH")});
 }
 
 Outcome<Done> runServeCommand(const QCommandLineParser &parser)

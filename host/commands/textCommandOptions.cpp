@@ -1,7 +1,9 @@
 #include "textCommandOptions.h"
 
-#include "gbkColumns.h"
 #include "options.h"
+#include "gbkCodec.h"
+
+#include <gbkCells.h>
 
 namespace velkora {
 
@@ -53,7 +55,7 @@ Outcome<QString> standIn(const QString &value)
                               || (value.size() == 2 && value.at(0).isHighSurrogate() && value.at(1).isLowSurrogate());
     if (!oneCharacter || value.at(0).unicode() < 0x20 || value.at(0).unicode() == 0x7F)
         return badValue(name, value, QStringLiteral("give one printable character"));
-    if (GbkColumns(*gbk.value()).of(value) == 0)
+    if (printer::GbkCells(*gbk.value()).of(value) == 0)
         return badValue(name, value, QStringLiteral("GBK has no form for it either; give one it has"));
     return value;
 }

@@ -4,9 +4,15 @@
 #include "support/stopRequest.h"
 #include "support/messageWords.h"
 
+#include <deque>
+
 namespace velkora {
 
 namespace {
+
+// Chunks are small (76 bytes for a dot line): they go out in runs of this much, a
+// system call each, not one for every chunk.
+const int runBytes = 64 * 1024;
 
 struct Delivered
 {
@@ -14,20 +20,64 @@ struct Delivered
     JobSize size;
 };
 
-Failure withCount(const Failure &failure, const Transport &transport, const Delivered &job, qint64 chunks, qint64 bytes)
+// The chunks whose bytes have all been delivered, as the transport counts delivered
+// bytes. The ends of the chunks written since the last count are kept, no more: a
+// transport holds back at most what its system's buffers take.
+class DeliveredChunks
+{
+public:
+    explicit DeliveredChunks(const Transport &transport) : transport(transport) {}
+
+    void written(qint64 chunkEnd)
+    {
+        // A job file is never counted: it is all there or not at all.
+        if (!transport.printsAsItGoes())
+            return;
+        ends.push_back(chunkEnd);
+        if (qint64(ends.size()) >= countAt) {
+            count();
+            countAt = qMax<qint64>(minimumCountAt, 2 * qint64(ends.size()));
+        }
+    }
+    void count()
+    {
+        const qint64 delivered = transport.deliveredBytes();
+        while (!ends.empty() && ends.front() <= delivered) {
+            ++chunks;
+            bytes = ends.front();
+            ends.pop_front();
+        }
+    }
+
+    qint64 chunks = 0;
+    qint64 bytes = 0;
+
+private:
+    static constexpr qint64 minimumCountAt = 1024;
+    const Transport &transport;
+    std::deque<qint64> ends;
+    qint64 countAt = minimumCountAt;
+};
+
+Failure withCount(const Failure &failure, const Transport &transport, const Delivered &job, DeliveredChunks &delivered)
 {
     if (!transport.printsAsItGoes())
         return failure;
+    delivered.count();
+    const bool whole = delivered.chunks == job.size.chunks && delivered.bytes == job.size.bytes;
+    const QString rest = whole ? QString() : QStringLiteral(", the rest not sent");
     if (job.count == DeliveredCount::Bytes)
-        return Failure(failure.status(), QStringLiteral("%1; delivered %2 of %3, the rest not sent")
-                                             .arg(failure.message())
-                                             .arg(bytes)
-                                             .arg(counted(job.size.bytes, "byte", "bytes")));
+        return Failure(failure.status(),
+                       QStringLiteral("%1; delivered %2 of %3 %4%5")
+                           .arg(failure.message())
+                           .arg(delivered.bytes)
+                           .arg(counted(job.size.bytes, "byte", "bytes"), transport.deliveredMeaning(), rest));
     return Failure(failure.status(),
-                   QStringLiteral("%1; delivered %2 of %3 (%4), the rest not sent")
+                   QStringLiteral("%1; delivered %2 of %3 (%4 %5)%6")
                        .arg(failure.message())
-                       .arg(chunks)
-                       .arg(counted(job.size.chunks, "chunk", "chunks"), counted(bytes, "byte", "bytes")));
+                       .arg(delivered.chunks)
+                       .arg(counted(job.size.chunks, "chunk", "chunks"), counted(delivered.bytes, "byte", "bytes"),
+                            transport.deliveredMeaning(), rest));
 }
 
 Failure changedJob(const JobSize &size)
@@ -70,32 +120,54 @@ Outcome<Done> deliver(ChunkBlocks &blocks, const JobSize &size, Transport &trans
     stopRequest::defer();
 
     Progress progress(size.chunks, size.bytes, paper, showProgress);
+    DeliveredChunks delivered(transport);
+    // What has been handed to the transport, and the run that gathers until it is.
     qint64 chunks = 0;
     qint64 bytes = 0;
+    ChunkRun run;
+    run.bytes.reserve(runBytes);
+    const auto writeRun = [&]() -> Outcome<Done> {
+        if (run.ends.isEmpty())
+            return done;
+        if (stopRequest::signalNumber() != 0)
+            return stopRequest::stopped();
+        const Outcome<Done> written = transport.write(run);
+        if (written.failed())
+            return written;
+        chunks += run.ends.size();
+        bytes += run.bytes.size();
+        progress.sent(chunks, bytes);
+        run.bytes.resize(0);
+        run.ends.resize(0);
+        return done;
+    };
     for (;;) {
         const Outcome<QVector<QByteArray>> block = blocks.next();
         if (block.failed())
-            return withCount(block.failure(), transport, job, chunks, bytes);
+            return withCount(block.failure(), transport, job, delivered);
         if (block.value().isEmpty())
             break;
-        if (chunks + block.value().size() > size.chunks)
-            return withCount(changedJob(size), transport, job, chunks, bytes);
+        if (chunks + run.ends.size() + block.value().size() > size.chunks)
+            return withCount(changedJob(size), transport, job, delivered);
         for (const QByteArray &chunk : block.value()) {
-            if (stopRequest::signalNumber() != 0)
-                return withCount(stopRequest::stopped(), transport, job, chunks, bytes);
-            const Outcome<Done> written = transport.write(chunk);
-            if (written.failed())
-                return withCount(written.failure(), transport, job, chunks, bytes);
-            ++chunks;
-            bytes += chunk.size();
-            progress.sent(chunks, bytes);
+            if (!run.ends.isEmpty() && run.bytes.size() + chunk.size() > runBytes) {
+                const Outcome<Done> written = writeRun();
+                if (written.failed())
+                    return withCount(written.failure(), transport, job, delivered);
+            }
+            run.bytes += chunk;
+            run.ends.append(run.bytes.size());
+            delivered.written(bytes + run.bytes.size());
         }
     }
+    const Outcome<Done> written = writeRun();
+    if (written.failed())
+        return withCount(written.failure(), transport, job, delivered);
     if (chunks != size.chunks || bytes != size.bytes)
-        return withCount(changedJob(size), transport, job, chunks, bytes);
+        return withCount(changedJob(size), transport, job, delivered);
     const Outcome<Done> finished = transport.finish();
     if (finished.failed())
-        return withCount(finished.failure(), transport, job, chunks, bytes);
+        return withCount(finished.failure(), transport, job, delivered);
     return done;
 }
 

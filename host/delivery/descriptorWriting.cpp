@@ -2,6 +2,9 @@
 
 #include "support/stopRequest.h"
 
+#include <QtCore/QDeadlineTimer>
+
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -16,11 +19,12 @@ namespace {
 
 enum class Room { ready, timedOut, stopped, failed };
 
-Room waitForRoom(int descriptor, int timeoutMs)
+// Once a stop has come, its wake descriptor stays readable: it is watched only until then.
+Room waitForRoom(int descriptor, int timeoutMs, bool watchStop)
 {
     pollfd watched[2] = {{descriptor, POLLOUT, 0}, {stopRequest::wakeDescriptor(), POLLIN, 0}};
-    const int ready = ::poll(watched, watched[1].fd < 0 ? 1 : 2, timeoutMs);
-    if (stopRequest::signalNumber() != 0)
+    const int ready = ::poll(watched, watchStop && watched[1].fd >= 0 ? 2 : 1, timeoutMs);
+    if (watchStop && stopRequest::signalNumber() != 0)
         return Room::stopped;
     if (ready < 0)
         return errno == EINTR ? Room::ready : Room::failed;
@@ -37,18 +41,30 @@ QString DescriptorWrite::reason() const
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-DescriptorWrite writeWithin(int descriptor, const char *data, qint64 size, int timeoutMs)
+DescriptorWrite writeWithin(int descriptor, const ChunkRun &run, int timeoutMs)
 {
     const int flags = ::fcntl(descriptor, F_GETFL);
     const bool blocking = flags >= 0 && !(flags & O_NONBLOCK);
+    const char *data = run.bytes.constData();
+    qint64 size = run.bytes.size();
     DescriptorWrite outcome;
     bool waited = blocking;
+    bool stopping = false;
+    QDeadlineTimer stopDeadline;
     while (outcome.written < size) {
         if (waited) {
-            const Room room = waitForRoom(descriptor, timeoutMs);
+            const Room room = waitForRoom(descriptor, stopping ? int(stopDeadline.remainingTime()) : timeoutMs,
+                                          !stopping);
             if (room == Room::stopped) {
-                outcome.result = DescriptorWrite::stopped;
-                return outcome;
+                const auto chunkEnd = std::lower_bound(run.ends.cbegin(), run.ends.cend(), outcome.written);
+                if (outcome.written == 0 || (chunkEnd != run.ends.cend() && *chunkEnd == outcome.written)) {
+                    outcome.result = DescriptorWrite::stopped;
+                    return outcome;
+                }
+                stopping = true;
+                stopDeadline.setRemainingTime(timeoutMs);
+                size = chunkEnd == run.ends.cend() ? size : *chunkEnd;
+                continue;
             }
             if (room == Room::timedOut) {
                 outcome.result = DescriptorWrite::timedOut;
@@ -75,6 +91,8 @@ DescriptorWrite writeWithin(int descriptor, const char *data, qint64 size, int t
         outcome.written += taken;
         waited = blocking;
     }
+    if (stopping)
+        outcome.result = DescriptorWrite::stopped;
     return outcome;
 }
 
@@ -82,7 +100,10 @@ Failure unfinishedWrite(const DescriptorWrite &outcome, const QString &timedOut,
 {
     if (outcome.result == DescriptorWrite::stopped)
         return stopRequest::stopped();
-    return Failure(ExitStatus::Delivery, outcome.result == DescriptorWrite::timedOut ? timedOut : failed);
+    const QString why = outcome.result == DescriptorWrite::timedOut ? timedOut : failed;
+    if (stopRequest::signalNumber() != 0)
+        return Failure(ExitStatus::Stopped, stopRequest::stopped().message() + QStringLiteral("; ") + why);
+    return Failure(ExitStatus::Delivery, why);
 }
 
 } // namespace velkora

@@ -5,6 +5,7 @@
 // the writer waits for room with poll(), which a stop signal also ends.
 
 #include "support/outcome.h"
+#include "transport.h"
 
 #include <QtCore/QString>
 
@@ -21,13 +22,15 @@ struct DescriptorWrite
     QString reason() const;
 };
 
-// Waits at most timeoutMs each time the descriptor takes nothing. A descriptor in
+// Waits at most timeoutMs each time the descriptor takes nothing. A stop ends the write
+// where a chunk of the run ends: at once where the bytes taken end one, else at the
+// next end, all within timeoutMs of the stop. A descriptor in
 // blocking mode (standard output, shared with the shell) is given no more than a pipe
 // takes at once after poll() has found room, so that the write itself cannot block.
-DescriptorWrite writeWithin(int descriptor, const char *data, qint64 size, int timeoutMs);
+DescriptorWrite writeWithin(int descriptor, const ChunkRun &run, int timeoutMs);
 
 // For a write that did not finish: the stopped failure, or the transport failure
-// with the sentence for a timeout or for a failure.
+// with the sentence for a timeout or for a failure, led by the stop when one came.
 Failure unfinishedWrite(const DescriptorWrite &outcome, const QString &timedOut, const QString &failed);
 
 } // namespace velkora

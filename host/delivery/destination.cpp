@@ -128,27 +128,27 @@ Outcome<Destination> parseDestination(const QString &destination)
     return parsed;
 }
 
-Outcome<std::shared_ptr<Transport>> transportFor(const DeliveryOptions &options)
+Outcome<std::unique_ptr<Transport>> transportFor(const DeliveryOptions &options)
 {
-    Outcome<Destination> parsed = parseDestination(options.destination);
-    if (parsed.failed())
-        return parsed.failure();
-    Destination &destination = parsed.value();
+    const Destination &destination = options.destination;
     switch (destination.kind) {
-    case Destination::Tcp:
-        destination.tcp.connectTimeoutMs = options.connectTimeoutMs;
-        destination.tcp.writeTimeoutMs = options.writeTimeoutMs;
-        destination.tcp.retries = options.retries;
-        return std::shared_ptr<Transport>(std::make_shared<TcpTransport>(destination.tcp));
+    case Destination::Tcp: {
+        TcpSettings tcp = destination.tcp;
+        tcp.connectTimeoutMs = options.connectTimeoutMs;
+        tcp.writeTimeoutMs = options.writeTimeoutMs;
+        tcp.closeTimeoutMs = options.closeTimeoutMs;
+        tcp.retries = options.retries;
+        return std::unique_ptr<Transport>(std::make_unique<TcpTransport>(tcp));
+    }
     case Destination::Serial:
-        return std::shared_ptr<Transport>(std::make_shared<SerialTransport>(destination.serial,
+        return std::unique_ptr<Transport>(std::make_unique<SerialTransport>(destination.serial,
                                                                             options.writeTimeoutMs));
     case Destination::Device:
-        return std::shared_ptr<Transport>(std::make_shared<DeviceTransport>(destination.path, options.writeTimeoutMs));
+        return std::unique_ptr<Transport>(std::make_unique<DeviceTransport>(destination.path, options.writeTimeoutMs));
     case Destination::File:
         break;
     }
-    return std::shared_ptr<Transport>(std::make_shared<FileTransport>(destination.path));
+    return std::unique_ptr<Transport>(std::make_unique<FileTransport>(destination.path));
 }
 
 } // namespace velkora

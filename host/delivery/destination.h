@@ -12,31 +12,34 @@
 
 namespace velkora {
 
-struct DeliveryOptions
-{
-    QString destination = QStringLiteral("-");
-    int connectTimeoutMs = 5000;
-    int writeTimeoutMs = 30000;
-    int retries = 2;
-    // A progress line on standard error while the job goes out.
-    bool showProgress = false;
-};
-
 // A destination read, before anything is opened.
 struct Destination
 {
     enum Kind { File, Device, Serial, Tcp };
-    Kind kind = File;
+    Kind kind = Device;
     // The file or the device; "-" is standard output.
-    QString path;
+    QString path = QStringLiteral("-");
     SerialSettings serial;
     // The host and the port; the timeouts and retries come from the options.
     TcpSettings tcp;
 };
 
+struct DeliveryOptions
+{
+    // --to, read where the options are.
+    Destination destination;
+    int connectTimeoutMs = 5000;
+    int writeTimeoutMs = 30000;
+    int closeTimeoutMs = 3000;
+    int retries = 2;
+    // A progress line on standard error while the job goes out.
+    bool showProgress = false;
+};
+
+// Every part of --to checked; a file or a device told apart by what is there now.
 Outcome<Destination> parseDestination(const QString &destination);
 
-Outcome<std::shared_ptr<Transport>> transportFor(const DeliveryOptions &options);
+Outcome<std::unique_ptr<Transport>> transportFor(const DeliveryOptions &options);
 
 } // namespace velkora
 

@@ -26,14 +26,14 @@ bool isPipe(const QByteArray &path)
 
 } // namespace
 
-Outcome<int> openDeviceWithin(const QString &path, const QString &name, int timeoutMs)
+Outcome<UniqueFd> openDeviceWithin(const QString &path, const QString &name, int timeoutMs)
 {
     const QByteArray encoded = QFile::encodeName(path);
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
         const int descriptor = ::open(encoded.constData(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
         if (descriptor >= 0)
-            return descriptor;
+            return UniqueFd(descriptor);
         if (errno == EINTR)
             continue;
         // ENXIO is what a pipe without a reader answers a non-blocking open.

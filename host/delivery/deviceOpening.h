@@ -6,6 +6,7 @@
 // long as they like.
 
 #include "support/outcome.h"
+#include "support/uniqueFd.h"
 
 #include <QtCore/QString>
 
@@ -13,7 +14,7 @@ namespace velkora {
 
 // The descriptor, in non-blocking mode. A pipe nobody reads yet is tried again for up
 // to timeoutMs; name is the device's name for the messages.
-Outcome<int> openDeviceWithin(const QString &path, const QString &name, int timeoutMs);
+Outcome<UniqueFd> openDeviceWithin(const QString &path, const QString &name, int timeoutMs);
 
 } // namespace velkora
 

@@ -5,6 +5,8 @@
 #include "support/standardStreams.h"
 #include "support/messageWords.h"
 
+#include <algorithm>
+
 #include <unistd.h>
 
 namespace velkora {
@@ -16,18 +18,6 @@ DeviceTransport::DeviceTransport(const QString &devicePath, int writeTimeout)
 {
 }
 
-DeviceTransport::~DeviceTransport()
-{
-    close();
-}
-
-void DeviceTransport::close()
-{
-    if (descriptor >= 0 && descriptor != STDOUT_FILENO)
-        ::close(descriptor);
-    descriptor = -1;
-}
-
 Outcome<Done> DeviceTransport::open()
 {
     // Standard output keeps the mode the shell gave it: it may be shared with other
@@ -36,23 +26,39 @@ Outcome<Done> DeviceTransport::open()
         descriptor = STDOUT_FILENO;
         return done;
     }
-    const Outcome<int> opened = openDeviceWithin(path, name, writeTimeoutMs);
-    if (opened.failed())
-        return opened.failure();
-    descriptor = opened.value();
+    Outcome<UniqueFd> device = openDeviceWithin(path, name, writeTimeoutMs);
+    if (device.failed())
+        return device.failure();
+    opened = std::move(device).take();
+    descriptor = opened.get();
     return done;
 }
 
-Outcome<Done> DeviceTransport::write(const QByteArray &chunk)
+namespace {
+
+// What a device takes is there: a chunk cut short says how much of it went.
+QString partOfChunk(const ChunkRun &run, qint64 written)
 {
-    // What a device takes is there: a chunk cut short says how much of it went.
-    const DescriptorWrite outcome = writeWithin(descriptor, chunk.constData(), chunk.size(), writeTimeoutMs);
+    const auto end = std::upper_bound(run.ends.cbegin(), run.ends.cend(), written);
+    if (end == run.ends.cend())
+        return QString();
+    const qint64 start = end == run.ends.cbegin() ? 0 : *(end - 1);
+    if (written == start)
+        return QString();
+    return QStringLiteral(" after %1 of the chunk's %2")
+        .arg(written - start)
+        .arg(counted(*end - start, "byte", "bytes"));
+}
+
+} // namespace
+
+Outcome<Done> DeviceTransport::write(const ChunkRun &run)
+{
+    const DescriptorWrite outcome = writeWithin(descriptor, run, writeTimeoutMs);
+    written += outcome.written;
     if (outcome.result == DescriptorWrite::done)
         return done;
-    const QString partly = outcome.written == 0 ? QString()
-                                                : QStringLiteral(" after %1 of the chunk's %2")
-                                                      .arg(outcome.written)
-                                                      .arg(counted(chunk.size(), "byte", "bytes"));
+    const QString partly = partOfChunk(run, outcome.written);
     return unfinishedWrite(outcome,
                            QStringLiteral("%1 took no data for %2 ms%3").arg(name).arg(writeTimeoutMs).arg(partly),
                            QStringLiteral("cannot write to %1: %2%3").arg(name, outcome.reason(), partly));
@@ -60,7 +66,8 @@ Outcome<Done> DeviceTransport::write(const QByteArray &chunk)
 
 Outcome<Done> DeviceTransport::finish()
 {
-    close();
+    opened.reset();
+    descriptor = -1;
     return done;
 }
 

@@ -4,6 +4,7 @@
 // A printer device such as /dev/usb/lp0, a named pipe, or standard output: each chunk
 // written straight through, in order, and never waited on past the write timeout.
 
+#include "support/uniqueFd.h"
 #include "transport.h"
 
 #include <QtCore/QString>
@@ -14,21 +15,22 @@ class DeviceTransport : public Transport
 {
 public:
     DeviceTransport(const QString &path, int writeTimeoutMs);
-    ~DeviceTransport() override;
-    DeviceTransport(const DeviceTransport &) = delete;
-    DeviceTransport &operator=(const DeviceTransport &) = delete;
 
     Outcome<Done> open() override;
-    Outcome<Done> write(const QByteArray &chunk) override;
+    Outcome<Done> write(const ChunkRun &run) override;
     Outcome<Done> finish() override;
+    // What a device or a pipe holds cannot be told from what its reader has.
+    qint64 deliveredBytes() const override { return written; }
+    QString deliveredMeaning() const override { return QStringLiteral("handed to the system"); }
 
 private:
-    void close();
-
     QString path;
     QString name;
     int writeTimeoutMs;
+    // Standard output is written to, never owned.
     int descriptor = -1;
+    UniqueFd opened;
+    qint64 written = 0;
 };
 
 } // namespace velkora

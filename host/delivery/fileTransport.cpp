@@ -7,12 +7,6 @@
 
 namespace velkora {
 
-namespace {
-
-const int blockSize = 64 * 1024;
-
-} // namespace
-
 FileTransport::FileTransport(const QString &path) : file(path)
 {
 }
@@ -26,44 +20,37 @@ Outcome<Done> FileTransport::open()
 {
     if (!file.open(QIODevice::WriteOnly))
         return failure(file.errorString());
-    pending.reserve(2 * blockSize);
     return done;
 }
 
 // Written to the descriptor directly: the toolkit's file layer loses the reason
 // for a failed write (a full disk, a file-size limit) on the way up.
-Outcome<Done> FileTransport::writePending()
+Outcome<Done> FileTransport::write(const ChunkRun &run)
 {
-    const char *data = pending.constData();
-    qint64 left = pending.size();
+    const char *data = run.bytes.constData();
+    qint64 left = run.bytes.size();
     while (left > 0) {
-        const ssize_t written = ::write(file.handle(), data, size_t(left));
-        if (written < 0 && errno == EINTR)
+        const ssize_t taken = ::write(file.handle(), data, size_t(left));
+        if (taken < 0 && errno == EINTR)
             continue;
-        if (written < 0)
+        if (taken < 0)
             return failure(QString::fromLocal8Bit(std::strerror(errno)));
-        data += written;
-        left -= written;
+        data += taken;
+        left -= taken;
+        written += taken;
     }
-    pending.resize(0);
     return done;
-}
-
-Outcome<Done> FileTransport::write(const QByteArray &chunk)
-{
-    pending += chunk;
-    if (pending.size() < blockSize)
-        return done;
-    return writePending();
 }
 
 Outcome<Done> FileTransport::finish()
 {
-    const Outcome<Done> written = writePending();
-    if (written.failed())
-        return written;
+    // The toolkit's commit syncs but lets a failed sync pass, and a disk may find itself
+    // full only then: a job that is not on the disk is not put in place.
+    if (::fsync(file.handle()) != 0)
+        return failure(QString::fromLocal8Bit(std::strerror(errno)));
     if (!file.commit())
         return failure(file.errorString());
+    synced = written;
     return done;
 }
 

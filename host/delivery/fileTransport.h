@@ -16,17 +16,18 @@ public:
     explicit FileTransport(const QString &path);
 
     Outcome<Done> open() override;
-    Outcome<Done> write(const QByteArray &chunk) override;
+    Outcome<Done> write(const ChunkRun &run) override;
     Outcome<Done> finish() override;
     bool printsAsItGoes() const override { return false; }
+    qint64 deliveredBytes() const override { return synced; }
+    QString deliveredMeaning() const override { return QStringLiteral("written and synced"); }
 
 private:
     Failure failure(const QString &reason) const;
-    Outcome<Done> writePending();
 
     QSaveFile file;
-    // Chunks are small (76 bytes for a dot line): they go to the disk in blocks.
-    QByteArray pending;
+    qint64 written = 0;
+    qint64 synced = 0;
 };
 
 } // namespace velkora

@@ -26,19 +26,19 @@ QString displayName(const QString &name, const QString &standardName)
 
 } // namespace
 
-Outcome<Done> refuseInputAsDestination(const QStringList &inputs, const QString &destination)
+Outcome<Done> refuseInputAsDestination(const QStringList &inputs, const Destination &destination)
 {
-    if (destination.startsWith(QLatin1String("tcp://")) || destination.startsWith(QLatin1String("serial:")))
+    if (destination.kind == Destination::Tcp || destination.kind == Destination::Serial)
         return done;
     struct stat output;
-    if (!regularFile(destination, STDOUT_FILENO, &output))
+    if (!regularFile(destination.path, STDOUT_FILENO, &output))
         return done;
     for (const QString &input : inputs) {
         struct stat read;
         if (regularFile(input, STDIN_FILENO, &read) && read.st_dev == output.st_dev && read.st_ino == output.st_ino)
             return Failure(ExitStatus::Usage,
                            QStringLiteral("the destination %1 is the input %2: the job would replace it")
-                               .arg(displayName(destination, QStringLiteral("standard output")),
+                               .arg(displayName(destination.path, QStringLiteral("standard output")),
                                     displayName(input, QStringLiteral("standard input"))));
     }
     return done;

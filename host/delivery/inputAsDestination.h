@@ -5,15 +5,16 @@
 // bytes. The same file is told by its device and inode, however it is named: a hard
 // link, a symbolic link, ./r.txt for r.txt, or standard input and output redirected.
 
+#include "destination.h"
 #include "support/outcome.h"
 
 #include <QtCore/QStringList>
 
 namespace velkora {
 
-// The usage failure when destination (as --to names it) is one of the regular files
-// in inputs ("-" is standard input); none otherwise.
-Outcome<Done> refuseInputAsDestination(const QStringList &inputs, const QString &destination);
+// The usage failure when destination is one of the regular files in inputs ("-" is
+// standard input); none otherwise.
+Outcome<Done> refuseInputAsDestination(const QStringList &inputs, const Destination &destination);
 
 } // namespace velkora
 

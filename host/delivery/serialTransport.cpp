@@ -1,5 +1,10 @@
 #include "serialTransport.h"
 
+#include "support/stopRequest.h"
+
+#include <sys/ioctl.h>
+#include <termios.h>
+
 namespace velkora {
 
 SerialTransport::SerialTransport(const SerialSettings &serialSettings, int writeTimeout)
@@ -41,11 +46,33 @@ Outcome<Done> SerialTransport::drain()
     return done;
 }
 
-Outcome<Done> SerialTransport::write(const QByteArray &chunk)
+// A chunk at a time: a run takes a minute to go down a slow line, and a stop is
+// taken between its chunks.
+Outcome<Done> SerialTransport::write(const ChunkRun &run)
 {
-    if (port.write(chunk) != chunk.size())
-        return failure(QStringLiteral("cannot write to"));
-    return drain();
+    int start = 0;
+    for (const int end : run.ends) {
+        if (start > 0 && stopRequest::signalNumber() != 0)
+            return stopRequest::stopped();
+        const qint64 taken = port.write(run.bytes.constData() + start, end - start);
+        if (taken > 0)
+            written += taken;
+        if (taken != end - start)
+            return failure(QStringLiteral("cannot write to"));
+        const Outcome<Done> drained = drain();
+        if (drained.failed())
+            return drained;
+        start = end;
+    }
+    return done;
+}
+
+qint64 SerialTransport::deliveredBytes() const
+{
+    int queued = 0;
+    if (!port.isOpen() || ::ioctl(int(port.handle()), TIOCOUTQ, &queued) != 0)
+        queued = 0;
+    return written - port.bytesToWrite() - queued;
 }
 
 Outcome<Done> SerialTransport::finish()

@@ -22,8 +22,11 @@ public:
     SerialTransport(const SerialSettings &settings, int writeTimeoutMs);
 
     Outcome<Done> open() override;
-    Outcome<Done> write(const QByteArray &chunk) override;
+    Outcome<Done> write(const ChunkRun &run) override;
     Outcome<Done> finish() override;
+    // What has left the system's output queue for the line.
+    qint64 deliveredBytes() const override;
+    QString deliveredMeaning() const override { return QStringLiteral("sent down the line"); }
 
 private:
     Failure failure(const QString &what) const;
@@ -32,6 +35,7 @@ private:
     SerialSettings settings;
     int writeTimeoutMs;
     QSerialPort port;
+    qint64 written = 0;
 };
 
 } // namespace velkora

@@ -1,10 +1,21 @@
 #include "tcpTransport.h"
 
 #include "descriptorWriting.h"
+#include "support/stopRequest.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QThread>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <iterator>
+
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace velkora {
 
@@ -23,6 +34,15 @@ unsigned long pauseAfterAttempt(int attempt)
 
 TcpTransport::TcpTransport(const TcpSettings &tcpSettings) : settings(tcpSettings)
 {
+}
+
+TcpTransport::~TcpTransport()
+{
+    if (ended || socket.socketDescriptor() < 0)
+        return;
+    const linger now = {1, 0};
+    ::setsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    socket.abort();
 }
 
 QString TcpTransport::address() const
@@ -55,10 +75,10 @@ Outcome<Done> TcpTransport::open()
 
 // Written to the connected socket directly: the toolkit's own wait for the bytes to
 // go cannot be ended by a stop signal.
-Outcome<Done> TcpTransport::write(const QByteArray &chunk)
+Outcome<Done> TcpTransport::write(const ChunkRun &run)
 {
-    const DescriptorWrite outcome = writeWithin(int(socket.socketDescriptor()), chunk.constData(), chunk.size(),
-                                                settings.writeTimeoutMs);
+    const DescriptorWrite outcome = writeWithin(int(socket.socketDescriptor()), run, settings.writeTimeoutMs);
+    written += outcome.written;
     if (outcome.result == DescriptorWrite::done)
         return done;
     return unfinishedWrite(
@@ -66,11 +86,66 @@ Outcome<Done> TcpTransport::write(const QByteArray &chunk)
         QStringLiteral("the connection to %1 broke: %2").arg(address(), outcome.reason()));
 }
 
+// A printer that cannot take the job resets the connection; one that has it closes
+// its side. Read on the descriptor: the toolkit reports a reset as an orderly close.
+// Whatever the printer says meanwhile (status bytes) is read and let go.
+Outcome<Done> TcpTransport::awaitPrinterClose()
+{
+    const int descriptor = int(socket.socketDescriptor());
+    const QDeadlineTimer deadline(settings.closeTimeoutMs);
+    for (;;) {
+        pollfd watched[2] = {{descriptor, POLLIN, 0}, {stopRequest::wakeDescriptor(), POLLIN, 0}};
+        const int ready = ::poll(watched, watched[1].fd < 0 ? 1 : 2, int(deadline.remainingTime()));
+        if (stopRequest::signalNumber() != 0)
+            return stopRequest::stopped();
+        if (ready < 0 && errno == EINTR)
+            continue;
+        // A printer that talks on and on is given no more time than a silent one.
+        if (ready == 0 || deadline.hasExpired()) {
+            std::fprintf(stderr,
+                         "velkora-print: the printer at %s kept the connection open %d ms after the job's last "
+                         "byte; counted as delivered\n",
+                         address().toLocal8Bit().constData(), settings.closeTimeoutMs);
+            return done;
+        }
+        char said[4096];
+        const ssize_t got = ::read(descriptor, said, sizeof said);
+        if (got > 0 || (got < 0 && (errno == EAGAIN || errno == EINTR)))
+            continue;
+        if (got == 0)
+            return done;
+        return Failure(ExitStatus::Delivery,
+                       errno == ECONNRESET
+                           ? QStringLiteral("the printer at %1 reset the connection after the job").arg(address())
+                           : QStringLiteral("the connection to %1 broke: %2")
+                                 .arg(address(), QString::fromLocal8Bit(std::strerror(errno))));
+    }
+}
+
+qint64 TcpTransport::deliveredBytes() const
+{
+    int queued = 0;
+    if (::ioctl(int(socket.socketDescriptor()), SIOCOUTQ, &queued) != 0)
+        return 0;
+    // Once the sending side is shut, the queue counts the FIN until it is acknowledged.
+    if (shutDown && queued > 0)
+        --queued;
+    return written - queued;
+}
+
+// The job's end is told by shutting down the sending side, as a printer's raw port
+// expects, and the printer's own close awaited, as CUPS's socket backend does.
 Outcome<Done> TcpTransport::finish()
 {
-    socket.disconnectFromHost();
-    if (socket.state() != QAbstractSocket::UnconnectedState)
-        socket.waitForDisconnected(settings.writeTimeoutMs);
+    if (::shutdown(int(socket.socketDescriptor()), SHUT_WR) != 0)
+        return Failure(ExitStatus::Delivery, QStringLiteral("the connection to %1 broke: %2")
+                                                 .arg(address(), QString::fromLocal8Bit(std::strerror(errno))));
+    shutDown = true;
+    const Outcome<Done> closed = awaitPrinterClose();
+    if (closed.failed())
+        return closed;
+    ended = true;
+    socket.abort();
     return done;
 }
 

@@ -15,6 +15,8 @@ struct TcpSettings
     quint16 port = 9100;
     int connectTimeoutMs = 5000;
     int writeTimeoutMs = 30000;
+    // How long the printer has, after the job's last byte, to close its side.
+    int closeTimeoutMs = 3000;
     // Further connection attempts after the first, each after a longer pause.
     int retries = 2;
 };
@@ -23,16 +25,29 @@ class TcpTransport : public Transport
 {
 public:
     explicit TcpTransport(const TcpSettings &settings);
+    // A job that did not end whole is cut off with a reset, so the printer does not
+    // take what it got for a whole job.
+    ~TcpTransport() override;
+    TcpTransport(const TcpTransport &) = delete;
+    TcpTransport &operator=(const TcpTransport &) = delete;
 
     Outcome<Done> open() override;
-    Outcome<Done> write(const QByteArray &chunk) override;
+    Outcome<Done> write(const ChunkRun &run) override;
     Outcome<Done> finish() override;
+    // What the printer's system has acknowledged: the rest may never arrive.
+    qint64 deliveredBytes() const override;
+    QString deliveredMeaning() const override { return QStringLiteral("acknowledged by the printer"); }
 
 private:
     QString address() const;
+    Outcome<Done> awaitPrinterClose();
 
     TcpSettings settings;
     QTcpSocket socket;
+    // The job went whole, and the printer closed or was given its time to.
+    bool ended = false;
+    bool shutDown = false;
+    qint64 written = 0;
 };
 
 } // namespace velkora

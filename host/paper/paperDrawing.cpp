@@ -5,6 +5,7 @@
 #include <paperBands.h>
 
 #include <QtCore/QFile>
+#include <QtGui/QGuiApplication>
 
 #include <algorithm>
 
@@ -46,11 +47,12 @@ Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const 
         return cannotRead(job);
     if (bands.rows() > maxRows)
         return Failure(ExitStatus::Input,
-                       QStringLiteral("its drawing would be %1 pixel rows long, over the limit of %2 "
-                                      "(--max-rows; PNG holds at most %3)")
+                       QStringLiteral("its drawing would be %1 pixel rows long, over the limit of %2 (%3)")
                            .arg(bands.rows())
                            .arg(maxRows)
-                           .arg(PaperPng::largestHeight));
+                           .arg(options.rowLimitNote.isEmpty()
+                                    ? QStringLiteral("--max-rows; PNG holds at most %1").arg(PaperPng::largestHeight)
+                                    : options.rowLimitNote));
 
     QImage band(bands.width(), bands.bandRows(), QImage::Format_Grayscale8);
     QByteArray row(bands.width(), Qt::Uninitialized);
@@ -74,6 +76,16 @@ Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const 
             return written;
     }
     return png.commit();
+}
+
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv, bool drawsPaper)
+{
+    if (!drawsPaper)
+        return std::make_unique<QCoreApplication>(argc, argv);
+    // The paper is only ever drawn into files: a display, even one named but out of
+    // reach, has nothing to add, and a platform that cannot start aborts the program.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return std::make_unique<QGuiApplication>(argc, argv);
 }
 
 } // namespace velkora

@@ -11,7 +11,10 @@
 #include <jobReader.h>
 #include <paperRenderer.h>
 
+#include <QtCore/QCoreApplication>
+
 #include <functional>
+#include <memory>
 
 namespace velkora {
 
@@ -22,6 +25,8 @@ struct JobDrawingOptions
 
     PaperLook look;
     qint64 maxRows = defaultMaxRows;
+    // Where the limit comes from, for a drawing over it; empty for preview's --max-rows.
+    QString rowLimitNote;
     // Each warning as the job is read; may be empty.
     std::function<void(const DecodeWarning &)> warning;
 };
@@ -29,6 +34,11 @@ struct JobDrawingOptions
 // pngPath "-" is standard output. A job that cannot be read or drawn is an input
 // failure whose sentence does not name the job; a PNG not written, an output failure.
 Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const JobDrawingOptions &options);
+
+// The toolkit application for a run of velkora-print. A command that draws the paper
+// needs the toolkit's fonts, hence a GUI application, always on the offscreen platform:
+// preview and serve run alike on a bare server, over SSH or on a desktop.
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv, bool drawsPaper);
 
 } // namespace velkora
 

@@ -1,10 +1,5 @@
 #include "paperPng.h"
 
-#include "support/standardStreams.h"
-
-#include <QtCore/QFile>
-#include <QtCore/QSaveFile>
-
 #include <png.h>
 
 #include <csetjmp>
@@ -15,7 +10,7 @@ namespace velkora {
 // each step below is a function of its own with nothing to destroy on the way out.
 struct PaperPng::Png
 {
-    explicit Png(QFileDevice &file) : file(file)
+    explicit Png(OutputFile &file) : file(file)
     {
         writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, this, failed, warned);
         if (writer)
@@ -61,8 +56,10 @@ struct PaperPng::Png
     static void writeBytes(png_structp writer, png_bytep bytes, png_size_t size)
     {
         Png *self = static_cast<Png *>(png_get_io_ptr(writer));
-        if (self->file.write(reinterpret_cast<const char *>(bytes), qint64(size)) != qint64(size))
+        if (self->file.write(reinterpret_cast<const char *>(bytes), qint64(size)).failed()) {
+            self->fileFailed = true;
             png_error(writer, "write failed");
+        }
     }
 
     // What libpng says, in place of its own line on standard error.
@@ -74,13 +71,15 @@ struct PaperPng::Png
 
     static void warned(png_structp, png_const_charp) {}
 
-    QFileDevice &file;
+    OutputFile &file;
+    // A write the device refused says why there; libpng only knows that it failed.
+    bool fileFailed = false;
     png_structp writer = nullptr;
     png_infop info = nullptr;
     const char *message = "libpng gave up";
 };
 
-PaperPng::PaperPng(const QString &path) : path(path)
+PaperPng::PaperPng(const QString &path) : file(path)
 {
 }
 
@@ -88,29 +87,17 @@ PaperPng::~PaperPng() = default;
 
 Failure PaperPng::cannotWrite() const
 {
-    const QString where = path == standardStreamName ? QStringLiteral("standard output") : path;
-    // A write the device refused says why there; libpng only knows that it failed.
-    const QString why = !file                                   ? QStringLiteral("not opened")
-                        : file->error() != QFileDevice::NoError ? file->errorString()
-                        : png                                   ? QString::fromLatin1(png->message)
-                                                                : QStringLiteral("out of memory");
-    return Failure(ExitStatus::Output, QStringLiteral("cannot write %1: %2").arg(where, why));
+    if (!png || png->fileFailed)
+        return file.failure();
+    return file.failure(QString::fromLatin1(png->message));
 }
 
 Outcome<Done> PaperPng::open(int width, qint64 height)
 {
-    if (path == standardStreamName) {
-        auto out = std::make_unique<QFile>();
-        const bool opened = openStandardOutput(*out);
-        file = std::move(out);
-        if (!opened)
-            return cannotWrite();
-    } else {
-        file = std::make_unique<QSaveFile>(path);
-        if (!file->open(QIODevice::WriteOnly))
-            return cannotWrite();
-    }
-    png = std::make_unique<Png>(*file);
+    const Outcome<Done> opened = file.open();
+    if (opened.failed())
+        return opened;
+    png = std::make_unique<Png>(file);
     if (height < 1 || height > largestHeight || !png->begin(width, height))
         return cannotWrite();
     return done;
@@ -127,10 +114,7 @@ Outcome<Done> PaperPng::commit()
 {
     if (!png->end())
         return cannotWrite();
-    QSaveFile *saved = qobject_cast<QSaveFile *>(file.get());
-    if (saved && !saved->commit())
-        return cannotWrite();
-    return done;
+    return file.commit();
 }
 
 } // namespace velkora

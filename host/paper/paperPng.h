@@ -1,12 +1,12 @@
 #ifndef VELKORA_HOST_PAPER_PAPERPNG_H
 #define VELKORA_HOST_PAPER_PAPERPNG_H
 
-// A drawing of the paper, saved as an 8-bit grey PNG whole or not at all, written a
-// row at a time as the rows are drawn: the drawing is never held whole.
+// A drawing of the paper, saved as an 8-bit grey PNG whole or not at all (see
+// support/outputFile.h), written a row at a time as the rows are drawn: the drawing is never held whole.
 
 #include "support/outcome.h"
 
-#include <QtCore/QFileDevice>
+#include "support/outputFile.h"
 
 #include <memory>
 
@@ -35,8 +35,7 @@ private:
 
     Failure cannotWrite() const;
 
-    const QString path;
-    std::unique_ptr<QFileDevice> file;
+    OutputFile file;
     std::unique_ptr<Png> png;
 };
 

@@ -1,11 +1,115 @@
 #include "dithering.h"
 
 #include "lightness.h"
-#include "lightnessBands.h"
 
+#include <QtCore/QSemaphore>
+#include <QtCore/QThread>
 #include <QtCore/QVector>
 
+#include <algorithm>
+#include <memory>
+
 namespace velkora {
+
+namespace {
+
+// The lightness of a picture's rows, worked out on a second thread a few bands of
+// rows ahead of the one that dithers them. Reading a long picture is bound by
+// memory or by decoding, and dithering by the processor; side by side, the one
+// hides the other.
+class LightnessBands
+{
+public:
+    // The source is read on the second thread until this is gone. Rows it cannot
+    // give come as blank paper.
+    explicit LightnessBands(LightnessSource &source);
+    ~LightnessBands();
+    LightnessBands(const LightnessBands &) = delete;
+    LightnessBands &operator=(const LightnessBands &) = delete;
+
+    // Rows are asked for in order, top first; a row stays valid until a row of a
+    // later band is asked for.
+    const uchar *row(int y);
+
+private:
+    void fill();
+    uchar *bandStart(int band);
+
+    LightnessSource &source;
+    const int width;
+    const int height;
+    const int bandCount;
+    QVector<uchar> buffer;
+    // Taken once: both threads work in it, on bands of their own.
+    uchar *const bands;
+    QSemaphore emptyBands;
+    QSemaphore readyBands;
+    int currentBand = -1;
+    std::unique_ptr<QThread> filler;
+};
+
+namespace {
+
+// An even number, so the two rows of a pair share a band.
+const int bandRows = 64;
+const int bandsInFlight = 4;
+
+} // namespace
+
+LightnessBands::LightnessBands(LightnessSource &source)
+    : source(source)
+    , width(source.width())
+    , height(source.height())
+    , bandCount((source.height() + bandRows - 1) / bandRows)
+    , buffer(bandsInFlight * bandRows * source.width())
+    , bands(buffer.data())
+    , emptyBands(bandsInFlight)
+{
+    filler.reset(QThread::create([this] { fill(); }));
+    filler->start();
+}
+
+LightnessBands::~LightnessBands()
+{
+    // Frees the bands still held, so the filler can finish them.
+    emptyBands.release(bandsInFlight);
+    filler->wait();
+}
+
+uchar *LightnessBands::bandStart(int band)
+{
+    return bands + (band % bandsInFlight) * bandRows * width;
+}
+
+void LightnessBands::fill()
+{
+    bool readable = true;
+    for (int band = 0; band < bandCount; ++band) {
+        emptyBands.acquire();
+        uchar *row = bandStart(band);
+        const int end = qMin(height, (band + 1) * bandRows);
+        for (int y = band * bandRows; y < end; ++y, row += width) {
+            readable = readable && source.readNext(row);
+            if (!readable)
+                std::fill(row, row + width, uchar(255));
+        }
+        readyBands.release();
+    }
+}
+
+const uchar *LightnessBands::row(int y)
+{
+    const int band = y / bandRows;
+    while (currentBand < band) {
+        if (currentBand >= 0)
+            emptyBands.release();
+        readyBands.acquire();
+        ++currentBand;
+    }
+    return bandStart(band) + (y % bandRows) * width;
+}
+
+} // namespace
 
 namespace {
 

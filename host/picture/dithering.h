@@ -5,7 +5,7 @@
 // (leftmost dot in the most significant bit), a set bit blank paper, as the
 // plug-in reads them.
 
-#include "lightnessSource.h"
+#include "lightness.h"
 #include "support/outcome.h"
 
 #include <QtCore/QString>

@@ -1,15 +1,26 @@
 #include "pictureDots.h"
 
-#include "lightness.h"
-#include "pictureInput.h"
-#include "pngLightness.h"
-
 namespace velkora {
 
 namespace {
 
-Outcome<QImage> placedDots(LightnessSource &lightness, const PictureOptions &options)
+Outcome<QImage> openedDots(PictureFile &file)
 {
+    const Outcome<Done> opened = file.open();
+    if (opened.failed())
+        return opened.failure();
+    return pictureDots(file);
+}
+
+} // namespace
+
+Outcome<QImage> pictureDots(PictureFile &file)
+{
+    Outcome<std::unique_ptr<LightnessSource>> rows = file.lightness();
+    if (rows.failed())
+        return rows.failure();
+    LightnessSource &lightness = *rows.value();
+    const PictureOptions &options = file.options();
     const int pictureWidth = lightness.width();
     // The plug-in sends whole bytes only: a partial last byte is widened with blank paper.
     const int lineWidth = options.center ? dotsPerLine : (pictureWidth + 7) / 8 * 8;
@@ -18,37 +29,24 @@ Outcome<QImage> placedDots(LightnessSource &lightness, const PictureOptions &opt
     if (dots.isNull())
         return Failure(ExitStatus::Memory,
                        QStringLiteral("memory exhausted making the dots of the picture %1 (%2 x %3)")
-                           .arg(options.file)
+                           .arg(file.name())
                            .arg(lineWidth)
                            .arg(lightness.height()));
     if (!lightness.error().isEmpty())
-        return unreadable(options.file, QStringLiteral("damaged or cut short (%1)").arg(lightness.error()));
+        return unreadable(file.name(), QStringLiteral("damaged or cut short (%1)").arg(lightness.error()));
     return dots;
 }
 
-} // namespace
-
 Outcome<QImage> pictureDots(const PictureOptions &options)
 {
-    const Outcome<Done> readable = checkPictureFile(options.file);
-    if (readable.failed())
-        return readable.failure();
-    Outcome<std::unique_ptr<LightnessSource>> png = pngLightness(options.file, options.width, options.fit,
-                                                                 options.maxPixels);
-    if (png.failed())
-        return png.failure();
-    if (!png.value())
-        return toolkitPictureDots(options);
-    return placedDots(*png.value(), options);
+    PictureFile file(options);
+    return openedDots(file);
 }
 
 Outcome<QImage> toolkitPictureDots(const PictureOptions &options)
 {
-    const Outcome<QImage> picture = readPicture(options.file, options.width, options.fit, options.maxPixels);
-    if (picture.failed())
-        return picture.failure();
-    LightnessReader lightness(picture.value());
-    return placedDots(lightness, options);
+    PictureFile file(options, PictureFile::WholeByTheToolkit);
+    return openedDots(file);
 }
 
 } // namespace velkora

@@ -1,19 +1,22 @@
 #ifndef VELKORA_HOST_PICTURE_PICTUREDOTS_H
 #define VELKORA_HOST_PICTURE_PICTUREDOTS_H
 
-// A picture file turned into the dots the plug-in sends: read, scaled, placed on
-// the line and dithered.
+// A picture file turned into the dots the plug-in sends: read, scaled, placed on the
+// line and dithered.
 
-#include "pictureOptions.h"
+#include "pictureFile.h"
 #include "support/outcome.h"
 
 #include <QtGui/QImage>
 
 namespace velkora {
 
-// Only the one-bit image is held by the time this returns. A PNG is decoded,
-// scaled and dithered a few rows at a time, so no more of it is ever held;
-// other pictures are decoded whole by the toolkit first.
+// Of a file opened (see PictureFile::open). Only the one-bit image is held by the time
+// this returns. A PNG is decoded, scaled and dithered a few rows at a time, so no more
+// of it is ever held; other pictures are decoded whole by the toolkit first.
+Outcome<QImage> pictureDots(PictureFile &file);
+
+// The file opened, then its dots.
 Outcome<QImage> pictureDots(const PictureOptions &options);
 
 // Any picture decoded whole by the toolkit, a PNG too.

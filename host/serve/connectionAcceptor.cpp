@@ -1,12 +1,18 @@
 #include "connectionAcceptor.h"
 
+#include "support/messageWords.h"
+
+#include <QtCore/QDir>
 #include <QtCore/QMetaObject>
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <net/if.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -46,6 +52,20 @@ socklen_t socketAddress(const QHostAddress &address, quint16 port, sockaddr_stor
     return sizeof *four;
 }
 
+const int perConnection = 2;
+// Drawing a job reads its file, writes a PNG and opens fonts; the log and the toolkit
+// may open a few more.
+const int reserved = 32;
+
+int openDescriptors()
+{
+    // The listing holds one descriptor of its own while it runs.
+    const int listed = QDir(QStringLiteral("/proc/self/fd"))
+                           .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                           .size();
+    return listed > 0 ? listed - 1 : reserved;
+}
+
 quint16 boundPort(int socket)
 {
     sockaddr_storage storage;
@@ -57,6 +77,27 @@ quint16 boundPort(int socket)
 }
 
 } // namespace
+
+Outcome<int> connectionsWithinDescriptorLimit(int wanted, const std::function<void(const QString &)> &log)
+{
+    rlimit descriptors;
+    if (::getrlimit(RLIMIT_NOFILE, &descriptors) != 0 || descriptors.rlim_cur == RLIM_INFINITY
+        || descriptors.rlim_cur > rlim_t(INT_MAX))
+        return wanted;
+    const long limit = long(descriptors.rlim_cur);
+    const long room = (limit - openDescriptors() - reserved) / perConnection;
+    if (room < 1)
+        return Failure(
+            ExitStatus::Serving,
+            QStringLiteral("the file-handle limit of %1 (ulimit -n) leaves no room for a connection; raise it")
+                .arg(limit));
+    if (room >= wanted)
+        return wanted;
+    log(QStringLiteral("takes at most %1 at once, for the file-handle limit of %2 (ulimit -n)")
+            .arg(counted(room, "connection", "connections"))
+            .arg(limit));
+    return int(room);
+}
 
 ConnectionAcceptor::ConnectionAcceptor(QObject *context, std::function<void(qintptr)> onConnection,
                                        std::function<void(const QString &)> log)
@@ -71,18 +112,12 @@ ConnectionAcceptor::~ConnectionAcceptor()
     close();
 }
 
-Outcome<Done> ConnectionAcceptor::listen(const QHostAddress &address, quint16 port, int cap)
+Outcome<int> listeningSocket(const QHostAddress &address, quint16 port)
 {
     const bool six = address.protocol() == QAbstractSocket::IPv6Protocol;
-    const QString host = six ? QStringLiteral("[%1]").arg(address.toString()) : address.toString();
-    const auto cannotListen = [&](int error) {
-        return Failure(ExitStatus::Serving,
-                       QStringLiteral("cannot listen on %1:%2: %3").arg(host).arg(port).arg(systemError(error)));
-    };
-    maxConnections = cap;
-    listener = ::socket(six ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    const int listener = ::socket(six ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
     if (listener < 0)
-        return cannotListen(errno);
+        return Failure(ExitStatus::Serving, systemError(errno));
     const int on = 1;
     ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     if (six)
@@ -90,9 +125,26 @@ Outcome<Done> ConnectionAcceptor::listen(const QHostAddress &address, quint16 po
     sockaddr_storage storage;
     const socklen_t length = socketAddress(address, port, storage);
     if (::bind(listener, reinterpret_cast<const sockaddr *>(&storage), length) != 0
-        || ::listen(listener, longestQueue) != 0
-        || ::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, wakeSockets) != 0) {
-        const Failure failure = cannotListen(errno);
+        || ::listen(listener, longestQueue) != 0) {
+        const Failure failure(ExitStatus::Serving, systemError(errno));
+        ::close(listener);
+        return failure;
+    }
+    return listener;
+}
+
+Outcome<Done> ConnectionAcceptor::listen(const QHostAddress &address, quint16 port, int cap)
+{
+    const bool six = address.protocol() == QAbstractSocket::IPv6Protocol;
+    const QString host = six ? QStringLiteral("[%1]").arg(address.toString()) : address.toString();
+    maxConnections = cap;
+    const Outcome<int> socket = listeningSocket(address, port);
+    if (socket.failed())
+        return socket.failure().about(QStringLiteral("cannot listen on %1:%2").arg(host).arg(port));
+    listener = socket.value();
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, wakeSockets) != 0) {
+        const Failure failure(ExitStatus::Serving,
+                              QStringLiteral("cannot listen on %1:%2: %3").arg(host).arg(port).arg(systemError(errno)));
         close();
         return failure;
     }
@@ -112,6 +164,29 @@ void ConnectionAcceptor::wakeUp()
     const char byte = 1;
     // A full socket already holds a wake-up the thread has yet to read.
     (void)!::write(wakeSockets[0], &byte, 1);
+}
+
+int ConnectionAcceptor::finishQueue(std::function<void()> drained)
+{
+    if (listener < 0) {
+        drained();
+        return 0;
+    }
+    // On a listening socket the system tells its queue's length in tcpi_unacked.
+    tcp_info info = {};
+    socklen_t length = sizeof info;
+    const int queued = ::getsockopt(listener, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 ? int(info.tcpi_unacked) : 0;
+    // A full queue takes no more clients: theirs stay unanswered and are refused at the close.
+    ::listen(listener, 0);
+    if (queued == 0) {
+        close();
+        drained();
+        return 0;
+    }
+    onDrained = std::move(drained);
+    stillQueued = queued;
+    wakeUp();
+    return queued;
 }
 
 void ConnectionAcceptor::close()
@@ -154,6 +229,16 @@ void ConnectionAcceptor::run()
         ++connections;
         QMetaObject::invokeMethod(
             context, [this, connection]() { onConnection(connection); }, Qt::QueuedConnection);
+        if (stillQueued > 0 && --stillQueued == 0) {
+            QMetaObject::invokeMethod(
+                context,
+                [this]() {
+                    close();
+                    onDrained();
+                },
+                Qt::QueuedConnection);
+            return;
+        }
     }
 }
 

@@ -5,7 +5,8 @@
 // own whose queue is as long as the system allows (QTcpServer's holds 50): a client is
 // taken at once whatever the printer is busy with. At the cap it takes none until a
 // connection ends, so further clients wait in the system's queue; none is taken and
-// dropped.
+// dropped. The cap stays within the file-handle limit (ulimit -n): each connection holds
+// a socket and, once its bytes arrive, a job file; a few more stay free for drawing.
 
 #include "support/outcome.h"
 
@@ -17,6 +18,14 @@
 #include <thread>
 
 namespace velkora {
+
+// A socket listening on address and port with a queue as long as the system allows, so
+// that clients past a cap wait in it rather than be refused; the failure is strerror's.
+Outcome<int> listeningSocket(const QHostAddress &address, quint16 port);
+
+// wanted, or fewer when the file-handle limit has room for fewer (said in the log); a
+// failure when it has room for none.
+Outcome<int> connectionsWithinDescriptorLimit(int wanted, const std::function<void(const QString &)> &log);
 
 class ConnectionAcceptor
 {
@@ -33,8 +42,16 @@ public:
     QString address() const { return boundAddress; }
     // A connection handed over has ended: its place goes to the next client.
     void connectionEnded();
-    // Takes no more; the system refuses the clients still in its queue.
+    // Takes no new clients, but still takes, as places free, those the system holds in
+    // its queue now; then closes, and onDrained runs on context's thread. Those queued
+    // have connected and may have sent their job whole: dropping them would lose it.
+    // Returns how many wait.
+    int finishQueue(std::function<void()> onDrained);
+    // Takes no more; the system resets the clients still in its queue.
     void close();
+    bool isOpen() const { return listener >= 0; }
+    // Connections taken and not yet ended, those still on their way to context among them.
+    int taken() const { return connections; }
 
 private:
     void run();
@@ -47,6 +64,9 @@ private:
     int wakeSockets[2] = {-1, -1};
     int maxConnections = 0;
     std::atomic<int> connections{0};
+    // Clients still to take before closing; -1 while taking all.
+    std::atomic<int> stillQueued{-1};
+    std::function<void()> onDrained;
     std::atomic<bool> quitting{false};
     std::thread thread;
     QString boundAddress;

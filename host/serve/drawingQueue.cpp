@@ -1,17 +1,103 @@
 #include "drawingQueue.h"
 
-#include "jobDrawing.h"
+#include "paper/paperDrawing.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>
+#include <QtCore/QSaveFile>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace velkora {
+
+namespace {
+
+// How many warnings a drawing keeps in words; the rest are counted.
+const int keptWarnings = 5;
+
+struct JobDrawing
+{
+    Outcome<Done> drawn = done;
+    // Bytes the printer would not understand; velkora-print preview --text lists them.
+    int warnings = 0;
+    // The first few of them, each "at byte N: what".
+    QStringList firstWarnings;
+};
+
+// A PNG ends with its IEND chunk: one that lacks it was cut short on its way to the disk,
+// whatever the writer was told.
+bool endsWhole(const QString &png)
+{
+    static const QByteArray iend = QByteArrayLiteral("\0\0\0\0IEND\xae\x42\x60\x82");
+    QFile file(png);
+    if (!file.open(QIODevice::ReadOnly) || file.size() < 8 + iend.size() || !file.seek(file.size() - iend.size()))
+        return false;
+    return file.read(iend.size()) == iend;
+}
+
+JobDrawing drawSavedJob(const QString &job, const QString &png)
+{
+    JobDrawing drawing;
+    JobDrawingOptions options;
+    options.warning = [&](const DecodeWarning &warning) {
+        if (++drawing.warnings <= keptWarnings)
+            drawing.firstWarnings.append(QStringLiteral("at byte %1: %2").arg(warning.offset).arg(warning.message));
+    };
+    // serve has no --max-rows: its drawings stop where common PNG readers do.
+    options.rowLimitNote = QStringLiteral(
+        "the most serve draws, as common PNG readers open no more; velkora-print preview --max-rows draws more");
+    drawing.drawn = drawJobFile(job, png, options);
+    if (!drawing.drawn.failed() && !endsWhole(png)) {
+        QFile::remove(png);
+        drawing.drawn = Failure(ExitStatus::Output, QStringLiteral("its drawing did not reach the disk whole"));
+    }
+    return drawing;
+}
+
+// A failure of the job itself: drawing it again would fail again.
+bool failsForGood(const Outcome<Done> &drawn)
+{
+    return drawn.failed() && drawn.failure().status() == ExitStatus::Input;
+}
+
+// The testing aid of docs/testing.md: each drawing first writes a byte to DIR/pause and
+// waits for one from DIR/go, so that a test knows a drawing is under way for as long as
+// it likes.
+void passGate(const QByteArray &dir)
+{
+    const int pause = ::open((dir + "/pause").constData(), O_WRONLY | O_CLOEXEC);
+    const int go = ::open((dir + "/go").constData(), O_RDONLY | O_CLOEXEC);
+    const char byte = 1;
+    char answer = 0;
+    if (pause >= 0 && go >= 0 && ::write(pause, &byte, 1) == 1)
+        while (::read(go, &answer, 1) < 0 && errno == EINTR) {
+        }
+    if (pause >= 0)
+        ::close(pause);
+    if (go >= 0)
+        ::close(go);
+}
+
+void record(const QString &path, const QString &why)
+{
+    QSaveFile file(path);
+    if (file.open(QIODevice::WriteOnly)) {
+        file.write(why.toUtf8() + '\n');
+        file.commit();
+    }
+}
+
+} // namespace
 
 DrawingQueue::DrawingQueue(std::function<void(const QString &)> log, QObject *context,
                            std::function<void(const JobNews &)> onDrawn)
     : log(std::move(log))
     , context(context)
     , onDrawn(std::move(onDrawn))
+    , gate(qgetenv("VELKORA_PAUSE_GATE"))
 {
     thread = std::thread([this]() { run(); });
 }
@@ -27,13 +113,14 @@ DrawingQueue::~DrawingQueue()
     thread.join();
 }
 
-bool DrawingQueue::add(const QString &name, const QString &job, const QString &png)
+bool DrawingQueue::add(const JobToDraw &job)
 {
     {
         const std::lock_guard<std::mutex> guard(lock);
         if (int(waiting.size()) >= capacity)
             return false;
-        waiting.push_back({name, job, png});
+        waiting.push_back(job);
+        queued.insert(job.name);
     }
     wake.notify_one();
     return true;
@@ -46,6 +133,7 @@ void DrawingQueue::dropWaiting()
         const std::lock_guard<std::mutex> guard(lock);
         dropped = waiting.size();
         waiting.clear();
+        queued.clear();
     }
     if (dropped > 0)
         log(QStringLiteral("%1 saved %2 left undrawn")
@@ -53,16 +141,31 @@ void DrawingQueue::dropWaiting()
                 .arg(dropped == 1 ? QStringLiteral("job") : QStringLiteral("jobs")));
 }
 
+int DrawingQueue::room() const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    return capacity - int(waiting.size());
+}
+
+QSet<QString> DrawingQueue::held() const
+{
+    const std::lock_guard<std::mutex> guard(lock);
+    QSet<QString> names = queued + failed;
+    if (!current.isEmpty())
+        names.insert(current);
+    return names;
+}
+
 bool DrawingQueue::idle() const
 {
     const std::lock_guard<std::mutex> guard(lock);
-    return waiting.empty() && !drawing;
+    return waiting.empty() && current.isEmpty();
 }
 
 void DrawingQueue::run()
 {
     for (;;) {
-        Drawing next;
+        JobToDraw next;
         {
             std::unique_lock<std::mutex> guard(lock);
             wake.wait(guard, [this]() { return quitting || !waiting.empty(); });
@@ -70,8 +173,11 @@ void DrawingQueue::run()
                 return;
             next = waiting.front();
             waiting.pop_front();
-            drawing = true;
+            queued.remove(next.name);
+            current = next.name;
         }
+        if (!gate.isEmpty())
+            passGate(gate);
         const JobDrawing drawn = drawSavedJob(next.job, next.png);
         QString line = QStringLiteral("job %1: ").arg(next.name);
         line += drawn.drawn.failed() ? QStringLiteral("not drawn: %1").arg(drawn.drawn.failure().message())
@@ -80,19 +186,29 @@ void DrawingQueue::run()
             line += QStringLiteral("; %1 %2, listed by velkora-print preview --text %3")
                         .arg(drawn.warnings)
                         .arg(drawn.warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"), next.job);
-        log(line);
+        if (failsForGood(drawn.drawn))
+            record(next.notDrawnRecord, drawn.drawn.failure().message());
         {
             const std::lock_guard<std::mutex> guard(lock);
-            drawing = false;
+            if (drawn.drawn.failed() && !failsForGood(drawn.drawn))
+                failed.insert(next.name);
+            current.clear();
         }
         JobNews news;
         news.name = next.name;
         news.drawingDone = true;
         news.warnings = drawn.warnings;
+        news.firstWarnings = drawn.firstWarnings;
         if (drawn.drawn.failed())
             news.notDrawn = drawn.drawn.failure().message();
+        // Logged once the watcher knows: whoever reads the line finds the page told.
         QMetaObject::invokeMethod(
-            context, [this, news]() { onDrawn(news); }, Qt::QueuedConnection);
+            context,
+            [this, news, line]() {
+                onDrawn(news);
+                log(line);
+            },
+            Qt::QueuedConnection);
     }
 }
 

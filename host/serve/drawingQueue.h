@@ -2,11 +2,17 @@
 #define VELKORA_HOST_SERVE_DRAWINGQUEUE_H
 
 // Saved jobs drawn one at a time on a thread of their own, so that taking and saving
-// jobs never waits for a drawing. Only their names wait, and only so many.
+// jobs never waits for a drawing; drawn in bands, as preview draws, so that one long job
+// does not take the server's memory. Only their names wait, and only so many. A job that
+// cannot be drawn is recorded beside it (NNNNNN.not-drawn.txt, the reason) and never
+// tried again; one whose drawing failed otherwise (a full disk) is tried again by the
+// next server started on the folder.
 
+#include "jobFolder.h"
 #include "jobNews.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QSet>
 #include <QtCore/QString>
 
 #include <condition_variable>
@@ -22,7 +28,8 @@ class DrawingQueue
 public:
     static const int capacity = 1000;
 
-    // log gets a line for each drawing; onDrawn runs on context's thread after each.
+    // log gets a line for each drawing; onDrawn runs on context's thread after each,
+    // before its line is logged.
     DrawingQueue(std::function<void(const QString &)> log, QObject *context,
                  std::function<void(const JobNews &)> onDrawn);
     // Drops the drawings that wait and lets the one under way end.
@@ -31,29 +38,31 @@ public:
     DrawingQueue &operator=(const DrawingQueue &) = delete;
 
     // False when capacity drawings wait already.
-    bool add(const QString &name, const QString &job, const QString &png);
+    bool add(const JobToDraw &job);
+    // How many more add takes now.
+    int room() const;
+    // The jobs waiting, being drawn, or failed in this run: those not to add again.
+    // Taken before the folder is listed, a job drawn meanwhile has its PNG in the listing.
+    QSet<QString> held() const;
     // The waiting ones are not drawn; the one under way ends as it would.
     void dropWaiting();
     // Nothing waits and nothing is being drawn.
     bool idle() const;
 
 private:
-    struct Drawing
-    {
-        QString name;
-        QString job;
-        QString png;
-    };
-
     void run();
 
     const std::function<void(const QString &)> log;
     QObject *const context;
     const std::function<void(const JobNews &)> onDrawn;
+    // VELKORA_PAUSE_GATE as it was at the start; empty without it.
+    const QByteArray gate;
     mutable std::mutex lock;
     std::condition_variable wake;
-    std::deque<Drawing> waiting;
-    bool drawing = false;
+    std::deque<JobToDraw> waiting;
+    QSet<QString> queued;
+    QString current;
+    QSet<QString> failed;
     bool quitting = false;
     std::thread thread;
 };

@@ -1,23 +1,20 @@
 #ifndef VELKORA_HOST_SERVE_JOBFILE_H
 #define VELKORA_HOST_SERVE_JOBFILE_H
 
-// A job's file while it arrives: made as NNNNNN.receiving under the first number that no
-// file in the folder has, even with other servers on the same folder, and locked until it
-// takes its final name, so that a server starting there leaves it alone.
+// A job's file while it arrives: claimed by its JobFolder as NNNNNN.receiving, locked
+// until it takes its final name, so that a server starting there leaves it alone. Written
+// straight through its descriptor: no buffer holds bytes back, and a failure is the
+// system's own.
+
+#include "support/outcome.h"
 
 #include <QtCore/QDir>
-#include <QtCore/QFile>
-
-#include <memory>
 
 namespace velkora {
 
 class JobFile
 {
 public:
-    // Made under the first free number from nextNumber on; nextNumber is left past it.
-    // Null, with why set, when the folder takes no file.
-    static std::unique_ptr<JobFile> claim(const QDir &folder, int &nextNumber, QString &why);
     // Lets the file go under the name it has.
     ~JobFile();
     JobFile(const JobFile &) = delete;
@@ -25,27 +22,28 @@ public:
 
     int number() const { return jobNumber; }
     QString path() const;
-    bool write(const char *data, qint64 size);
-    // The bytes still in the buffer reach the disk, or the write fails here.
-    bool flush();
-    QString errorString() const { return file.errorString(); }
+    // Bytes the disk has taken.
+    qint64 written() const { return bytesWritten; }
+    // The failure says why in the system's words; what the disk took of data stays.
+    Outcome<Done> write(const char *data, qint64 size);
     // Gives the file its name in the folder, never replacing a file there, and lets it go.
-    bool rename(const QString &name, QString &why);
+    Outcome<Done> rename(const QString &name);
 
 private:
-    JobFile(const QDir &folder, int number, int descriptor);
+    friend class JobFolder;
+    JobFile(const QDir &folder, int number, const QString &name, int descriptor);
 
     const QDir folder;
     const int jobNumber;
     int descriptor;
     QString name;
-    QFile file;
+    qint64 bytesWritten = 0;
 };
 
 // Whether descriptor is still the file at path: a name can be taken away meanwhile.
 bool isStillNamed(int descriptor, const QString &path);
-// Renames from to to, failing where to is there already.
-bool renameWithoutReplacing(const QString &from, const QString &to, QString &why);
+// Renames from to to, failing where to is there already; the failure is strerror's.
+Outcome<Done> renameWithoutReplacing(const QString &from, const QString &to);
 
 } // namespace velkora
 

@@ -4,6 +4,7 @@
 // What the virtual printer tells a watcher about a job: saved, then drawn or not.
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace velkora {
 
@@ -14,6 +15,8 @@ struct JobNews
     bool drawingDone = false;
     // Bytes the printer would not understand, once drawn.
     int warnings = 0;
+    // The first few, in words.
+    QStringList firstWarnings;
     // Why it was not drawn, when it was not.
     QString notDrawn;
 };

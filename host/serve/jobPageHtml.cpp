@@ -1,9 +1,27 @@
 #include "jobPageHtml.h"
 #include "support/messageWords.h"
 
+#include <QtCore/QFile>
+
+// Outside any namespace, as Qt's macro wants; a static library's resources are only
+// there once registered.
+static void registerPageResources()
+{
+    Q_INIT_RESOURCE(jobPage);
+}
+
 namespace velkora {
 
 namespace {
+
+// The page's fixed parts, built into the program from host/serve/page/.
+QByteArray pageResource(const QString &name)
+{
+    static const bool registered = (registerPageResources(), true);
+    Q_UNUSED(registered);
+    QFile file(QStringLiteral(":/jobPage/") + name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
 
 QString sizeText(qint64 bytes)
 {
@@ -14,35 +32,46 @@ QString sizeText(qint64 bytes)
     return QStringLiteral("%1 MiB").arg(bytes / (1024.0 * 1024.0), 0, 'f', 1);
 }
 
-QString warningsText(const ListedJob &job, const QHash<QString, JobNote> &notes)
+QString warningsHtml(const JobNote &note)
 {
-    const auto note = notes.constFind(job.name);
-    if (note == notes.constEnd())
-        return job.drawingName.isEmpty() ? QStringLiteral("not drawn") : QString();
-    if (!note->notDrawn.isEmpty())
-        return QStringLiteral("not drawn: %1").arg(note->notDrawn).toHtmlEscaped();
-    if (!note->drawingDone)
-        return QStringLiteral("being drawn");
-    if (note->warnings == 0)
-        return QStringLiteral("no warnings");
-    return QStringLiteral("%1 %2 (velkora-print preview --text lists them)")
-        .arg(note->warnings)
-        .arg(note->warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"));
+    QString html = QStringLiteral("<p class=\"warnings\">%1:</p>\n<ul class=\"warnings\">\n")
+                       .arg(counted(note.warnings, "warning", "warnings"));
+    for (const QString &warning : note.firstWarnings)
+        html += QStringLiteral("<li>%1</li>\n").arg(warning.toHtmlEscaped());
+    if (note.warnings > note.firstWarnings.size())
+        html += QStringLiteral("<li>and %1 more (velkora-print preview --text lists them all)</li>\n")
+                    .arg(note.warnings - note.firstWarnings.size());
+    return html + QStringLiteral("</ul>\n");
 }
 
-QString jobHtml(const ListedJob &job, const QHash<QString, JobNote> &notes)
+QString stateHtml(const ListedJob &job, const JobNotes &notes)
+{
+    const auto note = notes.constFind(job.name.toInt());
+    const QString warned = QStringLiteral("<p class=\"warnings\">%1</p>\n");
+    if (note == notes.constEnd()) {
+        if (!job.notDrawn.isEmpty())
+            return warned.arg(QStringLiteral("not drawn: %1").arg(job.notDrawn).toHtmlEscaped());
+        return job.drawingName.isEmpty() ? warned.arg(QStringLiteral("not drawn yet")) : QString();
+    }
+    if (!note->notDrawn.isEmpty())
+        return warned.arg(QStringLiteral("not drawn: %1").arg(note->notDrawn).toHtmlEscaped());
+    if (!note->drawingDone)
+        return QStringLiteral("<p>being drawn</p>\n");
+    if (note->warnings == 0)
+        return QStringLiteral("<p>no warnings</p>\n");
+    return warningsHtml(*note);
+}
+
+QString jobHtml(const ListedJob &job, const JobNotes &notes)
 {
     // A drawing appears only once it is done, so the page never shows half a PNG.
-    const auto note = notes.constFind(job.name);
+    const auto note = notes.constFind(job.name.toInt());
     const bool drawn = !job.drawingName.isEmpty() && (note == notes.constEnd() || note->drawingDone);
     QString html = QStringLiteral("<li class=\"job\" id=\"job-%1\">\n<div class=\"facts\"><h2>%2</h2>\n")
                        .arg(job.name, job.fileName);
     html += QStringLiteral("<p>%1, saved %2</p>\n")
                 .arg(sizeText(job.bytes), job.saved.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss 'UTC'")));
-    const QString warnings = warningsText(job, notes);
-    const bool calm = note != notes.constEnd() && note->drawingDone && note->notDrawn.isEmpty() && note->warnings == 0;
-    if (!warnings.isEmpty())
-        html += QStringLiteral("<p%1>%2</p>\n").arg(calm ? QString() : QStringLiteral(" class=\"warnings\""), warnings);
+    html += stateHtml(job, notes);
     html +=
         QStringLiteral("<p><a href=\"/jobs/%1\" download>download the job's bytes</a></p></div>\n").arg(job.fileName);
     if (drawn)
@@ -52,45 +81,42 @@ QString jobHtml(const ListedJob &job, const QHash<QString, JobNote> &notes)
 
 } // namespace
 
-QByteArray jobListHtml(const QVector<ListedJob> &jobs, int all, const QHash<QString, JobNote> &notes)
+QByteArray jobListHtml(const JobListing &listing, const JobNotes &notes)
 {
-    if (jobs.isEmpty())
-        return QByteArrayLiteral("<li class=\"none\">No jobs yet.</li>\n");
     QString html;
-    for (const ListedJob &job : jobs)
+    if (!listing.fromNewest)
+        html += QStringLiteral("<li class=\"none\"><a href=\"/\">newest jobs</a></li>\n");
+    if (listing.jobs.isEmpty())
+        html += listing.fromNewest ? QStringLiteral("<li class=\"none\">No jobs yet.</li>\n")
+                                   : QStringLiteral("<li class=\"none\">No older jobs.</li>\n");
+    for (const ListedJob &job : listing.jobs)
         html += jobHtml(job, notes);
-    if (all > jobs.size())
-        html += QStringLiteral("<li class=\"none\">and %1 older in the folder</li>\n").arg(all - jobs.size());
+    if (listing.older > 0 && !listing.jobs.isEmpty())
+        html += QStringLiteral("<li class=\"none\">and %1 older in the folder: <a href=\"/?before=%2\">older "
+                               "jobs</a></li>\n")
+                    .arg(listing.older)
+                    .arg(listing.jobs.last().name.toInt());
     return html.toUtf8();
 }
 
 QByteArray jobPageHtml(const QString &folder, const QByteArray &listHtml)
 {
-    return QByteArrayLiteral("<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                             "<title>velkora-9: received jobs</title>\n<style>\n"
-                             "body { font-family: sans-serif; margin: 1.5em; background: #f4f4f4; color: #222; }\n"
-                             "ol { list-style: none; padding: 0; }\n"
-                             ".job { display: flex; gap: 1.5em; align-items: flex-start; background: #fff;"
-                             " margin: 0 0 1em; padding: 1em; border-radius: 6px; }\n"
-                             ".facts { min-width: 16em; } h2 { margin: 0 0 .3em; font-size: 1.1em; }\n"
-                             ".warnings { color: #a33; }\n"
-                             "img { border: 1px solid #ccc; max-width: 576px; background: #fff; }\n"
-                             "</style>\n<script src=\"/page.js\" defer></script>\n</head>\n<body>\n"
-                             "<h1>Received jobs</h1>\n<p>Newest first, from ")
-           + folder.toHtmlEscaped().toUtf8()
-           + QByteArrayLiteral("; the list follows new jobs as they arrive.</p>\n<ol id=\"jobs\">\n") + listHtml
-           + QByteArrayLiteral("</ol>\n</body>\n</html>\n");
+    // The template holds the folder's place before the list's.
+    const QByteArray page = pageResource(QStringLiteral("jobPage.html"));
+    const int folderAt = page.indexOf("@FOLDER@");
+    const int listAt = page.indexOf("@JOBS@");
+    return page.left(folderAt) + folder.toHtmlEscaped().toUtf8() + page.mid(folderAt + 8, listAt - folderAt - 8)
+           + listHtml + page.mid(listAt + 6);
 }
 
 QByteArray jobPageScript()
 {
-    return QByteArrayLiteral("'use strict';\n"
-                             "const events = new EventSource('/events');\n"
-                             "events.onmessage = () => {\n"
-                             "  fetch('/list', {cache: 'no-store'})\n"
-                             "    .then((answer) => answer.text())\n"
-                             "    .then((html) => { document.getElementById('jobs').innerHTML = html; });\n"
-                             "};\n");
+    return pageResource(QStringLiteral("jobPage.js"));
+}
+
+QByteArray jobPageStyle()
+{
+    return pageResource(QStringLiteral("jobPage.css"));
 }
 
 } // namespace velkora

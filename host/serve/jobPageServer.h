@@ -10,8 +10,7 @@
 #include "jobPageHtml.h"
 #include "support/outcome.h"
 
-#include <QtCore/QDir>
-#include <QtCore/QSet>
+#include <QtCore/QElapsedTimer>
 #include <QtNetwork/QTcpServer>
 
 #include <functional>
@@ -23,10 +22,17 @@ struct JobPageOptions
     QString folder;
     // The time a client has to send its request, and to take each piece of a file.
     int timeoutMs = 30000;
-    // Connections open at once; one more is closed as it comes.
-    int maxConnections = 32;
-    // The jobs the page lists; older ones are counted.
+    // Requests read or answered at once. Up to as many more wait for a place, a second
+    // at most, then are told to come back (503 with Retry-After); further clients wait in
+    // the system's queue.
+    int maxRequests = 32;
+    // Open event streams, one an open page; a further one is told to come back.
+    int maxEventStreams = 8;
+    // The jobs a page lists; older ones are on pages of their own.
     int mostJobs = 200;
+    // Jobs whose notes (warnings, why not drawn) are kept, the newest; an older one
+    // shows what its files tell.
+    int mostNotes = 1000;
 };
 
 class JobPageServer
@@ -45,16 +51,33 @@ public:
 
 private:
     void take();
-    HttpAnswer answer(const RequestHead &head) const;
+    HttpAnswer answer(const RequestHead &head);
+    HttpAnswer listAnswer(const RequestHead &head);
+    const QMap<int, QString> &savedJobs();
     HttpAnswer fileAnswer(const QString &name) const;
+    HttpAnswer busy(int retryAfterSeconds);
     void ended(HttpConnection *connection);
+    QList<HttpConnection *> open() const;
+    // Started, not yet answered in full, and no event stream.
+    int servedRequests() const;
+    int openRequests() const;
+    void startWaiting();
 
     const JobPageOptions options;
-    const QDir folder;
+    const JobFolder folder;
+    // The folder's saved jobs, listed at most once a second, since other servers may
+    // save jobs there too; this server's own are put in as it tells of them.
+    QMap<int, QString> saved;
+    QElapsedTimer sinceListed;
     const std::function<void(const QString &)> log;
-    QHash<QString, JobNote> notes;
-    QSet<HttpConnection *> connections;
+    JobNotes notes;
+    // The open connections are its children; those past the cap wait here, oldest first.
+    QObject connections;
+    QList<HttpConnection *> waiting;
     QTcpServer server;
+    // Busy answers go to the log at most once a minute, with their count.
+    QElapsedTimer sinceBusyLogged;
+    int busyAnswers = 0;
 };
 
 } // namespace velkora

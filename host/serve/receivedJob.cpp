@@ -2,71 +2,75 @@
 
 #include <QtNetwork/QHostAddress>
 
+#include <cerrno>
+#include <cstring>
+#include <netinet/in.h>
 #include <sys/socket.h>
+#include <unistd.h>
 
 namespace velkora {
 
 namespace {
 
-// What one connection may hold in memory before the socket stops reading.
+// What one connection reads at a time, and the most it holds in memory.
 const qint64 readBufferBytes = 64 * 1024;
+// Pieces read before the event loop turns again, so that one fast sender does not
+// hold up the others.
+const int piecesAtATime = 16;
 
-QString peerOf(const QTcpSocket *socket)
+QString peerOf(int descriptor)
 {
-    const QHostAddress address = socket->peerAddress();
+    sockaddr_storage storage;
+    socklen_t length = sizeof storage;
+    if (::getpeername(descriptor, reinterpret_cast<sockaddr *>(&storage), &length) != 0)
+        return QStringLiteral("a client that is gone");
+    const QHostAddress address(reinterpret_cast<const sockaddr *>(&storage));
+    const quint16 port = ntohs(storage.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6 *>(&storage)->sin6_port
+                                                             : reinterpret_cast<sockaddr_in *>(&storage)->sin_port);
     const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
                              ? QStringLiteral("[%1]").arg(address.toString())
                              : address.toString();
-    return QStringLiteral("%1:%2").arg(host).arg(socket->peerPort());
+    return QStringLiteral("%1:%2").arg(host).arg(port);
 }
 
-void resetConnection(QTcpSocket *socket)
+QString systemError(int error)
 {
-    const linger now = {1, 0};
-    ::setsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
-    socket->abort();
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace
 
-ReceivedJob::ReceivedJob(QTcpSocket *socket, FileMaker makeFile, qint64 maxBytes, int idleTimeoutMs,
-                         std::function<void(ReceivedJob *)> onEnd)
-    : socket(socket)
+ReceivedJob::ReceivedJob(int descriptor, FileMaker makeFile, qint64 maxBytes, int idleTimeoutMs,
+                         std::function<void(ReceivedJob *)> onEnd, QObject *parent)
+    : QObject(parent)
+    , descriptor(descriptor)
     , makeFile(std::move(makeFile))
+    , notifier(descriptor, QSocketNotifier::Read, this)
     , maxBytes(maxBytes)
     , onEnd(std::move(onEnd))
-    , peerName(peerOf(socket))
+    , peerName(peerOf(descriptor))
 {
+    notifier.setEnabled(false);
     idleTimer.setSingleShot(true);
     idleTimer.setInterval(idleTimeoutMs);
 }
 
 ReceivedJob::~ReceivedJob()
 {
-    socket->disconnect();
-    socket->abort();
-    socket->deleteLater();
+    closeConnection(false);
 }
 
 void ReceivedJob::start()
 {
-    socket->setReadBufferSize(readBufferBytes);
-    QObject::connect(socket, &QTcpSocket::readyRead, [this]() { readAvailable(); });
-    QObject::connect(socket, &QTcpSocket::disconnected, [this]() {
+    connect(&notifier, &QSocketNotifier::activated, this, [this]() { readAvailable(); });
+    connect(&idleTimer, &QTimer::timeout, this, [this]() {
+        // Bytes waiting unread are no idleness: reading them starts the time again.
         readAvailable();
-        if (socket->error() == QAbstractSocket::RemoteHostClosedError
-            || socket->error() == QAbstractSocket::UnknownSocketError)
-            finish(Complete, QString());
-        else
-            finish(Broken, QStringLiteral("the connection failed: %1").arg(socket->errorString()));
-    });
-    QObject::connect(&idleTimer, &QTimer::timeout, [this]() {
-        // Bytes waiting unread are no idleness.
-        if (socket->waitForReadyRead(0) || ended)
-            return;
-        finish(Idle, QStringLiteral("nothing arrived for %1 s").arg(idleTimer.interval() / 1000.0));
+        if (!ended && !idleTimer.isActive())
+            finish(Idle, QStringLiteral("nothing arrived for %1 s").arg(idleTimer.interval() / 1000.0));
     });
     idleTimer.start();
+    notifier.setEnabled(true);
     // Bytes may have arrived before the job was set up.
     readAvailable();
 }
@@ -78,43 +82,75 @@ void ReceivedJob::stop()
 
 void ReceivedJob::stopUnlessStarted()
 {
-    // Bytes still in the system's buffers have arrived as much as those read.
-    if (!ended)
-        socket->waitForReadyRead(0);
+    // Bytes in the system's buffers have arrived as much as those read.
     readAvailable();
     if (!jobFile)
         stop();
 }
 
-void ReceivedJob::readAvailable()
+void ReceivedJob::closeConnection(bool orderly)
 {
-    while (!ended && socket->bytesAvailable() > 0) {
-        idleTimer.start();
-        // One byte past the limit is enough to know the job is too large.
-        const QByteArray chunk = socket->read(qMin(readBufferBytes, maxBytes - bytes + 1));
-        if (chunk.isEmpty())
-            return;
-        QString why;
-        if (!jobFile && !(jobFile = makeFile(*this, why))) {
-            finish(Lost, why);
-            return;
-        }
-        const qint64 kept = qMin<qint64>(chunk.size(), maxBytes - bytes);
-        if (!jobFile->write(chunk.constData(), kept)) {
-            finish(Broken, writeFailure());
-            return;
-        }
-        bytes += kept;
-        if (kept < chunk.size()) {
-            finish(TooLarge, QStringLiteral("it is larger than --max-bytes %1").arg(maxBytes));
-            return;
-        }
+    if (descriptor < 0)
+        return;
+    notifier.setEnabled(false);
+    if (!orderly) {
+        // Reset, not closed: a sender still writing, or waiting for the close, sees its
+        // job fail rather than take it for delivered.
+        const linger now = {1, 0};
+        ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &now, sizeof now);
     }
+    ::close(descriptor);
+    descriptor = -1;
 }
 
-QString ReceivedJob::writeFailure() const
+void ReceivedJob::readAvailable()
 {
-    return QStringLiteral("cannot write %1: %2").arg(jobFile->path(), jobFile->errorString());
+    for (int piece = 0; piece < piecesAtATime; ++piece)
+        if (!readChunk())
+            return;
+}
+
+bool ReceivedJob::readChunk()
+{
+    if (ended || descriptor < 0)
+        return false;
+    // One byte past the limit is enough to know the job is too large.
+    char chunk[readBufferBytes];
+    const qint64 wanted = qMin(readBufferBytes, maxBytes - bytes + 1);
+    const ssize_t count = ::recv(descriptor, chunk, size_t(wanted), MSG_DONTWAIT);
+    if (count < 0) {
+        const int error = errno;
+        if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)
+            return error == EINTR;
+        finish(Broken, error == ECONNRESET ? QStringLiteral("the client reset the connection")
+                                           : QStringLiteral("the connection failed: %1").arg(systemError(error)));
+        return false;
+    }
+    if (count == 0) {
+        finish(Complete, QString());
+        return false;
+    }
+    idleTimer.start();
+    if (!jobFile) {
+        Outcome<std::unique_ptr<JobFile>> made = makeFile(*this);
+        if (made.failed()) {
+            finish(Lost, made.failure().message());
+            return false;
+        }
+        jobFile = std::move(made.value());
+    }
+    const qint64 kept = qMin<qint64>(count, maxBytes - bytes);
+    bytes += kept;
+    const Outcome<Done> written = jobFile->write(chunk, kept);
+    if (written.failed()) {
+        finish(Broken, written.failure().message());
+        return false;
+    }
+    if (kept < count) {
+        finish(TooLarge, QStringLiteral("it is larger than --max-bytes %1").arg(maxBytes));
+        return false;
+    }
+    return true;
 }
 
 void ReceivedJob::finish(Ending ending, const QString &reason)
@@ -124,18 +160,8 @@ void ReceivedJob::finish(Ending ending, const QString &reason)
     ended = true;
     end = ending;
     why = reason;
-    // The file's last bytes leave its buffer only now: a job the disk did not take
-    // whole is no complete job.
-    if (jobFile && !jobFile->flush() && end != Broken) {
-        end = Broken;
-        why = writeFailure();
-    }
     idleTimer.stop();
-    socket->disconnect();
-    // Reset, not closed: a sender still writing sees its write fail rather than
-    // take the job for delivered.
-    if (end != Complete)
-        resetConnection(socket);
+    notifier.setEnabled(false);
     onEnd(this);
 }
 

@@ -3,49 +3,55 @@
 
 // One connection to the virtual printer: its bytes go to a file under a temporary
 // name as they arrive, and the file gets its job name when the job ends. The file is
-// made with the first byte: a connection that sends nothing leaves nothing.
+// made with the first byte: a connection that sends nothing leaves nothing. Read on its
+// descriptor itself, since the toolkit's socket takes a peer's reset for an ordinary
+// end, and a job cut short would pass for a whole one.
 
 #include "jobFile.h"
 
+#include <QtCore/QObject>
+#include <QtCore/QSocketNotifier>
 #include <QtCore/QTimer>
-#include <QtNetwork/QTcpSocket>
 
 #include <functional>
 #include <memory>
 
 namespace velkora {
 
-class ReceivedJob
+class ReceivedJob : public QObject
 {
 public:
     enum Ending {
         Complete, // the peer closed the connection
         TooLarge, // more than the largest job
         Idle,     // nothing arrived for too long
-        Broken,   // the connection failed, or the file could not be written
+        Broken,   // the connection was reset or failed, or the file could not be written
         Stopped,  // the printer stopped while the job was under way
         Lost      // no file could be made for it
     };
-    // Null, with why set, when no file can be made.
-    using FileMaker = std::function<std::unique_ptr<JobFile>(const ReceivedJob &job, QString &why)>;
+    using FileMaker = std::function<Outcome<std::unique_ptr<JobFile>>(const ReceivedJob &job)>;
 
-    // The job owns socket from now on; makeFile is called with the first byte; onEnd is
-    // called once, when the job ends.
-    ReceivedJob(QTcpSocket *socket, FileMaker makeFile, qint64 maxBytes, int idleTimeoutMs,
-                std::function<void(ReceivedJob *)> onEnd);
-    ~ReceivedJob();
-    ReceivedJob(const ReceivedJob &) = delete;
-    ReceivedJob &operator=(const ReceivedJob &) = delete;
+    // The job owns the connected descriptor from now on; makeFile is called with the
+    // first byte; onEnd is called once, when the job ends, and the connection stays open
+    // until closeConnection.
+    ReceivedJob(int descriptor, FileMaker makeFile, qint64 maxBytes, int idleTimeoutMs,
+                std::function<void(ReceivedJob *)> onEnd, QObject *parent);
+    // A connection still open is reset.
+    ~ReceivedJob() override;
 
     void start();
     void stop();
     // Stops it unless a byte has arrived, for one that has none waiting either.
     void stopUnlessStarted();
+    // Closed in order only for a job safely on disk (or one that sent nothing); reset
+    // otherwise, so that its sender never takes it for delivered.
+    void closeConnection(bool orderly);
 
     bool hasEnded() const { return ended; }
     Ending ending() const { return end; }
     // Why the job ended early, in a few words; empty for a complete job.
     QString reason() const { return why; }
+    // Bytes that arrived and were kept, up to --max-bytes.
     qint64 received() const { return bytes; }
     QString peer() const { return peerName; }
     // Null until the first byte.
@@ -53,12 +59,14 @@ public:
 
 private:
     void readAvailable();
+    // False once the job has ended or nothing more waits.
+    bool readChunk();
     void finish(Ending ending, const QString &reason);
-    QString writeFailure() const;
 
-    QTcpSocket *socket;
+    int descriptor;
     const FileMaker makeFile;
     std::unique_ptr<JobFile> jobFile;
+    QSocketNotifier notifier;
     QTimer idleTimer;
     const qint64 maxBytes;
     const std::function<void(ReceivedJob *)> onEnd;

@@ -1,23 +1,8 @@
 #include "virtualPrinter.h"
 
-#include "jobNames.h"
 #include "support/messageWords.h"
 
-#include <QtCore/QTimer>
-#include <QtNetwork/QTcpSocket>
-
-#include <unistd.h>
-
 namespace velkora {
-
-namespace {
-
-QString plural(int count, const char *one, const char *many)
-{
-    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
-}
-
-} // namespace
 
 VirtualPrinter::VirtualPrinter(const VirtualPrinterOptions &options, std::function<void(const QString &)> log)
     : options(options)
@@ -26,6 +11,9 @@ VirtualPrinter::VirtualPrinter(const VirtualPrinterOptions &options, std::functi
     , drawings(this->log, &context,
                [this](const JobNews &news) {
                    tellWatcher(news);
+                   // Refilled by halves, so that the folder is not listed for every drawing.
+                   if (undrawnLeft && !stopping && !cuttingOff && drawings.room() >= DrawingQueue::capacity / 2)
+                       drawWaitingJobs();
                    checkIdle();
                })
     , acceptor(
@@ -36,13 +24,39 @@ VirtualPrinter::VirtualPrinter(const VirtualPrinterOptions &options, std::functi
 VirtualPrinter::~VirtualPrinter()
 {
     acceptor.close();
-    jobs.clear();
+    qDeleteAll(context.children());
 }
 
 Outcome<Done> VirtualPrinter::listen(const QHostAddress &address, quint16 port)
 {
-    nextNumber = firstFreeNumber(folder);
-    return acceptor.listen(address, port, options.maxConnections);
+    nextNumber = folder.firstFreeNumber();
+    const Outcome<Done> listening = acceptor.listen(address, port, options.maxConnections);
+    if (listening.failed())
+        return listening;
+    // Left undrawn by an earlier server: killed, stopped, or out of room in its queue.
+    const int waiting = drawWaitingJobs();
+    if (waiting > 0)
+        log(QStringLiteral("%1 saved earlier without a drawing: drawn now, oldest first")
+                .arg(counted(waiting, "job", "jobs")));
+    return done;
+}
+
+int VirtualPrinter::drawWaitingJobs()
+{
+    const int room = drawings.room();
+    const QSet<QString> held = drawings.held();
+    int added = 0;
+    undrawnLeft = false;
+    for (const JobToDraw &job : folder.undrawnJobs()) {
+        if (held.contains(job.name))
+            continue;
+        if (added >= room || !drawings.add(job)) {
+            undrawnLeft = true;
+            break;
+        }
+        ++added;
+    }
+    return added;
 }
 
 QString VirtualPrinter::address() const
@@ -52,35 +66,35 @@ QString VirtualPrinter::address() const
 
 void VirtualPrinter::adopt(qintptr descriptor)
 {
-    auto *socket = new QTcpSocket;
-    if (!socket->setSocketDescriptor(descriptor)) {
-        log(QStringLiteral("a connection failed before it was taken: %1").arg(socket->errorString()));
-        delete socket;
-        ::close(int(descriptor));
-        acceptor.connectionEnded();
-        return;
-    }
-    auto job = std::make_unique<ReceivedJob>(
-        socket, [this](const ReceivedJob &receiving, QString &why) { return makeJobFile(receiving, why); },
-        options.maxBytes, options.idleTimeoutMs, [this](ReceivedJob *ended) { jobEnded(ended); });
-    ReceivedJob *key = job.get();
-    jobs[key] = std::move(job);
-    key->start();
-    // Taken while stopping, after its client had connected: it ends as a job under way does.
-    if (stopping)
-        key->stopUnlessStarted();
+    auto *job = new ReceivedJob(
+        int(descriptor), [this](const ReceivedJob &receiving) { return makeJobFile(receiving); }, options.maxBytes,
+        options.idleTimeoutMs, [this](ReceivedJob *ended) { jobEnded(ended); }, &context);
+    job->start();
+    // Taken from the queue after a second signal: its client sees a reset.
+    if (cuttingOff)
+        job->stop();
 }
 
-std::unique_ptr<JobFile> VirtualPrinter::makeJobFile(const ReceivedJob &job, QString &why)
+QList<ReceivedJob *> VirtualPrinter::jobsUnderWay() const
 {
-    std::unique_ptr<JobFile> file = JobFile::claim(folder, nextNumber, why);
-    if (file)
-        log(QStringLiteral("job %1 from %2: receiving").arg(jobName(file->number()), job.peer()));
+    QList<ReceivedJob *> underWay;
+    for (ReceivedJob *job : context.findChildren<ReceivedJob *>(QString(), Qt::FindDirectChildrenOnly))
+        if (!job->hasEnded())
+            underWay.append(job);
+    return underWay;
+}
+
+Outcome<std::unique_ptr<JobFile>> VirtualPrinter::makeJobFile(const ReceivedJob &job)
+{
+    Outcome<std::unique_ptr<JobFile>> file = folder.claim(nextNumber);
+    if (!file.failed())
+        log(QStringLiteral("job %1 from %2: receiving").arg(JobFolder::jobName(file.value()->number()), job.peer()));
     return file;
 }
 
 void VirtualPrinter::jobEnded(ReceivedJob *job)
 {
+    bool orderly = !job->file() && job->ending() == ReceivedJob::Complete;
     if (job->ending() == ReceivedJob::Lost)
         log(QStringLiteral("a job from %1 is lost: %2; its connection was reset").arg(job->peer(), job->reason()));
     else if (!job->file() && job->ending() == ReceivedJob::Idle)
@@ -88,77 +102,81 @@ void VirtualPrinter::jobEnded(ReceivedJob *job)
                 .arg(job->peer())
                 .arg(options.idleTimeoutMs / 1000.0));
     else if (job->file())
-        save(job, QStringLiteral("job %1 from %2: ").arg(jobName(job->file()->number()), job->peer()));
-
+        orderly = save(job,
+                       QStringLiteral("job %1 from %2: ").arg(JobFolder::jobName(job->file()->number()), job->peer()))
+                  && job->ending() == ReceivedJob::Complete;
+    // Only now that the job is on disk under its name may its sender hear it arrived.
+    job->closeConnection(orderly);
+    acceptor.connectionEnded();
     // The job may still be on the call stack: it goes once the event loop is back.
-    QTimer::singleShot(0, &context, [this, job]() {
-        jobs.erase(job);
-        acceptor.connectionEnded();
-        checkIdle();
-    });
+    job->deleteLater();
+    checkIdle();
 }
 
-void VirtualPrinter::save(ReceivedJob *job, const QString &start)
+bool VirtualPrinter::save(ReceivedJob *job, const QString &start)
 {
     const bool complete = job->ending() == ReceivedJob::Complete;
-    const QString base = jobName(job->file()->number()) + (complete ? QString() : QStringLiteral(".partial"));
-    const QString binName = base + QStringLiteral(".bin");
+    const int number = job->file()->number();
+    const QString binName = JobFolder::fileName(number, JobFolder::Job, !complete);
     QString line = start;
     if (!complete)
-        line +=
-            QStringLiteral("cut off after %1: %2; ").arg(counted(job->received(), "byte", "bytes")).arg(job->reason());
+        line += QStringLiteral("cut off after %1: %2; %3 ")
+                    .arg(counted(job->received(), "byte", "bytes"), job->reason(),
+                         counted(job->file()->written(), "byte", "bytes"));
     else
         line += QStringLiteral("%1; ").arg(counted(job->received(), "byte", "bytes"));
 
-    QString why;
-    if (!job->file()->rename(binName, why)) {
+    const Outcome<Done> renamed = job->file()->rename(binName);
+    if (renamed.failed()) {
         log(line
-            + QStringLiteral("kept as %1, since it cannot be named %2: %3").arg(job->file()->path(), binName, why));
-        return;
+            + QStringLiteral("kept as %1, since it cannot be named %2: %3")
+                  .arg(job->file()->path(), binName, renamed.failure().message()));
+        return false;
     }
     line += QStringLiteral("saved as %1").arg(binName);
     JobNews news;
-    news.name = jobName(job->file()->number());
+    news.name = JobFolder::jobName(number);
     if (cuttingOff)
         news.notDrawn = QStringLiteral("the printer stopped");
-    else if (!drawings.add(news.name, job->file()->path(), folder.filePath(base + QStringLiteral(".png"))))
-        news.notDrawn = QStringLiteral("%1 drawings wait already").arg(DrawingQueue::capacity);
+    else if (!drawings.add(folder.toDraw(number, !complete))) {
+        undrawnLeft = true;
+        line += QStringLiteral(", drawn later: %1 drawings wait already").arg(DrawingQueue::capacity);
+    }
     if (!news.notDrawn.isEmpty()) {
         line += QStringLiteral(", not drawn: ") + news.notDrawn;
         news.drawingDone = true;
     }
     log(line);
     tellWatcher(news);
+    return true;
 }
 
 void VirtualPrinter::stop(const std::function<void()> &onIdle)
 {
     stopping = true;
     whenIdle = onIdle;
-    acceptor.close();
-    std::vector<ReceivedJob *> notStarted;
-    for (const auto &entry : jobs)
-        if (!entry.first->file() && !entry.first->hasEnded())
-            notStarted.push_back(entry.first);
-    for (ReceivedJob *job : notStarted)
-        job->stopUnlessStarted();
-    int underWay = 0;
-    for (const auto &entry : jobs)
-        underWay += entry.first->file() && !entry.first->hasEnded() ? 1 : 0;
-    if (underWay > 0)
-        log(QStringLiteral("stopping: waiting for %1 under way").arg(plural(underWay, "job", "jobs")));
+    const int queued = acceptor.finishQueue([this]() { checkIdle(); });
+    for (ReceivedJob *job : jobsUnderWay())
+        if (!job->file())
+            job->stopUnlessStarted();
+    const int underWay = jobsUnderWay().size();
+    if (underWay > 0 || queued > 0) {
+        QString line = QStringLiteral("stopping: waiting for %1 under way").arg(counted(underWay, "job", "jobs"));
+        if (queued > 0)
+            line += QStringLiteral(" and %1 waiting to be taken").arg(counted(queued, "client", "clients"));
+        log(line);
+    }
     checkIdle();
 }
 
 void VirtualPrinter::cutOff()
 {
     cuttingOff = true;
+    acceptor.close();
     drawings.dropWaiting();
-    std::vector<ReceivedJob *> underWay;
-    for (const auto &entry : jobs)
-        underWay.push_back(entry.first);
-    for (ReceivedJob *job : underWay)
+    for (ReceivedJob *job : jobsUnderWay())
         job->stop();
+    checkIdle();
 }
 
 void VirtualPrinter::watchJobs(std::function<void(const JobNews &)> watching)
@@ -174,7 +192,9 @@ void VirtualPrinter::tellWatcher(const JobNews &news)
 
 void VirtualPrinter::checkIdle()
 {
-    if (stopping && jobs.empty() && drawings.idle() && whenIdle) {
+    // A connection the acceptor has taken may not have reached this thread yet.
+    if (stopping && !acceptor.isOpen() && acceptor.taken() == 0 && jobsUnderWay().isEmpty() && drawings.idle()
+        && whenIdle) {
         const std::function<void()> call = whenIdle;
         whenIdle = nullptr;
         call();

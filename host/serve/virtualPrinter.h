@@ -10,11 +10,9 @@
 #include "receivedJob.h"
 #include "support/outcome.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QObject>
 
 #include <functional>
-#include <map>
 #include <memory>
 
 namespace velkora {
@@ -41,30 +39,39 @@ public:
     // The address and port it listens on, as HOST:PORT.
     QString address() const;
 
-    // Takes no more jobs; onIdle is called once the jobs under way have ended and been drawn.
+    // Takes no new clients; onIdle is called once the jobs under way, and those of the
+    // clients already waiting in the system's queue, have ended and been drawn.
     void stop(const std::function<void()> &onIdle);
-    // Ends the jobs under way now, keeping what arrived of them, and draws no more.
+    // Ends the jobs under way now, keeping what arrived of them, resets the clients
+    // still queued, and draws no more.
     void cutOff();
     // watcher hears of each job saved and each drawn, on the thread the jobs are received on.
     void watchJobs(std::function<void(const JobNews &)> watcher);
 
 private:
     void adopt(qintptr descriptor);
-    std::unique_ptr<JobFile> makeJobFile(const ReceivedJob &job, QString &why);
+    Outcome<std::unique_ptr<JobFile>> makeJobFile(const ReceivedJob &job);
     void jobEnded(ReceivedJob *job);
-    void save(ReceivedJob *job, const QString &line);
+    // True once the job is on disk under its final name.
+    bool save(ReceivedJob *job, const QString &line);
+    QList<ReceivedJob *> jobsUnderWay() const;
+    // Fills the drawing queue's room with saved jobs that have no drawing yet, oldest
+    // first; how many it added.
+    int drawWaitingJobs();
     void checkIdle();
     void tellWatcher(const JobNews &news);
 
     const VirtualPrinterOptions options;
-    const QDir folder;
+    const JobFolder folder;
     const std::function<void(const QString &)> log;
-    // Calls from the other threads run here, on the thread the jobs are received on.
+    // Calls from the other threads run here, on the thread the jobs are received on;
+    // the jobs are its children.
     QObject context;
-    std::map<ReceivedJob *, std::unique_ptr<ReceivedJob>> jobs;
     int nextNumber = 1;
     bool stopping = false;
     bool cuttingOff = false;
+    // Saved jobs may wait for a drawing the queue had no room for.
+    bool undrawnLeft = false;
     std::function<void()> whenIdle;
     std::function<void(const JobNews &)> watcher;
     DrawingQueue drawings;

@@ -47,8 +47,6 @@ Outcome<Done> InputSpool::create()
 
 Outcome<Done> InputSpool::append(const char *data, qint64 size)
 {
-    if (size == 0)
-        return done;
     if (descriptor < 0) {
         const Outcome<Done> created = create();
         if (created.failed())
@@ -80,6 +78,11 @@ Outcome<qint64> InputSpool::read(qint64 offset, char *data, qint64 size) const
         got += taken;
     }
     return got;
+}
+
+QString InputSpool::path() const
+{
+    return descriptor < 0 ? QString() : QStringLiteral("/proc/self/fd/%1").arg(descriptor);
 }
 
 } // namespace velkora

@@ -22,12 +22,15 @@ public:
     InputSpool(const InputSpool &) = delete;
     InputSpool &operator=(const InputSpool &) = delete;
 
-    // Adds the bytes at the end; the first call makes the file.
+    // Adds the bytes at the end; the first call makes the file, even for none.
     Outcome<Done> append(const char *data, qint64 size);
     // What the spool holds, in bytes.
     qint64 size() const { return length; }
     // Up to size bytes from offset, fewer only at the end.
     Outcome<qint64> read(qint64 offset, char *data, qint64 size) const;
+    // A name that opens the file afresh, for a reader that takes only a name (libpng,
+    // the toolkit's picture readers); empty before the first append.
+    QString path() const;
 
 private:
     Outcome<Done> create();

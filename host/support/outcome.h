@@ -31,6 +31,8 @@ public:
     const Failure &failure() const { return std::get<1>(state); }
     T &value() { return std::get<0>(state); }
     const T &value() const { return std::get<0>(state); }
+    // The value moved out, for one that has a single owner: std::move(outcome).take().
+    T take() && { return std::move(std::get<0>(state)); }
 
     // The next step on the value, or this failure in its place.
     template <typename Step>

@@ -5,6 +5,11 @@
 // Windows, velkora-9.so elsewhere), resolve the entries by these plain names and call
 // them through the pointer types below. Host and plug-in must share one instance of
 // the toolkit's core library in the process.
+//
+// The entries check no argument and have no error codes. When memory runs out while a
+// chunk or the send list grows, the toolkit's std::bad_alloc passes out of the entry to
+// the host and the entry's own temporaries are released: printTextData's list then holds
+// the chunks appended before it, GetSendBuffer's list is as the host passed it.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringList>

@@ -90,3 +90,23 @@ TEST_F(CupsFilterTool, TurnsAPictureAndAPdfIntoRasterRowsWithTheInkWhereThePictu
         EXPECT_TRUE(isLeftBarJob(run.standardOutput));
     }
 }
+
+// docs/cups.md's way to try the driver without installing it: cupsfilter with every
+// filter of the PPD (-e) from the server-bin folder the build lays out. A PDF needs the
+// system's filters before ours; without -e, cupsfilter makes PostScript and skips ours.
+TEST(CupsFilterRecipe, TheBuildsServerBinFolderGivesThePrintersJobForAPdf)
+{
+    QTemporaryDir folder;
+    openToAll(folder.path());
+    const QString pdf = QDir(folder.path()).filePath(QStringLiteral("bar.pdf"));
+    ASSERT_TRUE(writeLeftBarPdf(pdf));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVERBIN"), QStringLiteral(VELKORA_CUPS_BUILD_SERVER_BIN));
+    const ProgramRun run = runProgram(QStringLiteral("cupsfilter"),
+                                      {QStringLiteral("-e"), QStringLiteral("-p"), ppd, QStringLiteral("-m"),
+                                       QStringLiteral("printer/velkora9"), pdf},
+                                      QByteArray(), environment);
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.contains(QLatin1String("rastertovelkora9 (PID"))) << run.standardError.toStdString();
+    EXPECT_TRUE(isLeftBarJob(run.standardOutput));
+}

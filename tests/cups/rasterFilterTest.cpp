@@ -2,6 +2,7 @@
 // raster library: the job byte for byte, and what a damaged or hostile stream gets.
 
 #include "filterProcess.h"
+#include "filterUnderWay.h"
 #include "rasterPages.h"
 
 #include <QtCore/QFile>
@@ -9,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstddef>
 
 namespace {
@@ -128,6 +130,10 @@ TEST(CupsRasterFilter, AHostileOrDamagedStreamIsOneErrorLineAndAFailure)
          "8 bits a dot", QByteArray()},
         {"RGB", patched(page, offsetof(cups_page_header2_t, cupsColorSpace), CUPS_CSPACE_RGB), "colour space",
          QByteArray()},
+        {"colour space 250, past the last CUPS names",
+         patched(page, offsetof(cups_page_header2_t, cupsColorSpace), 250), "colour space 250;", QByteArray()},
+        {"colour space 2^31", patched(page, offsetof(cups_page_header2_t, cupsColorSpace), 0x80000000u),
+         "colour space 2147483648;", QByteArray()},
         {"300 dpi", patched(page, offsetof(cups_page_header2_t, HWResolution), 300), "dpi", QByteArray()},
         {"bytes a row that do not fit the width", patched(page, offsetof(cups_page_header2_t, cupsBytesPerLine), 100),
          "page", QByteArray()},
@@ -188,4 +194,45 @@ TEST(CupsRasterFilter, FindsTheModuleBesideItselfAndSaysWhereItLookedWhenItIsNot
     const ProgramRun beside = runFilter(copy, rasterStream({page}));
     EXPECT_EQ(beside.exitCode, 0) << beside.standardError.toStdString();
     EXPECT_EQ(beside.standardOutput, expectedJob(page));
+}
+
+// CUPS cancels a job with SIGTERM, and the printer reads on into the next job: the
+// filter stops between commands and ends the page with its paper feed.
+TEST(CupsRasterFilter, SigtermWhileWritingAPageEndsItAtACommandWithTheFeedAndFails)
+{
+    const RasterPage page = lopsidedPage(576, 3000);
+    const QByteArray whole = expectedJob(page);
+    const QByteArray feed = whole.right(16);
+    FilterUnderWay run(filter);
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.writeInput(rasterStream({page})));
+    ASSERT_TRUE(run.waitForFullOutput()) << run.errors().toStdString();
+    run.signal(SIGTERM);
+    QByteArray output;
+    EXPECT_EQ(run.finish(output), 1) << run.errors().toStdString();
+
+    ASSERT_GE(output.size(), feed.size());
+    const int rowBytes = output.size() - feed.size();
+    EXPECT_EQ(rowBytes % 76, 0) << output.size() << " bytes: a command cut short";
+    EXPECT_LT(rowBytes, whole.size() - feed.size());
+    EXPECT_EQ(output.left(rowBytes), whole.left(rowBytes));
+    EXPECT_EQ(output.right(feed.size()).toStdString(), feed.toStdString());
+    EXPECT_TRUE(run.errors().contains(QLatin1String("DEBUG: stopped by SIGTERM"))) << run.errors().toStdString();
+    EXPECT_FALSE(run.errors().contains(QLatin1String("PAGE: 1 1")));
+}
+
+TEST(CupsRasterFilter, SigtermWhileWaitingForTheNextPageEndsTheJobAfterTheLastAndSucceeds)
+{
+    const RasterPage page = lopsidedPage(576, 40);
+    const QByteArray twoPages = rasterStream({page, page});
+    FilterUnderWay run(filter);
+    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.writeInput(twoPages.left(twoPages.size() / 2 + 100)));
+    ASSERT_TRUE(run.waitForError(QStringLiteral("PAGE: 1 1\n"))) << run.errors().toStdString();
+    run.signal(SIGTERM);
+    QByteArray output;
+    EXPECT_EQ(run.finish(output), 0) << run.errors().toStdString();
+    EXPECT_EQ(output.toHex().toStdString(), expectedJob(page).toHex().toStdString());
+    EXPECT_TRUE(run.errors().contains(QLatin1String("DEBUG: stopped by SIGTERM"))) << run.errors().toStdString();
+    EXPECT_FALSE(run.errors().contains(QLatin1String("ERROR:"))) << run.errors().toStdString();
 }

@@ -16,14 +16,17 @@ deb=${debs[0]}
 actual=$(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ { print $NF }' | sort)
 expected=$(printf '%s\n' \
   ./usr/bin/velkora-print \
+  ./usr/bin/velkora-printer-app \
   ./usr/include/velkora9.h \
   ./usr/lib/cmake/velkora9/velkora9Config.cmake \
   ./usr/lib/cmake/velkora9/velkora9ConfigVersion.cmake \
   ./usr/lib/cmake/velkora9/velkora9Targets.cmake \
   ./usr/lib/cups/filter/rastertovelkora9 \
+  ./usr/lib/systemd/system/velkora-printer-app.service \
   ./usr/lib/velkora-9/velkora-9.so \
   ./usr/share/doc/velkora-9/CHANGELOG.md \
   ./usr/share/doc/velkora-9/LICENSE \
+  ./usr/share/doc/velkora-9/printer-app.md \
   ./usr/share/ppd/velkora-9/velkora-9.ppd | sort)
 if [ "$actual" != "$expected" ]; then
   echo "FAIL: the files of $(basename "$deb") differ (- expected, + actual):"
@@ -34,7 +37,8 @@ fi
 package=$(dpkg-deb -f "$deb" Package)
 depends=$(dpkg-deb -f "$deb" Depends)
 [ "$package" = velkora-9 ] || { echo "FAIL: the package is named '$package'"; status=1; }
-for library in libqt5core5a libqt5gui5 libqt5network5 libqt5serialport5 libcups2 libcupsimage2; do
+for library in libqt5core5a libqt5gui5 libqt5network5 libqt5serialport5 libcups2 libcupsimage2 libpappl1 libpng16-16 \
+  fonts-wqy-microhei; do
   case ", $depends," in
     *", $library "* | *", $library,"*) ;;
     *) echo "FAIL: the package does not depend on $library (Depends: $depends)"; status=1 ;;

@@ -17,7 +17,7 @@ cmake --build "$build" --target velkora-plugin-tests
 
 # Each repeat starts the threads anew and so meets another interleaving.
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 ${TSAN_OPTIONS:-}" \
-  "$build/tests/velkora-plugin-tests" \
+  "$build/tests/plugin/velkora-plugin-tests" \
   --gtest_filter=Entries.CallsOnSeveralThreadsMatchCallsInTurn \
   --gtest_repeat="$repeats" --gtest_brief=1
 echo "ThreadSanitizer passed: 8 threads, $repeats repeats"

@@ -169,7 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {"text", "%d/good.txt", to, "/dev/full"},
                 {},
                 exitStatus::delivery,
-                "cannot write to /dev/full: No space left on device; delivered 0 of 2 chunks (0 bytes)"},
+                "cannot write to /dev/full: No space left on device; delivered 0 of 2 chunks (0 bytes handed to the "
+                "system)"},
         BadCase{
             "UnknownOption", {"text", "--frobnicate", to, job}, {}, exitStatus::usage, "Unknown option 'frobnicate'"},
         BadCase{"UnknownCommand", {"scan"}, {}, exitStatus::usage, "unknown command scan"},
@@ -300,7 +301,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"image", "%d/good.png", "--max-pixels", "1000", to, job},
                 {},
                 exitStatus::input,
-                "the picture %d/good.png is 40 x 40 pixels (0.0 megapixels), over --max-pixels 1000"},
+                "the picture %d/good.png is 40 x 40 pixels (1600 in all), over --max-pixels 1000"},
         BadCase{"PictureScaledOverThePixelLimit",
                 {"image", "%d/good.png", "--fit", "--max-pixels", "2000", to, job},
                 {},

@@ -60,49 +60,35 @@ TEST(Help, NamesThePictureFormatsTheToolkitReads)
     }
 }
 
-// The one table: each status with its cause in --help and in the README, and no
-// other status in --help.
-TEST(Help, ShowsEveryExitStatusWithItsCauseAsTheReadmeDoes)
+// The README's table is the one list of exit statuses: --help gives the same rows, each
+// status with its cause, in the same order, and no other.
+TEST(Help, ShowsTheExitStatusesOfTheReadmesTable)
 {
     const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("--help")});
     ASSERT_EQ(run.exitCode, exitStatus::done) << run.standardError.toStdString();
     const QString help = QString::fromLocal8Bit(run.standardOutput);
     const QString readme = QString::fromUtf8(readFile(QStringLiteral(VELKORA_README_PATH)));
-    ASSERT_FALSE(readme.isEmpty());
-    const struct
-    {
-        int status;
-        const char *cause;
-    } table[] = {
-        {exitStatus::done, "done"},
-        {exitStatus::usage, "wrong usage"},
-        {exitStatus::input, "input unreadable, invalid or over a limit"},
-        {exitStatus::plugin, "plug-in missing or incomplete"},
-        {exitStatus::delivery, "job not (wholly) delivered, with the delivered count"},
-        {exitStatus::output, "our own output not written (a drawing, a saved job, the serve folder)"},
-        {exitStatus::serving, "cannot serve (listen, signals, no file handle for a connection)"},
-        {exitStatus::memory, "memory exhausted"},
-        {exitStatus::stopped, "stopped by SIGINT or SIGTERM: a job after the delivered count, serve once its jobs "
-                              "under way are saved and drawn"},
-    };
-    QStringList expected;
-    for (const auto &row : table) {
-        const QString cause = QString::fromUtf8(row.cause);
-        const QRegularExpression line(
-            QStringLiteral("^ *%1  %2$").arg(row.status).arg(QRegularExpression::escape(cause)),
-            QRegularExpression::MultilineOption);
-        EXPECT_TRUE(line.match(help).hasMatch()) << row.status << " " << row.cause << "\n" << help.toStdString();
-        EXPECT_TRUE(readme.contains(QStringLiteral("| %1 | %2 |").arg(row.status).arg(cause))) << row.status;
-        expected.append(QString::number(row.status));
+    const QString table =
+        readme.section(QStringLiteral("| status | meaning |\n|---|---|\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
+    ASSERT_FALSE(table.isEmpty()) << "no exit status table in the README";
+
+    QStringList fromReadme;
+    QRegularExpressionMatchIterator readmeRows = QRegularExpression(QStringLiteral("^\\| (\\d+) \\| (.+) \\|$"),
+                                                                    QRegularExpression::MultilineOption)
+                                                     .globalMatch(table);
+    while (readmeRows.hasNext()) {
+        const QRegularExpressionMatch row = readmeRows.next();
+        fromReadme.append(row.captured(1) + QStringLiteral("  ") + row.captured(2));
     }
+    EXPECT_EQ(fromReadme.size(), table.count(QLatin1Char('\n')) + 1) << "a row of the README's table not read";
 
     const QString listed = help.section(QStringLiteral("Exit status:\n"), 1).section(QStringLiteral("\n\n"), 0, 0);
-    QStringList statuses;
-    QRegularExpressionMatchIterator rows =
-        QRegularExpression(QStringLiteral("^ +(\\d+)  (.+)$"), QRegularExpression::MultilineOption).globalMatch(listed);
-    while (rows.hasNext())
-        statuses.append(rows.next().captured(1));
-    EXPECT_EQ(statuses, expected);
+    QStringList fromHelp;
+    QRegularExpressionMatchIterator helpRows =
+        QRegularExpression(QStringLiteral("^ +(\\d+  .+)$"), QRegularExpression::MultilineOption).globalMatch(listed);
+    while (helpRows.hasNext())
+        fromHelp.append(helpRows.next().captured(1));
+    EXPECT_EQ(fromHelp, fromReadme) << help.toStdString();
 }
 
 } // namespace

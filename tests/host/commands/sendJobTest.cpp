@@ -156,7 +156,8 @@ TEST_F(SendJob, CountsWhatWasDeliveredInBytes)
 
     EXPECT_EQ(run.exitCode, exitStatus::delivery);
     const QRegularExpressionMatch delivered =
-        QRegularExpression(QStringLiteral("; delivered (\\d+) of (\\d+) bytes, the rest not sent\n$"))
+        QRegularExpression(
+            QStringLiteral("; delivered (\\d+) of (\\d+) bytes acknowledged by the printer, the rest not sent\n$"))
             .match(run.standardError);
     ASSERT_TRUE(delivered.hasMatch()) << run.standardError.toStdString();
     EXPECT_EQ(delivered.captured(2).toLongLong(), rows.size());

@@ -38,9 +38,10 @@ class RecordingTransport : public Transport
 {
 public:
     Outcome<Done> open() override { return done; }
-    Outcome<Done> write(const QByteArray &chunk) override
+    Outcome<Done> write(const ChunkRun &run) override
     {
-        written += chunk;
+        written += run.bytes;
+        runs.append(run.ends);
         return done;
     }
     Outcome<Done> finish() override
@@ -48,8 +49,11 @@ public:
         finished = true;
         return done;
     }
+    qint64 deliveredBytes() const override { return written.size(); }
+    QString deliveredMeaning() const override { return QStringLiteral("recorded"); }
 
     QByteArray written;
+    QVector<QVector<int>> runs;
     bool finished = false;
 };
 
@@ -89,29 +93,52 @@ TEST_P(CountedJob, GoesOutOnlyAsCounted)
 
 const QString changed =
     QStringLiteral("the job came out other than the %1 chunks (%2 bytes) counted before it was sent: "
-                   "its input changed meanwhile; delivered %3 of %1 chunks (%4 bytes), the rest not sent");
+                   "its input changed meanwhile; delivered %3 of %1 chunks (%4 bytes recorded)%5");
+const QString rest = QStringLiteral(", the rest not sent");
 
-INSTANTIATE_TEST_SUITE_P(Sizes, CountedJob,
-                         testing::Values(Counted{"AsCounted", {3, 6}, QString(), "abcdef"},
-                                         Counted{"MoreChunks", {2, 4}, changed.arg(2).arg(4).arg(2).arg(4), "abcd"},
-                                         Counted{"FewerChunks", {4, 8}, changed.arg(4).arg(8).arg(3).arg(6), "abcdef"},
-                                         Counted{"OtherBytes", {3, 7}, changed.arg(3).arg(7).arg(3).arg(6), "abcdef"}),
-                         [](const testing::TestParamInfo<Counted> &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, CountedJob,
+    testing::Values(Counted{"AsCounted", {3, 6}, QString(), "abcdef"},
+                    Counted{"MoreChunks", {2, 4}, changed.arg(2).arg(4).arg(0).arg(0).arg(rest), ""},
+                    Counted{"FewerChunks", {4, 8}, changed.arg(4).arg(8).arg(3).arg(6).arg(rest), "abcdef"},
+                    Counted{"OtherBytes", {3, 7}, changed.arg(3).arg(7).arg(3).arg(6).arg(rest), "abcdef"}),
+    [](const testing::TestParamInfo<Counted> &info) { return std::string(info.param.name); });
 
+// Chunks go out in runs of up to 64 KiB: the first chunk fills one, the rest wait
+// for more and are never sent once the job fails.
 TEST(BlockDelivery, AFailedBlockEndsTheJobWithTheCount)
 {
     RecordingTransport printer;
-    GivenBlocks blocks({QVector<QByteArray>{"ab"},
+    const QByteArray full(64 * 1024, 'a');
+    GivenBlocks blocks({QVector<QByteArray>{full, "cd"},
                         Failure(ExitStatus::Input, QStringLiteral("r.txt changed while it was printed"))});
 
-    const Outcome<Done> delivered = deliver(blocks, {3, 6}, printer, false, QStringLiteral("0.01 m"));
+    const Outcome<Done> delivered = deliver(blocks, {3, full.size() + 4}, printer, false, QStringLiteral("0.01 m"));
 
     ASSERT_TRUE(delivered.failed());
     EXPECT_EQ(delivered.failure().status(), ExitStatus::Input);
-    EXPECT_EQ(
-        delivered.failure().message(),
-        QStringLiteral("r.txt changed while it was printed; delivered 1 of 3 chunks (2 bytes), the rest not sent"));
+    EXPECT_EQ(delivered.failure().message(),
+              QStringLiteral("r.txt changed while it was printed; delivered 1 of 3 chunks (65536 bytes recorded), the "
+                             "rest not sent"));
+    EXPECT_TRUE(printer.written == full);
     EXPECT_FALSE(printer.finished);
+}
+
+TEST(BlockDelivery, ChunksGoOutInRunsOfWholeChunks)
+{
+    RecordingTransport printer;
+    const QByteArray line(76, 'x');
+    const int lines = 2000;
+    GivenBlocks blocks({QVector<QByteArray>(lines / 2, line), QVector<QByteArray>(lines / 2, line)});
+
+    const Outcome<Done> delivered = deliver(blocks, {lines, lines * 76}, printer, false, QStringLiteral("0.01 m"));
+
+    ASSERT_FALSE(delivered.failed()) << delivered.failure().message().toStdString();
+    EXPECT_TRUE(printer.written == line.repeated(lines));
+    const int perRun = 64 * 1024 / 76;
+    ASSERT_EQ(printer.runs.size(), (lines + perRun - 1) / perRun);
+    EXPECT_EQ(printer.runs.first().size(), perRun);
+    EXPECT_EQ(printer.runs.first().last(), perRun * 76);
 }
 
 TEST(BlockDelivery, AJobFileThatCameOutOtherIsNotPutInPlace)

@@ -1,18 +1,24 @@
-// Output that runs out of room, under a file-size limit as after `ulimit -f`: the
-// host says what failed and exits with the transport status. A job file leaves no part
-// of the job behind, nor a cut one in place of an earlier job; a device, written in
-// place, holds what went out and the message says how far the job got.
+// Output that runs out of room, on a full disk or under a file-size limit as after
+// `ulimit -f`: the host says what failed and exits with the transport status. A job
+// file leaves no part of the job behind, nor a cut one in place of an earlier job; a
+// device, written in place, holds what went out and the message says how far the job
+// got.
 
 #include "exitStatuses.h"
 #include "resourceLimitedProcess.h"
 #include "testFiles.h"
+#include "velkoraPrintProcess.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <ostream>
+
+#include <sys/mount.h>
 
 namespace {
 
@@ -63,6 +69,56 @@ TEST_P(FullFile, SaysWhatFailedAndLeavesNoPartOfTheJob)
     EXPECT_EQ(readFile(job), earlier);
 }
 
+// A file system of the test's own, smaller than the job: the disk itself is full.
+class SmallDisk : public testing::TestWithParam<FullFileCase>
+{
+protected:
+    void SetUp() override
+    {
+        disk = outputDir.filePath(QStringLiteral("disk"));
+        ASSERT_TRUE(QDir().mkpath(disk));
+        if (::mount("tmpfs", QFile::encodeName(disk).constData(), "tmpfs", 0, "size=64k") != 0)
+            GTEST_SKIP() << "cannot mount a tmpfs here: " << std::strerror(errno);
+        mounted = true;
+    }
+    void TearDown() override
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(disk).constData(), MNT_DETACH);
+    }
+
+    QTemporaryDir inputDir;
+    QTemporaryDir outputDir;
+    QString disk;
+    bool mounted = false;
+};
+
+TEST_P(SmallDisk, IsAFailureThatLeavesNoPartOfTheJob)
+{
+    const QString text = inputDir.filePath(QStringLiteral("long.txt"));
+    ASSERT_TRUE(writeFile(text, (QByteArray(1000, 'x') + '\n').repeated(jobLines)));
+    const QString job = QDir(disk).filePath(QStringLiteral("job.bin"));
+    const QByteArray earlier = GetParam().earlierJob;
+    if (!earlier.isEmpty()) {
+        ASSERT_TRUE(writeFile(job, earlier));
+    }
+
+    const VelkoraPrintRun run = runVelkoraPrint(QStringList{QStringLiteral("text"), text, QStringLiteral("--to"), job}
+                                                + longJob);
+
+    EXPECT_EQ(run.exitCode, exitStatus::delivery) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError.toStdString(),
+              QStringLiteral("velkora-print: cannot write %1: No space left on device\n").arg(job).toStdString());
+    const QStringList left = QDir(disk).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    EXPECT_EQ(left, earlier.isEmpty() ? QStringList() : QStringList{QStringLiteral("job.bin")});
+    EXPECT_EQ(readFile(job), earlier);
+}
+
+INSTANTIATE_TEST_SUITE_P(Jobs, SmallDisk,
+                         testing::Values(FullFileCase{"NewJobFile", QByteArray()},
+                                         FullFileCase{"ReplacingAnEarlierJob", QByteArray("earlier job\r\n")}),
+                         [](const testing::TestParamInfo<FullFileCase> &info) { return std::string(info.param.name); });
+
 INSTANTIATE_TEST_SUITE_P(Jobs, FullFile,
                          testing::Values(FullFileCase{"NewJobFile", QByteArray()},
                                          FullFileCase{"ReplacingAnEarlierJob", QByteArray("earlier job\r\n")}),
@@ -89,7 +145,7 @@ TEST(FullDevice, SaysWhyAndHowFarTheJobGot)
     EXPECT_EQ(run.exitCode, exitStatus::delivery) << run.standardError.toStdString();
     EXPECT_EQ(run.standardError.toStdString(),
               "velkora-print: cannot write to standard output: File too large after 406 of the chunk's 1002 "
-              "bytes; delivered 65130 of 2004000 bytes, the rest not sent\n");
+              "bytes; delivered 65130 of 2004000 bytes handed to the system, the rest not sent\n");
     EXPECT_EQ(readFile(device), job.left(int(fileSizeLimit)));
 }
 

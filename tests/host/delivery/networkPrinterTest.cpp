@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <ostream>
+
 #include <unistd.h>
 
 namespace {
@@ -29,6 +32,7 @@ public:
     }
     QString address() const { return QStringLiteral("tcp://127.0.0.1:%1").arg(serverPort()); }
     int connections() const { return accepted.size(); }
+    int connection(int index) const { return int(accepted.at(index)); }
 
 protected:
     void incomingConnection(qintptr descriptor) override { accepted.append(descriptor); }
@@ -85,6 +89,59 @@ TEST_F(NetworkPrinter, ReceivesTheWholeJobInOrder)
     }
 }
 
+// A job that fits in the socket buffers has left the host before the printer has
+// read it: only the printer's end of the connection tells whether it took the job.
+struct PrinterEndCase
+{
+    const char *name;
+    RecordingPrinter::AtTheEnd atTheEnd;
+    int exitCode;
+    const char *message; // %a stands for the printer's host and port, %c for the job's chunks
+};
+
+void PrintTo(const PrinterEndCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class PrinterEnd : public testing::TestWithParam<PrinterEndCase>
+{
+};
+
+TEST_P(PrinterEnd, DecidesWhetherASmallJobWasDelivered)
+{
+    const QByteArray text = "Total 12.50\n\xE5\x90\x88\xE8\xAE\xA1\n";
+    const QTemporaryDir dir;
+    const QString jobFile = dir.filePath(QStringLiteral("job.bin"));
+    const QStringList job = {QStringLiteral("text"), QStringLiteral("--close-timeout"), QStringLiteral("0.5"),
+                             QStringLiteral("--to")};
+    ASSERT_EQ(runVelkoraPrint(job + QStringList{jobFile}, text).exitCode, 0);
+    RecordingPrinter printer(-1, GetParam().atTheEnd);
+    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+
+    const VelkoraPrintRun run = runVelkoraPrint(job + QStringList{printer.address()}, text);
+    printer.readToTheEnd();
+
+    EXPECT_EQ(run.exitCode, GetParam().exitCode) << run.standardError.toStdString();
+    const QString address = printer.address().mid(int(strlen("tcp://")));
+    EXPECT_EQ(run.standardError.toStdString(),
+              QString::fromUtf8(GetParam().message).replace(QStringLiteral("%a"), address).toStdString());
+    EXPECT_TRUE(printer.received == readFile(jobFile));
+    EXPECT_EQ(printer.resets, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Printers, PrinterEnd,
+    testing::Values(PrinterEndCase{"Closes", RecordingPrinter::AtTheEnd::closes, 0, ""},
+                    PrinterEndCase{"ResetsAfterReadingEverything", RecordingPrinter::AtTheEnd::resets,
+                                   exitStatus::delivery,
+                                   "velkora-print: the printer at %a reset the connection after the job; "
+                                   "delivered 4 of 4 chunks (19 bytes acknowledged by the printer)\n"},
+                    PrinterEndCase{"KeepsTheConnectionOpen", RecordingPrinter::AtTheEnd::staysOpen, 0,
+                                   "velkora-print: the printer at %a kept the connection open 500 ms after the "
+                                   "job's last byte; counted as delivered\n"}),
+    [](const testing::TestParamInfo<PrinterEndCase> &info) { return std::string(info.param.name); });
+
 TEST_F(NetworkPrinter, RefusedConnectionIsRetriedThenReported)
 {
     quint16 closedPort = 0;
@@ -115,17 +172,21 @@ TEST_F(NetworkPrinter, HangingUpHalfwayIsReportedAndNotSentAgain)
 
     EXPECT_EQ(run.exitCode, exitStatus::delivery);
     const QRegularExpressionMatch delivered =
-        QRegularExpression(QStringLiteral("delivered (\\d+) of (\\d+) chunks \\((\\d+) bytes\\)"))
+        QRegularExpression(
+            QStringLiteral("delivered (\\d+) of (\\d+) chunks \\((\\d+) bytes acknowledged by the printer\\)"))
             .match(run.standardError);
     ASSERT_TRUE(delivered.hasMatch()) << run.standardError.toStdString();
     EXPECT_EQ(delivered.captured(2).toInt(), 2 * lineCount);
     EXPECT_LT(delivered.captured(1).toInt(), 2 * lineCount);
-    // What the printer got had left the host, but the chunk in flight when the
-    // line broke is not counted as delivered.
-    EXPECT_GE(delivered.captured(3).toLongLong() + 1000, printer.received.size());
+    // Only what the printer acknowledged counts: a reset carries no acknowledgement of
+    // its own, so that may be less than it read. The count against what a printer
+    // holds is held where the printer stops reading.
+    EXPECT_GT(delivered.captured(3).toLongLong(), 0);
     EXPECT_EQ(printer.connections, 1);
 }
 
+// What the printer's system acknowledged is what it holds unread, since it reads
+// nothing: the bytes left in the host's own socket buffer are not delivered.
 TEST_F(NetworkPrinter, PrinterThatStopsReadingTimesTheWriteOut)
 {
     StalledPrinter printer;
@@ -136,9 +197,18 @@ TEST_F(NetworkPrinter, PrinterThatStopsReadingTimesTheWriteOut)
                                                 + longJob);
 
     EXPECT_EQ(run.exitCode, exitStatus::delivery);
-    EXPECT_TRUE(run.standardError.contains(QStringLiteral("took no data for 500 ms; delivered ")))
-        << run.standardError.toStdString();
-    EXPECT_EQ(printer.connections(), 1);
+    const QRegularExpressionMatch delivered =
+        QRegularExpression(QStringLiteral("took no data for 500 ms; delivered \\d+ of \\d+ chunks \\((\\d+) bytes "
+                                          "acknowledged by the printer\\), the rest not sent\n$"))
+            .match(run.standardError);
+    ASSERT_TRUE(delivered.hasMatch()) << run.standardError.toStdString();
+    ASSERT_EQ(printer.connections(), 1);
+    qint64 held = 0;
+    EXPECT_TRUE(hostReset(printer.connection(0), &held))
+        << "a failed job ended with an orderly close, as a whole job does";
+    const qint64 lineChunk = 1002;
+    EXPECT_LE(delivered.captured(1).toLongLong(), held);
+    EXPECT_GT(delivered.captured(1).toLongLong() + lineChunk, held);
 }
 
 } // namespace

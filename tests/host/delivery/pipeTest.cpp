@@ -1,22 +1,30 @@
 // A named pipe as the destination, with a reader that never comes, one that never
 // reads, and one that reads a little and goes: each ends within the write timeout
 // with one line, the transport status and, once anything went, the delivered count.
+// And how many writes a job of small chunks takes.
 
 #include "exitStatuses.h"
 #include "testFiles.h"
 #include "velkoraPrintProcess.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QSocketNotifier>
+#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -28,8 +36,11 @@ struct PipeCase
 {
     const char *name;
     Reader reader;
-    const char *message; // %p stands for the pipe
+    std::string message; // a pattern, %p standing for the pipe
 };
+
+// A full pipe may have taken part of a run of chunks, and so part of one.
+const std::string partOfAChunk = "( after \\d+ of the chunk's \\d+ bytes)?; delivered ";
 
 void PrintTo(const PipeCase &c, std::ostream *out)
 {
@@ -89,8 +100,9 @@ TEST_P(NamedPipe, EndsWithinTheWriteTimeoutAndSaysHowFarTheJobGot)
         ::close(readEnd);
 
     EXPECT_EQ(run.exitCode, exitStatus::delivery) << run.standardError.toStdString();
-    EXPECT_TRUE(run.standardError.contains(QString::fromUtf8(GetParam().message).replace(QStringLiteral("%p"), pipe)))
-        << run.standardError.toStdString();
+    const QRegularExpression message(
+        QString::fromStdString(GetParam().message).replace(QStringLiteral("%p"), QRegularExpression::escape(pipe)));
+    EXPECT_TRUE(run.standardError.contains(message)) << run.standardError.toStdString();
     EXPECT_EQ(run.standardError.count(QLatin1Char('\n')), 1) << run.standardError.toStdString();
     struct stat info;
     ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &info), 0);
@@ -101,9 +113,42 @@ INSTANTIATE_TEST_SUITE_P(
     Readers, NamedPipe,
     testing::Values(PipeCase{"NobodyOpensIt", Reader::none,
                              "cannot write to %p: nothing opened the pipe for reading within 500 ms"},
-                    PipeCase{"ReaderNeverReads", Reader::neverReads, "%p took no data for 500 ms; delivered "},
+                    PipeCase{"ReaderNeverReads", Reader::neverReads, "%p took no data for 500 ms" + partOfAChunk},
                     PipeCase{"ReaderReadsALittleAndLeaves", Reader::readsAndCloses,
-                             "cannot write to %p: Broken pipe; delivered "}),
+                             "cannot write to %p: Broken pipe" + partOfAChunk}),
     [](const testing::TestParamInfo<PipeCase> &info) { return std::string(info.param.name); });
+
+// A picture's dot lines are 76-byte chunks; they go out in runs of 64 KiB, not a
+// system call each. Counted while the pipe, full, holds the job back.
+TEST(PipeWrites, GoInRunsNotChunkByChunk)
+{
+    const QTemporaryDir dir;
+    const QString pipe = dir.filePath(QStringLiteral("printer"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    QImage picture(576, 3000, QImage::Format_Mono);
+    picture.fill(0);
+    const QString pictureFile = dir.filePath(QStringLiteral("tall.png"));
+    ASSERT_TRUE(picture.save(pictureFile));
+    const int readEnd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(readEnd, 0);
+
+    const std::unique_ptr<QProcess> process = startVelkoraPrint({QStringLiteral("image"), pictureFile,
+                                                                 QStringLiteral("--to"), pipe});
+    int held = 0;
+    for (QDeadlineTimer guard(60000); held < 60000 && !guard.hasExpired(); QThread::msleep(10))
+        ::ioctl(readEnd, FIONREAD, &held);
+    ASSERT_GE(held, 60000);
+    QFile io(QStringLiteral("/proc/%1/io").arg(process->processId()));
+    ASSERT_TRUE(io.open(QIODevice::ReadOnly));
+    const QRegularExpressionMatch writes = QRegularExpression(QStringLiteral("^syscw: (\\d+)$"),
+                                                              QRegularExpression::MultilineOption)
+                                               .match(QString::fromLatin1(io.readAll()));
+    ASSERT_TRUE(writes.hasMatch());
+    EXPECT_LT(writes.captured(1).toInt(), 100) << "write calls for " << held << " bytes";
+
+    ::kill(pid_t(process->processId()), SIGTERM);
+    ASSERT_TRUE(process->waitForFinished(60000));
+    ::close(readEnd);
+}
 
 } // namespace

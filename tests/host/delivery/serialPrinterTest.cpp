@@ -1,9 +1,11 @@
 // A pseudo-terminal pair standing in for a printer on a serial line, and for a
 // printer device written to directly.
 
+#include "exitStatuses.h"
 #include "testFiles.h"
 #include "velkoraPrintProcess.h"
 
+#include <QtCore/QRegularExpression>
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTemporaryDir>
 
@@ -45,6 +47,9 @@ public:
     }
     PseudoTerminal(const PseudoTerminal &) = delete;
     PseudoTerminal &operator=(const PseudoTerminal &) = delete;
+
+    // Like a printer out of paper: what comes stays in the line until drain().
+    void stopReading() { reader->setEnabled(false); }
 
     void drain()
     {
@@ -128,6 +133,35 @@ TEST(DevicePrinter, ReceivesTheWholeJobInOrder)
 
     EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_TRUE(device.received == expected) << device.received.size() << " of " << expected.size() << " bytes";
+}
+
+// A printer that takes nothing: the count is what left the host for the line, which
+// the printer's end then holds, short of at most the chunk under way.
+TEST(SerialPrinterThatStopsReading, CountsWhatWentDownTheLine)
+{
+    QTemporaryDir dir;
+    const QString textFile = dir.filePath(QStringLiteral("long.txt"));
+    ASSERT_TRUE(writeFile(textFile, (QByteArray(1000, 'x') + '\n').repeated(2000)));
+    PseudoTerminal line;
+    ASSERT_FALSE(line.slaveName.isEmpty());
+    line.stopReading();
+
+    const VelkoraPrintRun run = runVelkoraPrint(QStringList{QStringLiteral("text"), textFile,
+                                                            QStringLiteral("--write-timeout"), QStringLiteral("0.5"),
+                                                            QStringLiteral("--to"),
+                                                            QStringLiteral("serial:%1?baud=115200").arg(line.slaveName)}
+                                                + longJob);
+    line.drain();
+
+    EXPECT_EQ(run.exitCode, exitStatus::delivery) << run.standardError.toStdString();
+    const QRegularExpressionMatch delivered =
+        QRegularExpression(QStringLiteral("took no data for 500 ms; delivered \\d+ of 4000 chunks \\((\\d+) bytes "
+                                          "sent down the line\\), the rest not sent\n$"))
+            .match(run.standardError);
+    ASSERT_TRUE(delivered.hasMatch()) << run.standardError.toStdString();
+    const qint64 lineChunk = 1000;
+    EXPECT_LE(delivered.captured(1).toLongLong(), line.received.size());
+    EXPECT_GT(delivered.captured(1).toLongLong() + lineChunk, line.received.size());
 }
 
 } // namespace

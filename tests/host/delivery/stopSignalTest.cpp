@@ -1,8 +1,11 @@
 // SIGINT or SIGTERM while a job goes to a printer that has taken its first bytes
 // and then stopped reading: the host ends at once with the stopped status, after
-// saying how much of the job was delivered, not killed by the signal.
+// saying how much of the job was delivered, not killed by the signal, and at the end
+// of a chunk; a network printer sees the connection reset, not closed as after a
+// whole job.
 
 #include "exitStatuses.h"
+#include "recordingPrinter.h"
 #include "testFiles.h"
 #include "velkoraPrintProcess.h"
 
@@ -16,10 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <functional>
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -35,32 +41,45 @@ protected:
         text = dir.filePath(QStringLiteral("long.txt"));
         // Far more than the socket buffers of both ends hold.
         ASSERT_TRUE(writeFile(text, (QByteArray(1000, 'x') + '\n').repeated(30000)));
+        longLines = dir.filePath(QStringLiteral("long-lines.txt"));
+        // Lines longer than a pipe writes at once, so that a full pipe takes part of one.
+        ASSERT_TRUE(writeFile(longLines, (QByteArray(longLine, 'x') + '\n').repeated(200)));
     }
-    QStringList job(const QString &destination) const
+    QStringList job(const QString &destination, const QString &input) const
     {
-        return {QStringLiteral("text"), text, QStringLiteral("--to"), destination, QStringLiteral("--max-length"),
+        return {QStringLiteral("text"), input, QStringLiteral("--to"), destination, QStringLiteral("--max-length"),
                 QStringLiteral("5000")};
     }
-    // Once the printer has bytes the job is under way: stops it and checks the end.
-    void stopAndCheck(QProcess &process)
+    // Once the printer has bytes the job is under way: stops it and checks the end;
+    // whileEnding runs until the process has ended.
+    void stopAndCheck(
+        QProcess &process, const std::function<void()> &whileEnding = [] {}, qint64 *deliveredBytes = nullptr)
     {
         ::kill(pid_t(process.processId()), GetParam());
-        ASSERT_TRUE(process.waitForFinished(waitMs));
+        for (QDeadlineTimer guard(waitMs); !process.waitForFinished(10) && !guard.hasExpired();)
+            whileEnding();
+        ASSERT_EQ(process.state(), QProcess::NotRunning);
         const QString errors = QString::fromLocal8Bit(process.readAllStandardError());
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), exitStatus::stopped) << errors.toStdString();
         const QRegularExpressionMatch delivered =
-            QRegularExpression(QStringLiteral("^velkora-print: stopped by %1; delivered (\\d+) of (\\d+) chunks "
-                                              "\\(\\d+ bytes\\), the rest not sent\n$")
-                                   .arg(GetParam() == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")))
+            QRegularExpression(
+                QStringLiteral(
+                    "^velkora-print: stopped by %1; delivered (\\d+) of (\\d+) chunks "
+                    "\\((\\d+) bytes (acknowledged by the printer|handed to the system)\\), the rest not sent\n$")
+                    .arg(GetParam() == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")))
                 .match(errors);
         ASSERT_TRUE(delivered.hasMatch()) << errors.toStdString();
         EXPECT_GT(delivered.captured(1).toInt(), 0);
         EXPECT_LT(delivered.captured(1).toInt(), delivered.captured(2).toInt());
+        if (deliveredBytes)
+            *deliveredBytes = delivered.captured(3).toLongLong();
     }
 
+    static const int longLine = 10000;
     QTemporaryDir dir;
     QString text;
+    QString longLines;
 };
 
 TEST_P(StopSignal, DuringANetworkJobReportsTheDeliveredCount)
@@ -68,14 +87,23 @@ TEST_P(StopSignal, DuringANetworkJobReportsTheDeliveredCount)
     QTcpServer printer;
     ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
     const std::unique_ptr<QProcess> process =
-        startVelkoraPrint(job(QStringLiteral("tcp://127.0.0.1:%1").arg(printer.serverPort())));
+        startVelkoraPrint(job(QStringLiteral("tcp://127.0.0.1:%1").arg(printer.serverPort()), text));
     ASSERT_TRUE(printer.waitForNewConnection(waitMs));
     QTcpSocket *connection = printer.nextPendingConnection();
     // The toolkit stops taking bytes from the system once this much waits unread.
     connection->setReadBufferSize(64 * 1024);
     ASSERT_TRUE(connection->waitForReadyRead(waitMs));
 
-    stopAndCheck(*process);
+    // After the stop the printer reads again, a little at a time, so that the chunk
+    // under way when the socket was full can be finished.
+    const int descriptor = int(connection->socketDescriptor());
+    bool reset = false;
+    stopAndCheck(*process, [&] {
+        char bytes[1024];
+        if (::recv(descriptor, bytes, sizeof bytes, MSG_DONTWAIT) < 0 && errno == ECONNRESET)
+            reset = true;
+    });
+    EXPECT_TRUE(reset || hostReset(descriptor)) << "a stopped job ended with an orderly close, as a whole job does";
 }
 
 TEST_P(StopSignal, DuringADeviceJobReportsTheDeliveredCount)
@@ -84,13 +112,26 @@ TEST_P(StopSignal, DuringADeviceJobReportsTheDeliveredCount)
     ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
     const int readEnd = ::open(QFile::encodeName(pipe).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(readEnd, 0);
-    const std::unique_ptr<QProcess> process = startVelkoraPrint(job(pipe));
-    // Waits for the first bytes, then reads no more.
+    const std::unique_ptr<QProcess> process = startVelkoraPrint(job(pipe, longLines));
+    // Waits for the first bytes, reads no more until the stop, then all that comes: the
+    // job ends where a chunk does, not where the pipe was full.
     char byte = 0;
     for (QDeadlineTimer guard(waitMs); ::read(readEnd, &byte, 1) != 1 && !guard.hasExpired();)
         QThread::msleep(10);
+    qint64 received = 1;
+    const auto readAll = [&] {
+        char bytes[65536];
+        for (ssize_t got; (got = ::read(readEnd, bytes, sizeof bytes)) > 0;)
+            received += got;
+    };
 
-    stopAndCheck(*process);
+    qint64 delivered = -1;
+    stopAndCheck(*process, readAll, &delivered);
+    readAll();
+    EXPECT_EQ(received, delivered);
+    // A line is two chunks: its characters, then CR LF.
+    const qint64 intoLine = received % (longLine + 2);
+    EXPECT_TRUE(intoLine == 0 || intoLine == longLine) << "the job ended inside a chunk: " << received;
     ::close(readEnd);
 }
 

@@ -10,8 +10,7 @@
 #include "picture/dithering.h"
 #include "picture/lightness.h"
 #include "picture/pictureDots.h"
-#include "picture/pictureInput.h"
-#include "picture/pngLightness.h"
+#include "picture/pictureFile.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImageReader>
@@ -235,24 +234,26 @@ TEST_P(ScaledPng, HoldsToTheModelCloserThanTheToolkit)
     velkora::LightnessReader unscaledLightness(decoded);
     const std::vector<std::vector<uchar>> sourceRows = allRows(unscaledLightness);
 
-    velkora::Outcome<std::unique_ptr<velkora::LightnessSource>> streamed =
-        velkora::pngLightness(file, shape.printWidth, shape.fit, velkora::defaultMaxPixels);
-    ASSERT_FALSE(streamed.failed()) << streamed.failure().message().toStdString();
+    const PictureOptions options = optionsFor(file, shape, ditherings[0]);
+    velkora::PictureFile streamedFile(options);
+    ASSERT_FALSE(streamedFile.open().failed());
     if (GetParam().kind.interlaced) {
-        EXPECT_EQ(streamed.value(), nullptr);
+        EXPECT_FALSE(streamedFile.readsRows());
         return;
     }
-    ASSERT_NE(streamed.value(), nullptr);
+    ASSERT_TRUE(streamedFile.readsRows());
+    velkora::Outcome<std::unique_ptr<velkora::LightnessSource>> streamed = streamedFile.lightness();
+    ASSERT_FALSE(streamed.failed()) << streamed.failure().message().toStdString();
     const std::vector<std::vector<uchar>> ours = allRows(*streamed.value());
     const auto model = modelScaled(sourceRows, streamed.value()->width(), streamed.value()->height());
 
-    const velkora::Outcome<QImage> toolkitScaled = velkora::readPicture(file, shape.printWidth, shape.fit,
-                                                                        velkora::defaultMaxPixels);
-    ASSERT_FALSE(toolkitScaled.failed());
-    velkora::LightnessReader toolkitLightness(toolkitScaled.value());
-    ASSERT_EQ(toolkitLightness.width(), streamed.value()->width());
-    ASSERT_EQ(toolkitLightness.height(), streamed.value()->height());
-    const std::vector<std::vector<uchar>> theirs = allRows(toolkitLightness);
+    velkora::PictureFile toolkitFile(options, velkora::PictureFile::WholeByTheToolkit);
+    ASSERT_FALSE(toolkitFile.open().failed());
+    velkora::Outcome<std::unique_ptr<velkora::LightnessSource>> toolkitLightness = toolkitFile.lightness();
+    ASSERT_FALSE(toolkitLightness.failed());
+    ASSERT_EQ(toolkitLightness.value()->width(), streamed.value()->width());
+    ASSERT_EQ(toolkitLightness.value()->height(), streamed.value()->height());
+    const std::vector<std::vector<uchar>> theirs = allRows(*toolkitLightness.value());
 
     const auto [ourMean, ourLargest] = distance(ours, model);
     const auto [theirMean, theirLargest] = distance(theirs, model);

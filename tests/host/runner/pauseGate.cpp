@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-PauseGate::PauseGate(std::function<void(int)> onPause) : afterPause(std::move(onPause))
+PauseGate::PauseGate(std::function<void(int)> onPause, Kind gateKind) : afterPause(std::move(onPause)), kind(gateKind)
 {
     const QByteArray pausePath = QFile::encodeName(dir.filePath(QStringLiteral("pause")));
     const QByteArray goPath = QFile::encodeName(dir.filePath(QStringLiteral("go")));
@@ -18,6 +18,10 @@ PauseGate::PauseGate(std::function<void(int)> onPause) : afterPause(std::move(on
     notifier = std::make_unique<QSocketNotifier>(pauseFifo, QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, [this] { letPausesEnd(); });
 
+    if (kind == ServeDrawings) {
+        qputenv("VELKORA_PAUSE_GATE", QFile::encodeName(dir.path()));
+        return;
+    }
     savedPreload = qgetenv("LD_PRELOAD");
     savedAsanOptions = qgetenv("ASAN_OPTIONS");
     qputenv("LD_PRELOAD", VELKORA_PAUSE_GATE_PATH);
@@ -28,7 +32,9 @@ PauseGate::PauseGate(std::function<void(int)> onPause) : afterPause(std::move(on
 
 PauseGate::~PauseGate()
 {
-    if (notifier) {
+    if (notifier && kind == ServeDrawings) {
+        qunsetenv("VELKORA_PAUSE_GATE");
+    } else if (notifier) {
         qputenv("LD_PRELOAD", savedPreload);
         qputenv("ASAN_OPTIONS", savedAsanOptions);
         qunsetenv("VELKORA_GATE_DIR");

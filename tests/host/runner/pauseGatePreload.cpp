@@ -1,8 +1,8 @@
 // Preloaded into velkora-print by the fault tests. Each pause the host sleeps between
 // two connection attempts first writes one byte to the FIFO VELKORA_GATE_DIR/pause and
 // waits for one byte on VELKORA_GATE_DIR/go, so the test readies the printer for the
-// next attempt without guessing at times. So does each PNG the virtual printer starts
-// to write, so a test knows a drawing is under way for as long as it likes.
+// next attempt without guessing at times. (serve's drawings pause through a gate of
+// the program's own, VELKORA_PAUSE_GATE.)
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -16,7 +16,6 @@
 namespace {
 
 using SleepFunction = int (*)(const timespec *, timespec *);
-using PngInfoFunction = void (*)(void *, const void *);
 
 void passGate(const char *dir)
 {
@@ -41,13 +40,4 @@ extern "C" int nanosleep(const timespec *duration, timespec *remaining)
     if (const char *dir = std::getenv("VELKORA_GATE_DIR"))
         passGate(dir);
     return realSleep(duration, remaining);
-}
-
-// libpng's, which every PNG written passes first.
-extern "C" void png_write_info(void *png, const void *info)
-{
-    static const auto realWriteInfo = reinterpret_cast<PngInfoFunction>(dlsym(RTLD_NEXT, "png_write_info"));
-    if (const char *dir = std::getenv("VELKORA_GATE_DIR"))
-        passGate(dir);
-    realWriteInfo(png, info);
 }

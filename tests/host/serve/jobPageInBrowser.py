@@ -6,7 +6,6 @@ loopback. Exits 77 (skipped) when there is no Chromium."""
 import argparse
 import json
 import os
-import re
 import shutil
 import signal
 import socket
@@ -41,23 +40,24 @@ def without_display():
 
 def start_server(velkora_print, folder):
     environment = without_display()
+    ready_file = os.path.join(os.path.dirname(folder), "ready")
     server = subprocess.Popen(
-        [velkora_print, "serve", "--dir", folder, "--listen", "127.0.0.1:0", "--web", "127.0.0.1:0"],
+        [velkora_print, "serve", "--dir", folder, "--listen", "127.0.0.1:0", "--web", "127.0.0.1:0",
+         "--ready-file", ready_file],
         stderr=subprocess.PIPE, env=environment, text=True)
-    printer = page = None
+    # serve writes its ready file before its first line in the log.
+    ready = {}
     deadline = time.monotonic() + HUNG_SECONDS
-    while (printer is None or page is None) and time.monotonic() < deadline:
-        line = server.stderr.readline()
-        if not line:
+    while not os.path.exists(ready_file) and time.monotonic() < deadline:
+        if not server.stderr.readline():
             break
-        found = re.search(r"listening on 127\.0\.0\.1:(\d+)", line)
-        printer = int(found.group(1)) if found else printer
-        found = re.search(r"is on (http://127\.0\.0\.1:\d+/)", line)
-        page = found.group(1) if found else page
-    if printer is None or page is None:
+    if os.path.exists(ready_file):
+        with open(ready_file) as lines:
+            ready = dict(line.rstrip("\n").split("=", 1) for line in lines if "=" in line)
+    if "printer" not in ready or "page" not in ready:
         server.kill()
-        fail("velkora-print serve --web did not say where it listens")
-    return server, printer, page
+        fail("velkora-print serve --web wrote no ready file")
+    return server, int(ready["printer"].rsplit(":", 1)[1]), ready["page"]
 
 
 def send_job(port, data):

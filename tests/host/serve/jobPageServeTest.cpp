@@ -7,7 +7,6 @@
 #include "withoutDisplay.h"
 
 #include <QtCore/QFile>
-#include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -15,15 +14,6 @@
 #include <unistd.h>
 
 namespace {
-
-quint16 webPort(Server &server)
-{
-    if (server.port() == 0)
-        return 0;
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("is on http://127\\.0\\.0\\.1:(\\d+)/")).match(server.log);
-    return quint16(match.captured(1).toUInt());
-}
 
 // Everything the server answers before it closes the connection.
 QByteArray rawAnswer(quint16 port, const QByteArray &request)
@@ -54,7 +44,7 @@ protected:
                                                       QStringLiteral("--web"), QStringLiteral("127.0.0.1:0")}
                                           + more);
         printerPort = server->port();
-        port = webPort(*server);
+        port = server->webPort();
         ASSERT_NE(printerPort, 0) << server->log.toStdString();
         ASSERT_NE(port, 0) << server->log.toStdString();
     }
@@ -87,6 +77,14 @@ TEST_F(JobPageServe, PageListsJobsAndHandsOutTheirBytes)
     EXPECT_TRUE(page.contains("Content-Type: text/html; charset=utf-8\r\n"));
     EXPECT_TRUE(page.contains("<img src=\"/jobs/000001.png\"")) << page.constData();
     EXPECT_TRUE(page.contains(QStringLiteral("%1 bytes").arg(job.size()).toUtf8()));
+
+    // The page's fixed parts, built in: its style comes from the server, not inline.
+    EXPECT_TRUE(page.contains("<link rel=\"stylesheet\" href=\"/page.css\">")) << page.constData();
+    EXPECT_TRUE(page.contains("style-src 'self'"));
+    const QByteArray style = rawAnswer(port, "GET /page.css HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(style.contains("Content-Type: text/css; charset=utf-8\r\n")) << style.constData();
+    EXPECT_TRUE(bodyOf(style).contains(".job {"));
+    EXPECT_TRUE(bodyOf(rawAnswer(port, "GET /page.js HTTP/1.1\r\n\r\n")).contains("new EventSource('/events')"));
 
     const QByteArray download = rawAnswer(port, "GET /jobs/000001.bin HTTP/1.1\r\n\r\n");
     EXPECT_TRUE(download.startsWith("HTTP/1.1 200 OK\r\n"));
@@ -175,29 +173,99 @@ TEST_F(JobPageServe, SlowAndEndlessHeadsAreCutOff)
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 431 ")) << answer.constData();
 }
 
-TEST_F(JobPageServe, ConnectionsBeyondTheCapAreClosed)
+// Past the cap a request is told to come back, never reset unanswered; the log says so
+// once a minute, not once a request.
+TEST_F(JobPageServe, RequestsBeyondTheCapAreToldToComeBack)
 {
     start();
     const int cap = 32;
-    std::vector<std::unique_ptr<QTcpSocket>> idle;
+    std::vector<std::unique_ptr<QTcpSocket>> slow;
     for (int i = 0; i < cap; ++i) {
-        idle.push_back(std::make_unique<QTcpSocket>());
-        ASSERT_TRUE(connectAndSend(*idle.back(), port, "GET"));
+        slow.push_back(std::make_unique<QTcpSocket>());
+        ASSERT_TRUE(connectAndSend(*slow.back(), port, "GET"));
     }
-    // Taken in the order they came, so this one is beyond the cap.
-    QTcpSocket beyond;
-    ASSERT_TRUE(connectAndSend(beyond, port, "GET / HTTP/1.1\r\n\r\n"));
-    EXPECT_TRUE(beyond.waitForDisconnected(hungMs));
-    EXPECT_TRUE(beyond.readAll().isEmpty());
-    for (const auto &socket : idle)
+    for (int i = 0; i < 2; ++i) {
+        const QByteArray beyond = rawAnswer(port, "GET / HTTP/1.1\r\n\r\n");
+        EXPECT_TRUE(beyond.startsWith("HTTP/1.1 503 ")) << beyond.constData();
+        EXPECT_TRUE(beyond.contains("Retry-After: 1\r\n")) << beyond.constData();
+    }
+    for (const auto &socket : slow)
         EXPECT_EQ(socket->state(), QAbstractSocket::ConnectedState);
 
-    idle.front()->abort();
-    idle.erase(idle.begin());
+    slow.clear();
     QByteArray answer;
     for (int i = 0; i < 100 && !answer.startsWith("HTTP/1.1 200 "); ++i)
         answer = rawAnswer(port, "GET /list HTTP/1.1\r\n\r\n");
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 ")) << answer.constData();
+    server->waitFor(QStringLiteral("the job page is busy"));
+    EXPECT_EQ(server->log.count(QStringLiteral("the job page is busy")), 1) << server->log.toStdString();
+}
+
+// Many page clients at once: each gets an answer, the page or "come back", none a reset.
+TEST_F(JobPageServe, TwoHundredPageClientsAtOnceAreAllAnswered)
+{
+    start();
+    const int clients = 200;
+    std::vector<std::unique_ptr<QTcpSocket>> sockets;
+    for (int i = 0; i < clients; ++i) {
+        sockets.push_back(std::make_unique<QTcpSocket>());
+        sockets.back()->connectToHost(QStringLiteral("127.0.0.1"), port);
+    }
+    for (const auto &socket : sockets) {
+        ASSERT_TRUE(socket->waitForConnected(hungMs));
+        // Sent at once, as a browser sends it, not when this socket's turn to be read comes.
+        socket->write("GET /list HTTP/1.1\r\n\r\n");
+        ASSERT_TRUE(socket->waitForBytesWritten(hungMs));
+    }
+    int answered = 0;
+    for (const auto &socket : sockets) {
+        QByteArray answer;
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->waitForReadyRead(hungMs))
+            answer += socket->readAll();
+        answer += socket->readAll();
+        answered += answer.startsWith("HTTP/1.1 200 ") || answer.startsWith("HTTP/1.1 503 ") ? 1 : 0;
+    }
+    EXPECT_EQ(answered, clients);
+}
+
+// Open pages hold event streams of their own cap: one more page still loads, and its
+// stream is told to come back.
+TEST_F(JobPageServe, EventStreamsHaveACapOfTheirOwn)
+{
+    start();
+    const int streamCap = 8;
+    std::vector<std::unique_ptr<QTcpSocket>> streams;
+    for (int i = 0; i < streamCap; ++i) {
+        streams.push_back(std::make_unique<QTcpSocket>());
+        ASSERT_TRUE(connectAndSend(*streams.back(), port, "GET /events HTTP/1.1\r\n\r\n"));
+        QByteArray received;
+        while (!received.contains("retry: ") && streams.back()->waitForReadyRead(hungMs))
+            received += streams.back()->readAll();
+        ASSERT_TRUE(received.startsWith("HTTP/1.1 200 ")) << i << received.constData();
+    }
+    const QByteArray refused = rawAnswer(port, "GET /events HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(refused.startsWith("HTTP/1.1 503 ")) << refused.constData();
+    EXPECT_TRUE(refused.contains("Retry-After: 10\r\n")) << refused.constData();
+    for (const QByteArray request :
+         {"GET / HTTP/1.1\r\n\r\n", "GET /list HTTP/1.1\r\n\r\n", "GET /page.js HTTP/1.1\r\n\r\n"})
+        EXPECT_TRUE(rawAnswer(port, request).startsWith("HTTP/1.1 200 ")) << request.constData();
+}
+
+// Older jobs on pages of their own, by the number they come before.
+TEST_F(JobPageServe, OlderJobsArePagedByNumber)
+{
+    start();
+    sendJob("\x1b@one\n", 1);
+    sendJob("\x1b@two\n", 2);
+    sendJob("\x1b@three\n", 3);
+    const QByteArray older = rawAnswer(port, "GET /?before=3 HTTP/1.1\r\n\r\n");
+    EXPECT_TRUE(older.startsWith("HTTP/1.1 200 ")) << older.constData();
+    EXPECT_TRUE(older.contains("id=\"job-000002\"") && older.contains("id=\"job-000001\"")) << older.constData();
+    EXPECT_FALSE(older.contains("id=\"job-000003\"")) << older.constData();
+    EXPECT_TRUE(older.contains("<a href=\"/\">newest jobs</a>"));
+    for (const QByteArray query : {"before=x", "before=", "after=2", "before=1234567890"})
+        EXPECT_TRUE(rawAnswer(port, "GET /list?" + query + " HTTP/1.1\r\n\r\n").startsWith("HTTP/1.1 400 "))
+            << query.constData();
 }
 
 TEST_F(JobPageServe, OpenPagesHearOfEachJob)
@@ -234,8 +302,7 @@ TEST_F(JobPageServe, RefusesABadOrTakenPageAddress)
                                                      QStringLiteral("--web"),
                                                      QStringLiteral("127.0.0.1:%1").arg(port)});
     EXPECT_EQ(taken.exitCode, exitStatus::serving) << taken.standardError.toStdString();
-    EXPECT_EQ(taken.standardError,
-              QStringLiteral(
-                  "velkora-print: cannot serve the job page on 127.0.0.1:%1: The bound address is already in use\n")
-                  .arg(port));
+    EXPECT_EQ(
+        taken.standardError,
+        QStringLiteral("velkora-print: cannot serve the job page on 127.0.0.1:%1: Address already in use\n").arg(port));
 }

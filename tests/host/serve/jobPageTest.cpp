@@ -1,8 +1,8 @@
 // The job page's parts in the process: request heads, the names it hands out, the
 // files it opens, and the escaping of what comes from outside.
 
-#include "serve/httpRequest.h"
-#include "serve/jobFolderFiles.h"
+#include "serve/httpConnection.h"
+#include "serve/jobFolder.h"
 #include "serve/jobPageHtml.h"
 
 #include <QtCore/QFile>
@@ -65,6 +65,10 @@ TEST(JobPageRequest, HeadsAreReadOrRefusedByTheirForm)
         {"header without colon", "GET / HTTP/1.1\r\nHost x\r\n\r\n", refused, 400, "", ""},
         {"folded header", "GET / HTTP/1.1\r\nA: b\r\n c\r\n\r\n", refused, 400, "", ""},
         {"control byte in path", "GET /a\x01 HTTP/1.1\r\n\r\n", refused, 400, "", ""},
+        {"two Host headers", "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nhost: example.com\r\n\r\n", refused, 400, "", ""},
+        {"a body by its length", "POST / HTTP/1.1\r\nContent-Length: 5\r\n\r\nhello", refused, 400, "", ""},
+        {"a body in chunks", "GET / HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n0\r\n\r\n", refused, 400, "", ""},
+        {"an empty body is none", "GET / HTTP/1.1\r\nContent-Length: 0\r\n\r\n", whole, 0, "GET", "/"},
         {"last header allowed", manyHeaders(maxRequestHeaderLines), whole, 0, "GET", "/"},
         {"one header too many", manyHeaders(maxRequestHeaderLines + 1), refused, 431, "", ""},
         {"long header ended", "GET / HTTP/1.1\r\nX: " + QByteArray(maxRequestHeadBytes, 'a') + "\r\n\r\n", refused, 431,
@@ -99,7 +103,37 @@ TEST(JobPageFiles, OnlyTheFolderOwnNamesAreHandedOut)
         {"000001.bin\n", false},      {"", false},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(isJobFileName(QString::fromLatin1(c.name)), c.served) << c.name;
+        EXPECT_EQ(JobFolder::isServedName(QString::fromLatin1(c.name)), c.served) << c.name;
+}
+
+// Each name the folder gives is read back as what it names, and nothing else is.
+TEST(JobFolderNames, NamesAreMadeAndReadByOneRule)
+{
+    const struct
+    {
+        int number;
+        JobFolder::Kind kind;
+        bool partial;
+        const char *name;
+    } cases[] = {
+        {1, JobFolder::Receiving, false, "000001.receiving"},
+        {1, JobFolder::Job, false, "000001.bin"},
+        {12, JobFolder::Job, true, "000012.partial.bin"},
+        {123456789, JobFolder::Drawing, false, "123456789.png"},
+        {7, JobFolder::Drawing, true, "000007.partial.png"},
+        {7, JobFolder::NotDrawnRecord, false, "000007.not-drawn.txt"},
+        {7, JobFolder::NotDrawnRecord, true, "000007.partial.not-drawn.txt"},
+    };
+    for (const auto &c : cases) {
+        EXPECT_EQ(JobFolder::fileName(c.number, c.kind, c.partial), QString::fromLatin1(c.name));
+        const JobFolder::Name name = JobFolder::parse(QString::fromLatin1(c.name));
+        EXPECT_EQ(name.number, c.number) << c.name;
+        EXPECT_EQ(name.kind, c.kind) << c.name;
+        EXPECT_EQ(name.partial, c.partial) << c.name;
+    }
+    for (const char *other : {"000001.partial.receiving", "000001.receiving\n", "000001.txt", "000001.not-drawn",
+                              "1.bin", "000001", ".000001.bin"})
+        EXPECT_EQ(JobFolder::parse(QString::fromLatin1(other)).number, 0) << other;
 }
 
 TEST(JobPageFiles, LinksAndOtherKindsOfFileAreNotOpened)
@@ -117,15 +151,14 @@ TEST(JobPageFiles, LinksAndOtherKindsOfFileAreNotOpened)
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("000005.bin")));
     writeFile(folder.filePath(QStringLiteral("notes.bin")), "not named as a job");
 
-    const QDir dir(folder.path());
-    const int descriptor = openJobFile(dir, QStringLiteral("000001.bin"));
+    const JobFolder dir(folder.path());
+    const int descriptor = dir.open(QStringLiteral("000001.bin"));
     EXPECT_GE(descriptor, 0);
     ::close(descriptor);
     for (const char *name : {"000002.bin", "000003.bin", "000004.bin", "000005.bin", "notes.bin", "000006.bin"})
-        EXPECT_EQ(openJobFile(dir, QString::fromLatin1(name)), -1) << name;
+        EXPECT_EQ(dir.open(QString::fromLatin1(name)), -1) << name;
 
-    int all = 0;
-    const QVector<ListedJob> jobs = newestJobs(dir, 10, all);
+    const QVector<ListedJob> jobs = newestJobs(dir, dir.savedJobs(), 10).jobs;
     ASSERT_EQ(jobs.size(), 1);
     EXPECT_EQ(jobs[0].fileName, QStringLiteral("000001.bin"));
     EXPECT_EQ(jobs[0].bytes, 3);
@@ -138,15 +171,27 @@ TEST(JobPageFiles, NewestFirstAndOnlySoMany)
     ASSERT_TRUE(folder.isValid());
     for (const char *name : {"000002.bin", "000010.partial.bin", "000003.bin", "000003.png", "000001.bin"})
         writeFile(folder.filePath(QString::fromLatin1(name)), "x");
-    int all = 0;
-    const QVector<ListedJob> jobs = newestJobs(QDir(folder.path()), 3, all);
-    EXPECT_EQ(all, 4);
+    const JobFolder dir(folder.path());
+    const JobListing newest = newestJobs(dir, dir.savedJobs(), 3);
+    EXPECT_EQ(newest.all, 4);
+    const QVector<ListedJob> &jobs = newest.jobs;
     ASSERT_EQ(jobs.size(), 3);
     EXPECT_EQ(jobs[0].fileName, QStringLiteral("000010.partial.bin"));
     EXPECT_EQ(jobs[1].fileName, QStringLiteral("000003.bin"));
     EXPECT_EQ(jobs[1].drawingName, QStringLiteral("000003.png"));
     EXPECT_EQ(jobs[2].fileName, QStringLiteral("000002.bin"));
-    EXPECT_TRUE(jobListHtml(jobs, all, {}).contains("and 1 older"));
+    const QByteArray list = jobListHtml(newest, {});
+    EXPECT_TRUE(list.contains("and 1 older in the folder: <a href=\"/?before=2\">older jobs</a>")) << list.constData();
+    EXPECT_FALSE(list.contains("newest jobs"));
+
+    // The page the link leads to: the older jobs, and the way back.
+    const JobListing older = newestJobs(dir, dir.savedJobs(), 3, 2);
+    ASSERT_EQ(older.jobs.size(), 1);
+    EXPECT_EQ(older.jobs[0].fileName, QStringLiteral("000001.bin"));
+    EXPECT_EQ(older.older, 0);
+    const QByteArray olderList = jobListHtml(older, {});
+    EXPECT_TRUE(olderList.contains("<a href=\"/\">newest jobs</a>")) << olderList.constData();
+    EXPECT_FALSE(olderList.contains("older jobs</a>"));
 }
 
 TEST(JobPageHtml, TextFromOutsideIsEscaped)
@@ -157,10 +202,15 @@ TEST(JobPageHtml, TextFromOutsideIsEscaped)
     JobNote note;
     note.drawingDone = true;
     note.notDrawn = QStringLiteral("<img src=x onerror=alert(1)> & \"quoted\"");
-    const QByteArray list = jobListHtml({job}, 1, {{job.name, note}});
+    note.warnings = 7;
+    note.firstWarnings = QStringList{QStringLiteral("at byte 3: <b>bold</b>"), QStringLiteral("at byte 9: a & b")};
+    JobListing listing;
+    listing.jobs = {job};
+    const QByteArray list = jobListHtml(listing, {{7, note}});
     EXPECT_TRUE(list.contains("not drawn: &lt;img src=x onerror=alert(1)&gt; &amp; &quot;quoted&quot;"))
         << list.constData();
     EXPECT_FALSE(list.contains("<img src=x"));
+    EXPECT_FALSE(list.contains("<b>"));
 
     const QByteArray page = jobPageHtml(QStringLiteral("/tmp/<script>a&b</script>"), list);
     EXPECT_TRUE(page.contains("/tmp/&lt;script&gt;a&amp;b&lt;/script&gt;"));
@@ -173,13 +223,51 @@ TEST(JobPageHtml, DrawingShownOnlyOnceDone)
     job.name = QStringLiteral("000008");
     job.fileName = QStringLiteral("000008.bin");
     job.drawingName = QStringLiteral("000008.png");
+    JobListing listing;
+    listing.jobs = {job};
     JobNote being;
-    EXPECT_FALSE(jobListHtml({job}, 1, {{job.name, being}}).contains("<img"));
+    EXPECT_FALSE(jobListHtml(listing, {{8, being}}).contains("<img"));
     JobNote drawn;
     drawn.drawingDone = true;
     drawn.warnings = 2;
-    const QByteArray list = jobListHtml({job}, 1, {{job.name, drawn}});
+    const QByteArray list = jobListHtml(listing, {{8, drawn}});
     EXPECT_TRUE(list.contains("<img src=\"/jobs/000008.png\""));
     EXPECT_TRUE(list.contains("2 warnings"));
     EXPECT_TRUE(list.contains("href=\"/jobs/000008.bin\" download"));
+}
+
+// The warnings themselves, the first few in words and the rest counted.
+TEST(JobPageHtml, WarningsAreListedWithTheirCount)
+{
+    ListedJob job;
+    job.name = QStringLiteral("000009");
+    job.fileName = QStringLiteral("000009.bin");
+    job.drawingName = QStringLiteral("000009.png");
+    JobNote note;
+    note.drawingDone = true;
+    note.warnings = 7;
+    for (int i = 0; i < 5; ++i)
+        note.firstWarnings << QStringLiteral("at byte %1: unknown command <%1>").arg(i);
+    JobListing listing;
+    listing.jobs = {job};
+    const QByteArray list = jobListHtml(listing, {{9, note}});
+    EXPECT_TRUE(list.contains("7 warnings:")) << list.constData();
+    EXPECT_TRUE(list.contains("<li>at byte 0: unknown command &lt;0&gt;</li>")) << list.constData();
+    EXPECT_TRUE(list.contains("<li>at byte 4: unknown command &lt;4&gt;</li>"));
+    EXPECT_TRUE(list.contains("and 2 more (velkora-print preview --text lists them all)"));
+}
+
+// A job drawn in an earlier run, or not drawn for a reason recorded beside it, shows
+// what its files tell.
+TEST(JobPageHtml, AJobWithoutANoteShowsItsRecordedReason)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    writeFile(folder.filePath(QStringLiteral("000001.bin")), "x");
+    writeFile(folder.filePath(QStringLiteral("000001.not-drawn.txt")), "its drawing would be <tall>\n");
+    writeFile(folder.filePath(QStringLiteral("000002.bin")), "x");
+    const JobFolder dir(folder.path());
+    const QByteArray list = jobListHtml(newestJobs(dir, dir.savedJobs(), 10), {});
+    EXPECT_TRUE(list.contains("not drawn: its drawing would be &lt;tall&gt;")) << list.constData();
+    EXPECT_TRUE(list.contains("not drawn yet")) << list.constData();
 }

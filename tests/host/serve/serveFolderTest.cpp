@@ -110,11 +110,12 @@ TEST_F(ServeFolder, KeepsWhatAKilledServerLeftHalfReceived)
 
     const VelkoraPrintRun sent = sendText(port, "OK\n");
     ASSERT_EQ(sent.exitCode, 0) << sent.standardError.toStdString();
-    ASSERT_TRUE(server.waitFor(QStringLiteral("drawn as"))) << server.log.toStdString();
+    // What was kept is drawn too.
+    ASSERT_TRUE(server.waitFor(QStringLiteral("drawn as"), 2)) << server.log.toStdString();
     ::close(held);
     EXPECT_EQ(filesInJobs(), (QStringList{QStringLiteral("000002.receiving\n"), QStringLiteral("000003.partial.bin"),
-                                          QStringLiteral("000004.receiving"), QStringLiteral("000005.bin"),
-                                          QStringLiteral("000005.png")}));
+                                          QStringLiteral("000003.partial.png"), QStringLiteral("000004.receiving"),
+                                          QStringLiteral("000005.bin"), QStringLiteral("000005.png")}));
     EXPECT_EQ(readFile(job(QStringLiteral("000004.receiving"))), QByteArray("held\r\n"));
     // Each line says when.
     for (const QString &line : server.log.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
@@ -154,7 +155,7 @@ namespace {
 struct UnsavableJob
 {
     const char *name;
-    std::function<std::unique_ptr<QProcess>(const QStringList &arguments)> start;
+    std::function<std::unique_ptr<Server>(const QStringList &arguments)> start;
     std::function<void(const QString &jobs)> afterStart;
     const char *logged;
 };
@@ -164,10 +165,9 @@ struct UnsavableJob
 const int largeJobBytes = 32 * 1024 * 1024;
 
 const UnsavableJob unsavableJobs[] = {
-    {"FolderGone",
-     [](const QStringList &arguments) { return startWithoutDisplay(QStringList{QStringLiteral("serve")} + arguments); },
+    {"FolderGone", [](const QStringList &arguments) { return std::make_unique<Server>(arguments); },
      [](const QString &jobs) { ASSERT_TRUE(QDir().rmdir(jobs)); }, "is lost: cannot make "},
-    {"DiskFull", [](const QStringList &arguments) { return startServeUnderLimit(arguments, RLIMIT_FSIZE, 4096); },
+    {"DiskFull", [](const QStringList &arguments) { return std::make_unique<Server>(arguments, RLIMIT_FSIZE, 4096); },
      [](const QString &) {}, "cut off after "},
 };
 
@@ -188,9 +188,9 @@ std::ostream &operator<<(std::ostream &out, const UnsavableJob &unsavable)
 TEST_P(ServeUnsavableJob, TheClientSeesItsWriteFail)
 {
     const QString jobs = folder.filePath(QStringLiteral("jobs"));
-    Server server(GetParam().start(serving(jobs)));
-    const quint16 port = server.port();
-    ASSERT_NE(port, 0) << server.log.toStdString();
+    const std::unique_ptr<Server> server = GetParam().start(serving(jobs));
+    const quint16 port = server->port();
+    ASSERT_NE(port, 0) << server->log.toStdString();
     GetParam().afterStart(jobs);
 
     QTcpSocket client;
@@ -206,8 +206,8 @@ TEST_P(ServeUnsavableJob, TheClientSeesItsWriteFail)
     }
     EXPECT_TRUE(failed);
     EXPECT_NE(client.error(), QAbstractSocket::SocketTimeoutError) << client.errorString().toStdString();
-    ASSERT_TRUE(server.waitFor(QString::fromUtf8(GetParam().logged))) << server.log.toStdString();
-    EXPECT_TRUE(server.log.contains(peer)) << server.log.toStdString();
+    ASSERT_TRUE(server->waitFor(QString::fromUtf8(GetParam().logged))) << server->log.toStdString();
+    EXPECT_TRUE(server->log.contains(peer)) << server->log.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ServeUnsavableJob, testing::ValuesIn(unsavableJobs),

@@ -65,8 +65,8 @@ TEST_F(ServeUnderLoad, IdleConnectionsUnderALowFileHandleLimitLeaveARealJobWhole
 {
     const rlim_t descriptorLimit = 64;
     const int idleConnections = 150;
-    Server server(startServeUnderLimit(serving(jobs(), {QStringLiteral("--idle-timeout"), QStringLiteral("0.2")}),
-                                       RLIMIT_NOFILE, descriptorLimit));
+    Server server(serving(jobs(), {QStringLiteral("--idle-timeout"), QStringLiteral("0.2")}), RLIMIT_NOFILE,
+                  descriptorLimit);
     const quint16 port = server.port();
     ASSERT_NE(port, 0) << server.log.toStdString();
     EXPECT_TRUE(server.log.contains(QStringLiteral("for the file-handle limit of %1").arg(descriptorLimit)))

@@ -171,9 +171,8 @@ TEST_F(Serve, NumbersOnAfterWhatIsInItsFolderAndWritesNowhereElse)
 TEST_F(Serve, KeepsAJobTheDiskCannotHoldWholeAsCutOff)
 {
     const rlim_t fileSizeLimit = 4096;
-    Server server(startServeUnderLimit({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                                        QStringLiteral("--dir"), jobs()},
-                                       RLIMIT_FSIZE, fileSizeLimit));
+    Server server({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--dir"), jobs()},
+                  RLIMIT_FSIZE, fileSizeLimit);
     const quint16 port = server.port();
     ASSERT_NE(port, 0) << server.log.toStdString();
 

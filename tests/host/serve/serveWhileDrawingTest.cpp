@@ -27,12 +27,14 @@ TEST(ServeWhileDrawing, SavesTheNextJobWhileOneIsDrawn)
     const auto send = [&](const QByteArray &text) { return sendText(port, text).exitCode; };
     // Each PNG the server starts to write waits in the gate until this returns.
     bool savedMeanwhile = false;
-    PauseGate gate([&](int pause) {
-        if (pause != 1)
-            return;
-        savedMeanwhile = send("second\n") == 0 && server->waitFor(QStringLiteral("saved as 000002.bin"))
-                         && !server->log.contains(QStringLiteral("drawn as 000001.png"));
-    });
+    PauseGate gate(
+        [&](int pause) {
+            if (pause != 1)
+                return;
+            savedMeanwhile = send("second\n") == 0 && server->waitFor(QStringLiteral("saved as 000002.bin"))
+                             && !server->log.contains(QStringLiteral("drawn as 000001.png"));
+        },
+        PauseGate::ServeDrawings);
     ASSERT_TRUE(gate.isOpen());
     server = std::make_unique<Server>(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
                                                   QStringLiteral("--dir"), jobs});
@@ -49,4 +51,48 @@ TEST(ServeWhileDrawing, SavesTheNextJobWhileOneIsDrawn)
     EXPECT_EQ(gate.pauses(), 2);
     EXPECT_EQ(readFile(QDir(jobs).filePath(QStringLiteral("000002.bin"))), QByteArray("second\r\n"));
     EXPECT_TRUE(server->log.contains(QStringLiteral("drawn as 000001.png"))) << server->log.toStdString();
+}
+
+// A burst while a drawing is held up fills the drawing queue; the jobs it had no room
+// for are drawn once it empties, none left undrawn.
+TEST(ServeWhileDrawing, JobsTheFullQueueHadNoRoomForAreDrawnLater)
+{
+    int argc = 1;
+    char name[] = "serve-while-drawing";
+    char *argv[] = {name, nullptr};
+    QCoreApplication application(argc, argv);
+    QTemporaryDir folder;
+    const QString jobs = folder.filePath(QStringLiteral("jobs"));
+    // The first drawing held, then one job more than the queue holds behind it.
+    const int burst = 1001;
+    std::unique_ptr<Server> server;
+    quint16 port = 0;
+    bool burstSaved = false;
+    PauseGate gate(
+        [&](int pause) {
+            if (pause != 1)
+                return;
+            for (int n = 0; n < burst; ++n) {
+                if (deliver(port, "\x1b@burst\n") != RawClient::Closed)
+                    return;
+                server->readLog();
+            }
+            burstSaved = server->waitFor(QStringLiteral("drawn later: 1000 drawings wait already"));
+        },
+        PauseGate::ServeDrawings);
+    ASSERT_TRUE(gate.isOpen());
+    server = std::make_unique<Server>(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
+                                                  QStringLiteral("--dir"), jobs});
+    port = server->port();
+    ASSERT_NE(port, 0) << server->log.toStdString();
+
+    ASSERT_EQ(deliver(port, "\x1b@first\n"), RawClient::Closed);
+    // A thousand drawings, each a bound for a hang of its own, under a sanitizer too.
+    QTimer hung;
+    hung.start(10 * hungMs);
+    while (gate.pauses() < burst + 1 && hung.isActive())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_TRUE(burstSaved) << server->log.right(2000).toStdString();
+    ASSERT_TRUE(server->waitFor(QStringLiteral(": drawn as "), burst + 1)) << server->log.right(2000).toStdString();
+    EXPECT_EQ(QDir(jobs).entryList({QStringLiteral("*.png")}, QDir::Files).size(), burst + 1);
 }

@@ -3,16 +3,31 @@
 #include "resourceLimitedProcess.h"
 #include "withoutDisplay.h"
 
-#include <QtCore/QRegularExpression>
+#include <QtCore/QFile>
 
-Server::Server(const QStringList &arguments)
-    : Server(startWithoutDisplay(QStringList{QStringLiteral("serve")} + arguments))
-{
-}
+#include <cerrno>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
-Server::Server(std::unique_ptr<QProcess> started) : process(std::move(started))
+Server::Server(const QStringList &arguments) : process(startWithoutDisplay(withReadyFile(arguments)))
 {
     process->setReadChannel(QProcess::StandardError);
+}
+
+Server::Server(const QStringList &arguments, int resource, rlim_t limit)
+    : process(std::make_unique<ResourceLimitedProcess>(withReadyFile(arguments), resource, limit,
+                                                       environmentWithoutDisplay()))
+{
+    process->setReadChannel(QProcess::StandardError);
+    process->start();
+    process->waitForStarted(hungMs);
+}
+
+QStringList Server::withReadyFile(const QStringList &arguments) const
+{
+    return QStringList{QStringLiteral("serve"), QStringLiteral("--ready-file"), readyFile()} + arguments;
 }
 
 Server::~Server()
@@ -35,22 +50,41 @@ bool Server::waitFor(const QString &text, int count)
     return true;
 }
 
-quint16 Server::port()
+void Server::readLog()
 {
-    if (!waitFor(QStringLiteral("listening on ")))
-        return 0;
-    const QRegularExpressionMatch match =
-        QRegularExpression(QStringLiteral("listening on 127\\.0\\.0\\.1:(\\d+)")).match(log);
-    return quint16(match.captured(1).toUInt());
+    process->waitForReadyRead(0);
+    log += QString::fromUtf8(process->readAllStandardError());
 }
 
-std::unique_ptr<QProcess> startServeUnderLimit(const QStringList &arguments, int resource, rlim_t limit)
+QString Server::ready(const QString &key)
 {
-    auto process = std::make_unique<ResourceLimitedProcess>(QStringList{QStringLiteral("serve")} + arguments, resource,
-                                                            limit, environmentWithoutDisplay());
-    process->start();
-    process->waitForStarted(hungMs);
-    return process;
+    // serve writes the file before its first line in the log: each line is a time to look.
+    for (;;) {
+        QFile file(readyFile());
+        if (file.open(QIODevice::ReadOnly)) {
+            for (const QByteArray &line : file.readAll().split('\n'))
+                if (line.startsWith(key.toUtf8() + '='))
+                    return QString::fromUtf8(line.mid(key.size() + 1));
+            return QString();
+        }
+        log += QString::fromUtf8(process->readAllStandardError());
+        if (!process->waitForReadyRead(hungMs) && process->bytesAvailable() == 0 && !QFile::exists(readyFile()))
+            return QString();
+        log += QString::fromUtf8(process->readAllStandardError());
+    }
+}
+
+quint16 Server::port()
+{
+    const QString address = ready(QStringLiteral("printer"));
+    return quint16(address.mid(address.lastIndexOf(QLatin1Char(':')) + 1).toUInt());
+}
+
+quint16 Server::webPort()
+{
+    QString address = ready(QStringLiteral("page"));
+    address.chop(1);
+    return quint16(address.mid(address.lastIndexOf(QLatin1Char(':')) + 1).toUInt());
 }
 
 VelkoraPrintRun sendText(quint16 port, const QByteArray &text)
@@ -67,4 +101,76 @@ bool connectAndSend(QTcpSocket &client, quint16 port, const QByteArray &bytes)
         return false;
     client.write(bytes);
     return client.waitForBytesWritten(hungMs);
+}
+
+RawClient::~RawClient()
+{
+    if (descriptor >= 0)
+        ::close(descriptor);
+}
+
+bool RawClient::connectTo(quint16 port)
+{
+    descriptor = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address = {};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(port);
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return descriptor >= 0 && ::connect(descriptor, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+}
+
+bool RawClient::send(const QByteArray &bytes)
+{
+    for (qint64 sent = 0; sent < bytes.size();) {
+        const ssize_t count = ::send(descriptor, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (count < 0 && errno == EINTR)
+            continue;
+        if (count <= 0) {
+            sawReset = true;
+            return false;
+        }
+        sent += count;
+    }
+    return true;
+}
+
+void RawClient::endSending()
+{
+    ::shutdown(descriptor, SHUT_WR);
+}
+
+void RawClient::reset()
+{
+    const linger now = {1, 0};
+    ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    ::close(descriptor);
+    descriptor = -1;
+}
+
+RawClient::End RawClient::waitForEnd()
+{
+    for (;;) {
+        pollfd watched = {descriptor, POLLIN, 0};
+        const int ready = ::poll(&watched, 1, hungMs);
+        if (ready < 0 && errno == EINTR)
+            continue;
+        if (ready <= 0)
+            return Hung;
+        char bytes[4096];
+        const ssize_t count = ::recv(descriptor, bytes, sizeof bytes, 0);
+        if (count == 0)
+            return sawReset ? Reset : Closed;
+        if (count < 0 && errno != EINTR)
+            return Reset;
+    }
+}
+
+RawClient::End deliver(quint16 port, const QByteArray &bytes)
+{
+    RawClient client;
+    if (!client.connectTo(port))
+        return RawClient::Hung;
+    client.send(bytes);
+    client.endSending();
+    return client.waitForEnd();
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <variant>
 
@@ -38,6 +39,14 @@ TEST(Outcome, HoldsTheFailureInPlaceOfTheValue)
     EXPECT_THROW(outcome.value(), std::bad_variant_access);
 }
 
+TEST(Outcome, TakeMovesOutAValueWithOneOwner)
+{
+    Outcome<std::unique_ptr<Count>> outcome = std::make_unique<Count>(5);
+    const std::unique_ptr<Count> taken = std::move(outcome).take();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->n, 5);
+}
+
 TEST(Outcome, DoneIsNoFailure)
 {
     const Outcome<Done> outcome = velkora::done;
@@ -66,19 +75,6 @@ TEST(Failure, AboutLeadsTheSentenceWithWhatItIsAbout)
         Failure(ExitStatus::Input, QStringLiteral("too long to draw")).about(QStringLiteral("job.bin"));
     EXPECT_EQ(failure.status(), ExitStatus::Input);
     EXPECT_EQ(failure.message().toStdString(), "job.bin: too long to draw");
-}
-
-TEST(ExitStatus, NumbersAreTheTablesOwn)
-{
-    EXPECT_EQ(int(ExitStatus::Done), 0);
-    EXPECT_EQ(int(ExitStatus::Usage), 2);
-    EXPECT_EQ(int(ExitStatus::Input), 3);
-    EXPECT_EQ(int(ExitStatus::Plugin), 4);
-    EXPECT_EQ(int(ExitStatus::Delivery), 5);
-    EXPECT_EQ(int(ExitStatus::Output), 6);
-    EXPECT_EQ(int(ExitStatus::Serving), 7);
-    EXPECT_EQ(int(ExitStatus::Memory), 8);
-    EXPECT_EQ(int(ExitStatus::Stopped), 130);
 }
 
 } // namespace

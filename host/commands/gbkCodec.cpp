@@ -1,0 +1,12 @@
+#include "gbkCodec.h"
+
+namespace velkora {
+
+Outcome<const QTextCodec *> gbkCodec()
+{
+    if (const QTextCodec *codec = QTextCodec::codecForName("GBK"))
+        return codec;
+    return Failure(ExitStatus::Plugin, QStringLiteral("the toolkit has no GBK codec, which the plug-in encodes with"));
+}
+
+} // namespace velkora

@@ -1,0 +1,15 @@
+#ifndef VELKORA_HOST_COMMANDS_GBKCODEC_H
+#define VELKORA_HOST_COMMANDS_GBKCODEC_H
+
+#include "support/outcome.h"
+
+#include <QtCore/QTextCodec>
+
+namespace velkora {
+
+// The codec the plug-in encodes with: the host shares the toolkit with it.
+Outcome<const QTextCodec *> gbkCodec();
+
+} // namespace velkora
+
+#endif

@@ -1,0 +1,80 @@
+#include "pictureCommand.h"
+
+#include "options.h"
+#include "paperLimit.h"
+#include "picture/pictureDots.h"
+#include "support/standardStreams.h"
+
+#include <QtCore/QFileInfo>
+
+#include <cstdio>
+
+namespace velkora {
+
+void addPictureOptions(QCommandLineParser &parser)
+{
+    parser.addOption({QStringLiteral("width"),
+                      QStringLiteral("Widest the picture prints, in dots, at most %1 (default: %1).").arg(dotsPerLine),
+                      QStringLiteral("DOTS"), QString::number(dotsPerLine)});
+    parser.addOption({QStringLiteral("fit"), QStringLiteral("Scale a narrower picture up to the width too.")});
+    parser.addOption({QStringLiteral("dither"),
+                      QStringLiteral("floyd-steinberg (default), atkinson, or threshold[=N] (N from 0 to 255, "
+                                     "default 128: pixels at least that light stay blank)."),
+                      QStringLiteral("METHOD"), QStringLiteral("floyd-steinberg")});
+    parser.addOption({QStringLiteral("center"), QStringLiteral("Print a narrower picture in the middle of the line.")});
+    parser.addOption({QStringLiteral("max-pixels"),
+                      QStringLiteral("The most pixels a picture may have, as its file declares it and as it prints; "
+                                     "a larger one is refused before it is decoded (default: %1).")
+                          .arg(defaultMaxPixels),
+                      QStringLiteral("N"), QString::number(defaultMaxPixels)});
+}
+
+Outcome<PictureOptions> pictureOptions(const QCommandLineParser &parser)
+{
+    PictureOptions options;
+    const Outcome<int> width = integerOption(parser, QStringLiteral("width"), 8, dotsPerLine);
+    if (width.failed())
+        return width.failure();
+    options.width = width.value();
+    const Outcome<Dithering> dithering = ditheringFromName(parser.value(QStringLiteral("dither")));
+    if (dithering.failed())
+        return dithering.failure();
+    options.dithering = dithering.value();
+    options.fit = parser.isSet(QStringLiteral("fit"));
+    options.center = parser.isSet(QStringLiteral("center"));
+    const Outcome<int> maxPixels = integerOption(parser, QStringLiteral("max-pixels"), 1, 2000 * 1000 * 1000);
+    if (maxPixels.failed())
+        return maxPixels.failure();
+    options.maxPixels = maxPixels.value();
+    return options;
+}
+
+Outcome<QImage> commandPictureDots(const PictureOptions &options, const PictureItem &item, bool noPictureIsText)
+{
+    PictureOptions picture = options;
+    picture.file = item.path;
+    picture.name = inputName(item.file);
+    // Its rows are known from its header: a picture too long is refused before it costs
+    // the decoding.
+    picture.checkRows = [&item](qint64 rows) -> Outcome<Done> {
+        const Outcome<QString> within = paperWithinLimit(item.paperBefore + rows, item.maxPaperMetres);
+        if (within.failed())
+            return within.failure();
+        return done;
+    };
+    if (noPictureIsText && QFileInfo(item.path).isDir())
+        return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: it is a folder").arg(picture.name));
+    PictureFile file(picture);
+    const Outcome<Done> opened = file.open();
+    if (opened.failed() && noPictureIsText && file.noPicture())
+        return QImage();
+    if (opened.failed())
+        return opened.failure();
+    const Outcome<QImage> dots = pictureDots(file);
+    if (!dots.failed() && file.frames() > 1)
+        std::fprintf(stderr, "velkora-print: %s has %d frames; printing the first\n",
+                     file.name().toLocal8Bit().constData(), file.frames());
+    return dots;
+}
+
+} // namespace velkora

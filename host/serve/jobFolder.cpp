@@ -1,0 +1,336 @@
+#include "jobFolder.h"
+
+#include "support/messageWords.h"
+
+#include <QtCore/QFile>
+#include <QtCore/QFileInfo>
+#include <QtCore/QRegularExpression>
+#include <QtCore/QSet>
+
+#include <algorithm>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace velkora {
+
+namespace {
+
+const int largestNumber = 999999999;
+
+struct KindName
+{
+    JobFolder::Kind kind;
+    const char *ending;
+};
+
+const KindName kindNames[] = {
+    {JobFolder::Receiving, "receiving"},
+    {JobFolder::Job, "bin"},
+    {JobFolder::Drawing, "png"},
+    {JobFolder::NotDrawnRecord, "not-drawn.txt"},
+};
+
+QString systemError(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+bool isPlainFile(const QFileInfo &info)
+{
+    return info.isFile() && !info.isSymLink();
+}
+
+Failure cannotMake(const QString &path, const QString &why)
+{
+    return Failure(ExitStatus::Output, QStringLiteral("cannot make the folder %1: %2").arg(path, why));
+}
+
+// mkdir -p, saying which part failed and why.
+Outcome<Done> makeFolder(const QString &path)
+{
+    const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
+    const QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString made;
+    for (const QString &part : parts) {
+        made += QLatin1Char('/') + part;
+        const QByteArray name = QFile::encodeName(made);
+        if (::mkdir(name.constData(), 0777) == 0)
+            continue;
+        const int error = errno;
+        struct stat there;
+        if (error == EEXIST && ::stat(name.constData(), &there) == 0) {
+            if (S_ISDIR(there.st_mode))
+                continue;
+            return cannotMake(path, QStringLiteral("%1 is a file, not a folder").arg(made));
+        }
+        return cannotMake(path, made == absolute ? systemError(error)
+                                                 : QStringLiteral("%1: %2").arg(made, systemError(error)));
+    }
+    return done;
+}
+
+// Making a file is the one sure test: permissions, a read-only mount, root's rights.
+Outcome<Done> checkWritable(const QString &path)
+{
+    QByteArray probe = QFile::encodeName(QDir(path).filePath(QStringLiteral(".velkora-serve-check-XXXXXX")));
+    const int descriptor = ::mkstemp(probe.data());
+    if (descriptor < 0)
+        return Failure(ExitStatus::Output,
+                       QStringLiteral("cannot write in the folder %1: %2").arg(path, systemError(errno)));
+    ::close(descriptor);
+    ::unlink(probe.constData());
+    return done;
+}
+
+// A .receiving file no live server holds a lock on was left by one that was killed:
+// what arrived of that job is kept as cut off.
+void keepLeftOver(const JobFolder &folder, const QString &name, int number,
+                  const std::function<void(const QString &)> &log)
+{
+    const QString path = folder.filePath(name);
+    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (descriptor < 0) {
+        if (errno != ENOENT)
+            log(QStringLiteral("leaves %1 as it is: %2")
+                    .arg(path, errno == ELOOP ? QStringLiteral("a link, not a plain file") : systemError(errno)));
+        return;
+    }
+    struct stat info;
+    const bool regular = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
+    const bool unheld = regular && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && isStillNamed(descriptor, path);
+    if (!regular)
+        log(QStringLiteral("leaves %1 as it is: not a plain file").arg(path));
+    if (unheld) {
+        const QString kept = JobFolder::fileName(number, JobFolder::Job, true);
+        const Outcome<Done> renamed = renameWithoutReplacing(path, folder.filePath(kept));
+        if (!renamed.failed())
+            log(QStringLiteral("%1 was left by a server that stopped part way: %2 kept as %3")
+                    .arg(name)
+                    .arg(counted(qint64(info.st_size), "byte", "bytes"))
+                    .arg(kept));
+        else
+            log(QStringLiteral("%1 was left by a server that stopped part way; it cannot be named %2: %3")
+                    .arg(name, kept, renamed.failure().message()));
+    }
+    ::close(descriptor);
+}
+
+} // namespace
+
+JobFolder::JobFolder(const QString &path) : folder(path)
+{
+}
+
+QString JobFolder::jobName(int number)
+{
+    return QStringLiteral("%1").arg(number, 6, 10, QLatin1Char('0'));
+}
+
+QString JobFolder::fileName(int number, Kind kind, bool partial)
+{
+    for (const KindName &entry : kindNames)
+        if (entry.kind == kind)
+            return jobName(number) + (partial ? QStringLiteral(".partial.") : QStringLiteral("."))
+                   + QLatin1String(entry.ending);
+    return QString();
+}
+
+JobFolder::Name JobFolder::parse(const QString &fileName)
+{
+    // Anchored whole: a plain $ would let a name end in a line feed.
+    static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
+        QStringLiteral("([0-9]{6,9})(\\.partial)?\\.(receiving|bin|png|not-drawn\\.txt)")));
+    const QRegularExpressionMatch match = pattern.match(fileName);
+    Name name;
+    if (!match.hasMatch())
+        return name;
+    name.partial = match.capturedLength(2) > 0;
+    for (const KindName &entry : kindNames)
+        if (match.capturedRef(3) == QLatin1String(entry.ending))
+            name.kind = entry.kind;
+    // A job still arriving has no partial form.
+    if (name.kind == Receiving && name.partial)
+        return Name();
+    name.number = match.capturedRef(1).toInt();
+    return name;
+}
+
+bool JobFolder::isServedName(const QString &fileName)
+{
+    const Name name = parse(fileName);
+    return name.number > 0 && (name.kind == Job || name.kind == Drawing);
+}
+
+Outcome<Done> JobFolder::prepare(const std::function<void(const QString &)> &log) const
+{
+    const Outcome<Done> made = makeFolder(path()).andThen([this](Done) { return checkWritable(path()); });
+    if (made.failed())
+        return made;
+    for (const QString &entry : folder.entryList(QDir::Files | QDir::System | QDir::Hidden, QDir::Name)) {
+        const Name name = parse(entry);
+        if (name.number > 0 && name.kind == Receiving)
+            keepLeftOver(*this, entry, name.number, log);
+    }
+    return done;
+}
+
+int JobFolder::firstFreeNumber() const
+{
+    int highest = 0;
+    for (const QString &entry : folder.entryList(QDir::Files | QDir::System | QDir::Hidden))
+        highest = qMax(highest, parse(entry).number);
+    return highest + 1;
+}
+
+Outcome<std::unique_ptr<JobFile>> JobFolder::claim(int &nextNumber) const
+{
+    const auto taken = [this](int number) {
+        for (const KindName &entry : kindNames)
+            for (const bool partial : {false, true}) {
+                if (entry.kind == Receiving)
+                    continue;
+                const QFileInfo info(filePath(fileName(number, entry.kind, partial)));
+                if (info.exists() || info.isSymLink())
+                    return true;
+            }
+        return false;
+    };
+    for (; nextNumber <= largestNumber; ++nextNumber) {
+        const int number = nextNumber;
+        if (taken(number))
+            continue;
+        const QString path = filePath(fileName(number, Receiving));
+        const QByteArray name = QFile::encodeName(path);
+        // Exclusive and without following a link: a file placed under the name is left alone.
+        const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (descriptor < 0) {
+            if (errno == EEXIST)
+                continue;
+            return Failure(ExitStatus::Output, QStringLiteral("cannot make %1: %2").arg(path, systemError(errno)));
+        }
+        // A server starting on the folder may have taken the file for one left behind,
+        // between its making and the lock; then it is that server's.
+        if ((::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !isStillNamed(descriptor, path)) {
+            ::close(descriptor);
+            continue;
+        }
+        // Another server may have finished a job of this number since the look above.
+        if (taken(number)) {
+            ::unlink(name.constData());
+            ::close(descriptor);
+            continue;
+        }
+        ++nextNumber;
+        return std::unique_ptr<JobFile>(new JobFile(folder, number, fileName(number, Receiving), descriptor));
+    }
+    return Failure(ExitStatus::Output, QStringLiteral("no job number is free in %1").arg(path()));
+}
+
+QMap<int, QString> JobFolder::savedJobs() const
+{
+    QMap<int, QString> saved;
+    for (const QString &entry : folder.entryList({QStringLiteral("*.bin")}, QDir::Files | QDir::NoSymLinks)) {
+        const Name name = parse(entry);
+        if (name.number > 0 && name.kind == Job)
+            saved.insert(name.number, entry);
+    }
+    return saved;
+}
+
+QString JobFolder::savedJob(int number) const
+{
+    for (const bool partial : {false, true}) {
+        const QString name = fileName(number, Job, partial);
+        if (isPlainFile(QFileInfo(filePath(name))))
+            return name;
+    }
+    return QString();
+}
+
+bool JobFolder::describe(const QString &fileName, ListedJob &job) const
+{
+    const QFileInfo info(filePath(fileName));
+    const Name name = parse(fileName);
+    if (!isPlainFile(info) || name.number == 0)
+        return false;
+    job.fileName = fileName;
+    job.name = jobName(name.number);
+    job.bytes = info.size();
+    job.saved = info.lastModified().toUTC();
+    const QString drawing = JobFolder::fileName(name.number, Drawing, name.partial);
+    if (isPlainFile(QFileInfo(filePath(drawing)))) {
+        job.drawingName = drawing;
+        return true;
+    }
+    QFile record(filePath(JobFolder::fileName(name.number, NotDrawnRecord, name.partial)));
+    // A record is a sentence; more is none of this server's.
+    if (isPlainFile(QFileInfo(record.fileName())) && record.open(QIODevice::ReadOnly))
+        job.notDrawn = QString::fromUtf8(record.read(1024)).trimmed();
+    return true;
+}
+
+JobToDraw JobFolder::toDraw(int number, bool partial) const
+{
+    return {jobName(number), filePath(fileName(number, Job, partial)), filePath(fileName(number, Drawing, partial)),
+            filePath(fileName(number, NotDrawnRecord, partial))};
+}
+
+QVector<JobToDraw> JobFolder::undrawnJobs() const
+{
+    const QStringList entries = folder.entryList(QDir::Files | QDir::NoSymLinks);
+    const QSet<QString> present(entries.cbegin(), entries.cend());
+    QMap<int, JobToDraw> undrawn;
+    for (const QString &entry : entries) {
+        const Name name = parse(entry);
+        if (name.number == 0 || name.kind != Job)
+            continue;
+        const QString png = fileName(name.number, Drawing, name.partial);
+        if (!present.contains(png) && !present.contains(fileName(name.number, NotDrawnRecord, name.partial)))
+            undrawn.insert(name.number, toDraw(name.number, name.partial));
+    }
+    return undrawn.values().toVector();
+}
+
+int JobFolder::open(const QString &name) const
+{
+    if (!isServedName(name))
+        return -1;
+    // O_NOFOLLOW: a link put in the folder leads nowhere, not even to a file inside it.
+    const int descriptor = ::open(QFile::encodeName(filePath(name)).constData(),
+                                  O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (descriptor < 0)
+        return -1;
+    struct stat status = {};
+    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(descriptor);
+        return -1;
+    }
+    return descriptor;
+}
+
+JobListing newestJobs(const JobFolder &folder, const QMap<int, QString> &saved, int most, int before)
+{
+    JobListing listing;
+    listing.all = saved.size();
+    listing.fromNewest = before <= 0;
+    auto entry = before > 0 ? saved.lowerBound(before) : saved.cend();
+    while (entry != saved.cbegin()) {
+        --entry;
+        if (listing.jobs.size() >= most) {
+            ++listing.older;
+            continue;
+        }
+        ListedJob job;
+        if (folder.describe(entry.value(), job))
+            listing.jobs.append(job);
+    }
+    return listing;
+}
+
+} // namespace velkora

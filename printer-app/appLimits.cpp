@@ -1,0 +1,53 @@
+#include "appLimits.h"
+
+#include <QtCore/QString>
+
+namespace velkora {
+
+namespace {
+
+AppLimits limits;
+
+Failure badSetting(const char *name, const char *value, const QString &range)
+{
+    return Failure(ExitStatus::Usage,
+                   QStringLiteral("-o %1=%2: give %3").arg(QLatin1String(name), QString::fromLocal8Bit(value), range));
+}
+
+} // namespace
+
+Outcome<AppLimits> appLimitsFrom(int optionCount, cups_option_t *options)
+{
+    AppLimits read;
+    if (const char *value = cupsGetOption("max-pixels", optionCount, options)) {
+        bool ok = false;
+        read.maxPixels = QString::fromLatin1(value).toLongLong(&ok);
+        if (!ok || read.maxPixels < 1)
+            return badSetting("max-pixels", value, QStringLiteral("a number of pixels from 1"));
+    }
+    if (const char *value = cupsGetOption("max-length", optionCount, options)) {
+        bool ok = false;
+        read.maxPaperMetres = QString::fromLatin1(value).toDouble(&ok);
+        if (!ok || !(read.maxPaperMetres > 0) || read.maxPaperMetres > 1000)
+            return badSetting("max-length", value, QStringLiteral("metres above 0, at most 1000"));
+    }
+    if (const char *value = cupsGetOption("max-line-bytes", optionCount, options)) {
+        bool ok = false;
+        read.maxLineBytes = QString::fromLatin1(value).toInt(&ok);
+        if (!ok || read.maxLineBytes < 1)
+            return badSetting("max-line-bytes", value, QStringLiteral("a number of bytes from 1"));
+    }
+    return read;
+}
+
+void setAppLimits(const AppLimits &given)
+{
+    limits = given;
+}
+
+const AppLimits &appLimits()
+{
+    return limits;
+}
+
+} // namespace velkora

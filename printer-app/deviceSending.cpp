@@ -1,0 +1,60 @@
+#include "deviceSending.h"
+
+#include "appLimits.h"
+#include "commands/paperLimit.h"
+
+#include <paperRows.h>
+#include <printerBytes.h>
+
+namespace velkora {
+
+namespace {
+
+bool writeChunk(pappl_device_t *device, const QByteArray &chunk)
+{
+    return papplDeviceWrite(device, chunk.constData(), size_t(chunk.size())) == ssize_t(chunk.size());
+}
+
+bool feedPaper(pappl_device_t *device)
+{
+    const QByteArray lineBreak = lineBreakChunk();
+    for (int i = 0; i < paperFeedChunks; ++i)
+        if (!writeChunk(device, lineBreak))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool refuseJob(pappl_job_t *job, const QString &message)
+{
+    const QByteArray text = message.toUtf8();
+    papplJobSetMessage(job, "%s", text.constData());
+    papplLogJob(job, PAPPL_LOGLEVEL_ERROR, "%s", text.constData());
+    return false;
+}
+
+bool sendToDevice(pappl_job_t *job, pappl_device_t *device, const QVector<QByteArray> &sendList)
+{
+    const Outcome<QString> paper = paperWithinLimit(printer::paperDots(sendList), appLimits().maxPaperMetres);
+    if (paper.failed()) {
+        papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_UNPRINTABLE_ERROR, PAPPL_JREASON_NONE);
+        return refuseJob(job, QString(paper.failure().message())
+                                  .replace(QStringLiteral("--max-length"), QStringLiteral("-o max-length")));
+    }
+    for (const QByteArray &chunk : sendList) {
+        if (papplJobIsCanceled(job)) {
+            const bool fed = feedPaper(device);
+            papplDeviceFlush(device);
+            return fed || refuseJob(job, QStringLiteral("the paper could not be fed out after the job was cancelled"));
+        }
+        if (!writeChunk(device, chunk))
+            return refuseJob(job, QStringLiteral("the printer's device took only part of the job"));
+    }
+    papplDeviceFlush(device);
+    papplLogJob(job, PAPPL_LOGLEVEL_INFO, "Sent %d chunks, %s of paper.", int(sendList.size()),
+                paper.value().toUtf8().constData());
+    return true;
+}
+
+} // namespace velkora

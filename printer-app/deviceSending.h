@@ -1,0 +1,26 @@
+#ifndef VELKORA_PRINTERAPP_DEVICESENDING_H
+#define VELKORA_PRINTERAPP_DEVICESENDING_H
+
+// A send list carried to the printer's device, chunk by chunk, for a job PAPPL runs.
+
+#include <pappl/pappl.h>
+
+#include <QtCore/QByteArray>
+#include <QtCore/QString>
+#include <QtCore/QVector>
+
+namespace velkora {
+
+// The job's paper held to -o max-length first; then every chunk in order. A
+// cancelled job stops between two chunks (each a whole command of the printer) and
+// the paper is fed out past the tear bar. False, with the job's message set, when
+// the job is over the limit or the device fails; a cancelled job is no failure.
+bool sendToDevice(pappl_job_t *job, pappl_device_t *device, const QVector<QByteArray> &sendList);
+
+// The job's message and the log's line for a job that cannot print; false, for the
+// callback to return.
+bool refuseJob(pappl_job_t *job, const QString &message);
+
+} // namespace velkora
+
+#endif

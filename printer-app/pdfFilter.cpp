@@ -1,0 +1,128 @@
+#include "pdfFilter.h"
+
+#include "appLimits.h"
+#include "deviceSending.h"
+#include "pictureFilter.h"
+#include "receiptPlugin.h"
+#include "receiptRoll.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFile>
+#include <QtCore/QTemporaryDir>
+
+#include <csignal>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+namespace velkora {
+
+const char pdfRenderer[] = "/usr/bin/pdftoppm";
+
+namespace {
+
+// Generous for a receipt, far below what a hostile file could make the renderer take.
+const rlim_t rendererMemoryBytes = rlim_t(768) << 20;
+const rlim_t rendererCpuSeconds = 60;
+const int rendererWallSeconds = 90;
+const char mostPages[] = "500";
+
+// The renderer's argument list, never a shell's command line: the file name is the
+// spool's, but nothing of it is read as a command.
+QVector<QByteArray> rendererArguments(const QString &pdf, const QString &prefix)
+{
+    return {pdfRenderer,
+            "-gray",
+            "-png",
+            "-r",
+            QByteArray::number(rollDpi),
+            "-l",
+            mostPages,
+            "--",
+            QFile::encodeName(pdf),
+            QFile::encodeName(prefix)};
+}
+
+void limitChild()
+{
+    const rlimit memory = {rendererMemoryBytes, rendererMemoryBytes};
+    const rlimit cpu = {rendererCpuSeconds, rendererCpuSeconds};
+    setrlimit(RLIMIT_AS, &memory);
+    setrlimit(RLIMIT_CPU, &cpu);
+    const int quiet = ::open("/dev/null", O_RDWR);
+    if (quiet >= 0) {
+        ::dup2(quiet, STDIN_FILENO);
+        ::dup2(quiet, STDOUT_FILENO);
+        ::dup2(quiet, STDERR_FILENO);
+    }
+}
+
+// Waits for the renderer; a cancelled job or one past the wall-clock limit ends it.
+Outcome<Done> render(pappl_job_t *job, const QString &pdf, const QString &prefix)
+{
+    const QVector<QByteArray> arguments = rendererArguments(pdf, prefix);
+    QVector<char *> argv;
+    for (const QByteArray &argument : arguments)
+        argv.append(const_cast<char *>(argument.constData()));
+    argv.append(nullptr);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return Failure(ExitStatus::Memory, QStringLiteral("cannot start the PDF renderer"));
+    if (child == 0) {
+        limitChild();
+        ::execv(pdfRenderer, argv.data());
+        ::_exit(127);
+    }
+    const timespec pause = {0, 50 * 1000 * 1000};
+    for (int waited = 0;; ++waited) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                return done;
+            return Failure(ExitStatus::Input,
+                           WIFSIGNALED(status)
+                               ? QStringLiteral("the PDF could not be drawn within the renderer's memory and time")
+                               : QStringLiteral("the PDF is damaged or not one poppler reads (pdftoppm status %1)")
+                                     .arg(WEXITSTATUS(status)));
+        }
+        const bool late = waited * 50 >= rendererWallSeconds * 1000;
+        if (late || papplJobIsCanceled(job)) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            if (late)
+                return Failure(ExitStatus::Input,
+                               QStringLiteral("the PDF took more than %1 s to draw").arg(rendererWallSeconds));
+            return done;
+        }
+        nanosleep(&pause, nullptr);
+    }
+}
+
+} // namespace
+
+bool filterPdf(pappl_job_t *job, pappl_device_t *device, void *)
+{
+    QTemporaryDir pages(QDir(QDir::tempPath()).filePath(QStringLiteral("velkora-pdf-XXXXXX")));
+    if (!pages.isValid())
+        return refuseJob(job, QStringLiteral("cannot make a folder for the PDF's pages"));
+    const Outcome<Done> rendered = render(job, QFile::decodeName(papplJobGetFilename(job)),
+                                          pages.filePath(QStringLiteral("page")));
+    if (rendered.failed()) {
+        papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
+        return refuseJob(job, rendered.failure().message());
+    }
+    const QStringList names = QDir(pages.path()).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name);
+    papplJobSetImpressions(job, names.size());
+    for (const QString &name : names) {
+        if (papplJobIsCanceled(job))
+            return true;
+        if (!printPictureFile(job, device, pages.filePath(name)))
+            return false;
+        papplJobSetImpressionsCompleted(job, 1);
+    }
+    return true;
+}
+
+} // namespace velkora

@@ -1,0 +1,124 @@
+#include "rasterPages.h"
+
+#include "deviceSending.h"
+#include "receiptPlugin.h"
+#include "receiptRoll.h"
+
+#include <printerBytes.h>
+
+#include <QtCore/QByteArray>
+#include <QtGui/QImage>
+
+#include <algorithm>
+#include <cstring>
+
+namespace velkora {
+
+namespace {
+
+const int headRowBytes = dotsPerLine / 8;
+
+// The page's rows on the head, 72 bytes each, a set bit blank paper, as the plug-in
+// reads its image.
+struct RasterPage
+{
+    QByteArray rows;
+    int width = 0;
+    bool setBitIsInk = true;
+    bool failed = false;
+};
+
+RasterPage *pageOf(pappl_job_t *job)
+{
+    return static_cast<RasterPage *>(papplJobGetData(job));
+}
+
+bool dotIsSet(const uchar *row, int dot)
+{
+    return row[dot / 8] & (0x80 >> (dot % 8));
+}
+
+// As the CUPS filter places a page: its middle on the middle of the head, what lies
+// beyond the head's 576 dots in the roll's margins.
+void placeOnHead(const uchar *pageRow, const RasterPage &page, uchar *headRow)
+{
+    std::memset(headRow, 0xFF, headRowBytes);
+    const int firstPageDot = std::max(0, (page.width - dotsPerLine) / 2);
+    const int firstHeadDot = std::max(0, (dotsPerLine - page.width) / 2);
+    const int dots = std::min(page.width, dotsPerLine);
+    for (int i = 0; i < dots; ++i) {
+        if (dotIsSet(pageRow, firstPageDot + i) != page.setBitIsInk)
+            continue;
+        const int dot = firstHeadDot + i;
+        headRow[dot / 8] &= uchar(~(0x80 >> (dot % 8)));
+    }
+}
+
+bool blankRow(const char *row)
+{
+    return std::all_of(row, row + headRowBytes, [](char byte) { return uchar(byte) == 0xFF; });
+}
+
+} // namespace
+
+bool startRasterJob(pappl_job_t *job, pappl_pr_options_t *, pappl_device_t *)
+{
+    papplJobSetData(job, new RasterPage);
+    return true;
+}
+
+bool startRasterPage(pappl_job_t *job, pappl_pr_options_t *options, pappl_device_t *, unsigned)
+{
+    const cups_page_header2_t &header = options->header;
+    if (header.cupsBitsPerPixel != 1 || int(header.cupsHeight) > rollMostRows)
+        return refuseJob(job, QStringLiteral("a page of %1 bits a dot and %2 rows; the printer takes 1 bit and at "
+                                             "most %3 rows")
+                                  .arg(header.cupsBitsPerPixel)
+                                  .arg(header.cupsHeight)
+                                  .arg(rollMostRows));
+    RasterPage *page = pageOf(job);
+    page->rows.clear();
+    page->width = int(header.cupsWidth);
+    page->setBitIsInk = header.cupsColorSpace == CUPS_CSPACE_K;
+    page->failed = false;
+    return true;
+}
+
+bool writeRasterLine(pappl_job_t *job, pappl_pr_options_t *, pappl_device_t *, unsigned, const unsigned char *line)
+{
+    RasterPage *page = pageOf(job);
+    page->rows.resize(page->rows.size() + headRowBytes);
+    placeOnHead(line, *page, reinterpret_cast<uchar *>(page->rows.data()) + page->rows.size() - headRowBytes);
+    return true;
+}
+
+bool endRasterPage(pappl_job_t *job, pappl_pr_options_t *options, pappl_device_t *device, unsigned)
+{
+    RasterPage *page = pageOf(job);
+    // PAPPL pads a page to the length of the job's media, and without a length asked
+    // for, that is the whole roll: the page the document gives ends with its last
+    // row of ink.
+    if (options->media.size_length >= rollMostLength) {
+        int rows = page->rows.size() / headRowBytes;
+        while (rows > 0 && blankRow(page->rows.constData() + (rows - 1) * headRowBytes))
+            --rows;
+        page->rows.resize(rows * headRowBytes);
+    }
+    if (page->rows.isEmpty())
+        return true;
+    QImage image(reinterpret_cast<uchar *>(page->rows.data()), dotsPerLine, page->rows.size() / headRowBytes,
+                 headRowBytes, QImage::Format_Mono);
+    QVector<QByteArray> sendList;
+    receiptPlugin().getSendBuffer(image, sendList, image.height(), image.width());
+    page->rows.clear();
+    return sendToDevice(job, device, sendList);
+}
+
+bool endRasterJob(pappl_job_t *job, pappl_pr_options_t *, pappl_device_t *)
+{
+    delete pageOf(job);
+    papplJobSetData(job, nullptr);
+    return true;
+}
+
+} // namespace velkora

@@ -1,0 +1,43 @@
+#ifndef VELKORA_PRINTER_PAPERROWS_H
+#define VELKORA_PRINTER_PAPERROWS_H
+
+// How much paper a send list feeds out, as the printer sets it: a raster row command one
+// dot line, a line of text (empty or not) one cell high for every row of cells it fills.
+
+#include "lineLayout.h"
+
+#include <QtCore/QByteArray>
+#include <QtCore/QVector>
+
+namespace velkora {
+namespace printer {
+
+// The dots a line of text takes down the paper.
+qint64 textLineDots(const LineLayout &line);
+
+// Fed the chunks in order; a GBK character split over two chunks is still one.
+class PaperRows
+{
+public:
+    void add(const QByteArray &chunk);
+
+    // The dots so far, a line of text not yet ended by LF counted as it stands.
+    qint64 dots() const;
+
+private:
+    void addTextByte(uchar byte);
+
+    qint64 endedDots = 0;
+    LineLayout line;
+    bool lineOpen = false;
+    // Bytes still to come of the character under way, once its second byte is known.
+    int pendingBytes = 0;
+    bool secondByteNext = false;
+};
+
+qint64 paperDots(const QVector<QByteArray> &sendList);
+
+} // namespace printer
+} // namespace velkora
+
+#endif

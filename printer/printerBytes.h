@@ -1,0 +1,38 @@
+#ifndef VELKORA_PRINTER_PRINTERBYTES_H
+#define VELKORA_PRINTER_PRINTERBYTES_H
+
+#include <QtCore/QByteArray>
+
+// The bytes this printer understands and the width of its head, written once for the
+// module, the printer's reading of a job, the hosts and the CUPS filter. QtCore only, no
+// layout: the module builds it on every Qt line.
+namespace velkora {
+
+const char escape = '\x1B';
+const char carriageReturn = '\r';
+const char lineFeed = '\n';
+
+// ESC 'V' 0 72: print one dot line of 72 data bytes (576 dots).
+const char rasterRowHead[] = {escape, '\x56', '\x00', '\x48'};
+const int rasterRowHeadSize = int(sizeof rasterRowHead);
+const int dataAreaSize = 72;
+const int rasterRowCommandSize = rasterRowHeadSize + dataAreaSize;
+const int dotsPerLine = dataAreaSize * 8;
+
+// Eight dots to the millimetre, along the paper as across it.
+const int dotsPerMetre = 8000;
+
+// Eight line breaks after a picture feed it out past the tear bar.
+const int paperFeedChunks = 8;
+
+inline QByteArray lineBreakChunk()
+{
+    QByteArray chunk;
+    chunk.append(carriageReturn);
+    chunk.append(lineFeed);
+    return chunk;
+}
+
+} // namespace velkora
+
+#endif

@@ -1,0 +1,305 @@
+// Pictures from what can be read only once (standard input, /dev/stdin, a named pipe)
+// print as the same picture from a file does, with image and with print; pictures
+// whose header alone refuses them, before a row is decoded; damaged pictures that
+// print tells of as pictures. In the process, on real files and pipes.
+
+#include "exitStatuses.h"
+#include "resourceLimitedProcess.h"
+#include "testFiles.h"
+#include "velkoraPrintProcess.h"
+
+#include <QtCore/QBuffer>
+#include <QtCore/QDir>
+#include <QtCore/QTemporaryDir>
+#include <QtCore/QtEndian>
+#include <QtGui/QImage>
+
+#include <gtest/gtest.h>
+
+#include <zlib.h>
+
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <ostream>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray bigEndian(quint32 value)
+{
+    QByteArray bytes(4, Qt::Uninitialized);
+    qToBigEndian(value, bytes.data());
+    return bytes;
+}
+
+QByteArray chunk(const char *type, const QByteArray &data, bool goodCrc = true)
+{
+    const QByteArray typed = QByteArray(type) + data;
+    const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()), uInt(typed.size())));
+    return bigEndian(quint32(data.size())) + typed + bigEndian(goodCrc ? crc : ~crc);
+}
+
+// A grey PNG's signature and header, then the start of its data cut short: what
+// only the header can tell is all there is.
+QByteArray headerOnlyPng(quint32 width, quint32 height, bool interlaced = false, bool goodCrc = true)
+{
+    const QByteArray header = bigEndian(width) + bigEndian(height) + QByteArray("\x08\x00\x00\x00", 4)
+                              + char(interlaced ? 1 : 0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header, goodCrc) + bigEndian(1000) + "IDAT\x78\x01";
+}
+
+// A small picture the PNG writer cannot squeeze much: noise.
+QByteArray noisePng(int width, int height)
+{
+    QImage picture(width, height, QImage::Format_RGB32);
+    quint32 state = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            state = state * 1103515245u + 12345u;
+            picture.setPixel(x, y, qRgb(int(state >> 24), int(state >> 16) & 255, int(state >> 8) & 255));
+        }
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    picture.save(&buffer, "png");
+    return bytes;
+}
+
+// Writes bytes into the named pipe once a reader has opened it, for up to a minute.
+std::thread pipeWriter(const QString &fifo, const QByteArray &bytes)
+{
+    return std::thread([fifo, bytes] {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        int descriptor = -1;
+        while (descriptor < 0 && std::chrono::steady_clock::now() < deadline) {
+            descriptor = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK);
+            if (descriptor < 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        if (descriptor < 0)
+            return;
+        ::fcntl(descriptor, F_SETFL, 0);
+        for (qint64 at = 0; at < bytes.size();) {
+            const ssize_t written = ::write(descriptor, bytes.constData() + at, size_t(bytes.size() - at));
+            if (written <= 0)
+                break;
+            at += written;
+        }
+        ::close(descriptor);
+    });
+}
+
+struct OnceSource
+{
+    const char *name;
+    // %p is the picture file, %f the named pipe, %t a text file, %j the job.
+    std::vector<const char *> arguments;
+    bool onStandardInput;
+    bool throughPipe;
+    std::vector<const char *> sameAsFile;
+};
+
+void PrintTo(const OnceSource &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class OnceReadable : public testing::TestWithParam<OnceSource>
+{
+protected:
+    QStringList resolved(const std::vector<const char *> &arguments, const QString &job) const
+    {
+        QStringList out;
+        for (const char *argument : arguments)
+            out.append(QString::fromUtf8(argument)
+                           .replace(QStringLiteral("%p"), dir.filePath(QStringLiteral("logo.png")))
+                           .replace(QStringLiteral("%f"), dir.filePath(QStringLiteral("fifo")))
+                           .replace(QStringLiteral("%t"), dir.filePath(QStringLiteral("note.txt")))
+                           .replace(QStringLiteral("%j"), job));
+        return out;
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_P(OnceReadable, PrintsAsTheFileDoes)
+{
+    const OnceSource &source = GetParam();
+    const QByteArray png = noisePng(60, 40);
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("logo.png")), png));
+    ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("note.txt")), "thank you\n"));
+    const QString fromFile = dir.filePath(QStringLiteral("fromFile.bin"));
+    const VelkoraPrintRun reference = runVelkoraPrint(resolved(source.sameAsFile, fromFile));
+    ASSERT_EQ(reference.exitCode, exitStatus::done) << reference.standardError.toStdString();
+
+    const QString fifo = dir.filePath(QStringLiteral("fifo"));
+    std::thread writer;
+    if (source.throughPipe) {
+        ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        writer = pipeWriter(fifo, png);
+    }
+    const QString job = dir.filePath(QStringLiteral("job.bin"));
+    const VelkoraPrintRun run = runVelkoraPrint(resolved(source.arguments, job),
+                                                source.onStandardInput ? png : QByteArray());
+    if (writer.joinable())
+        writer.join();
+
+    EXPECT_EQ(run.exitCode, exitStatus::done) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError, QString());
+    EXPECT_EQ(readFile(job), readFile(fromFile));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, OnceReadable,
+    testing::Values(
+        OnceSource{"ImageOfStandardInput", {"image", "-", "--to", "%j"}, true, false, {"image", "%p", "--to", "%j"}},
+        OnceSource{
+            "ImageOfDevStdin", {"image", "/dev/stdin", "--to", "%j"}, true, false, {"image", "%p", "--to", "%j"}},
+        OnceSource{"ImageOfNamedPipe", {"image", "%f", "--to", "%j"}, false, true, {"image", "%p", "--to", "%j"}},
+        OnceSource{"PrintOfStandardInput",
+                   {"print", "-", "%t", "--to", "%j"},
+                   true,
+                   false,
+                   {"print", "%p", "%t", "--to", "%j"}},
+        OnceSource{
+            "PrintOfNamedPipe", {"print", "%t", "%f", "--to", "%j"}, false, true, {"print", "%t", "%p", "--to", "%j"}}),
+    [](const testing::TestParamInfo<OnceSource> &info) { return std::string(info.param.name); });
+
+TEST(OnceReadable, TextOnStandardInputPrintsAsItsFile)
+{
+    const QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("note.txt"));
+    ASSERT_TRUE(writeFile(text, "P1 is a line of text\nBM too\n"));
+    const QString fromFile = dir.filePath(QStringLiteral("fromFile.bin"));
+    ASSERT_EQ(runVelkoraPrint({QStringLiteral("print"), text, QStringLiteral("--to"), fromFile}).exitCode,
+              exitStatus::done);
+    const QString job = dir.filePath(QStringLiteral("job.bin"));
+    const VelkoraPrintRun run =
+        runVelkoraPrint({QStringLiteral("print"), QStringLiteral("-"), QStringLiteral("--to"), job}, readFile(text));
+    EXPECT_EQ(run.exitCode, exitStatus::done) << run.standardError.toStdString();
+    EXPECT_EQ(readFile(job), readFile(fromFile));
+}
+
+// Nothing in an empty file says picture: among print's files it is text of no lines.
+TEST(PrintFiles, AnEmptyOneIsTextOfNoLines)
+{
+    const QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("note.txt"));
+    const QString empty = dir.filePath(QStringLiteral("empty.png"));
+    ASSERT_TRUE(writeFile(text, "thank you\n"));
+    ASSERT_TRUE(writeFile(empty, QByteArray()));
+    const QString alone = dir.filePath(QStringLiteral("alone.bin"));
+    const QString job = dir.filePath(QStringLiteral("job.bin"));
+    ASSERT_EQ(runVelkoraPrint({QStringLiteral("print"), text, QStringLiteral("--to"), alone}).exitCode,
+              exitStatus::done);
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("print"), empty, text, QStringLiteral("--to"), job});
+    EXPECT_EQ(run.exitCode, exitStatus::done) << run.standardError.toStdString();
+    EXPECT_EQ(readFile(job), readFile(alone));
+}
+
+TEST(OnceReadable, PrintTakesStandardInputOnce)
+{
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("print"), QStringLiteral("-"), QStringLiteral("-"),
+                                                 QStringLiteral("--to"), QStringLiteral("-")});
+    EXPECT_EQ(run.exitCode, exitStatus::usage);
+    EXPECT_EQ(run.standardError.toStdString(),
+              "velkora-print: print reads standard input once: give - once among its files\n");
+}
+
+// The copy of standard input is the first file written: with room for 4 KiB of it,
+// the job is never made and nothing is sent.
+TEST(OnceReadable, CopyTheTemporaryFolderCannotHoldSendsNothing)
+{
+    const QTemporaryDir dir;
+    const QString job = dir.filePath(QStringLiteral("job.bin"));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), dir.path());
+    const VelkoraPrintRun run = ResourceLimitedProcess({QStringLiteral("image"), QStringLiteral("-"),
+                                                        QStringLiteral("--to"), job},
+                                                       RLIMIT_FSIZE, 4096, environment)
+                                    .run(noisePng(100, 100));
+
+    EXPECT_EQ(run.exitCode, exitStatus::output) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError.toStdString(),
+              QStringLiteral("velkora-print: standard input: cannot write a temporary file in %1: File too large\n")
+                  .arg(dir.path())
+                  .toStdString());
+    EXPECT_FALSE(QFile::exists(job));
+}
+
+struct HeaderCase
+{
+    const char *name;
+    QByteArray picture;
+    std::vector<const char *> options;
+    // %p is the picture file.
+    const char *message;
+};
+
+void PrintTo(const HeaderCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class HeaderRefusal : public testing::TestWithParam<HeaderCase>
+{
+};
+
+// The pictures hold a header and no rows: a refusal that came after decoding would
+// say they are damaged instead. image and print say the same.
+TEST_P(HeaderRefusal, ComesBeforeAnyRowIsDecoded)
+{
+    const QTemporaryDir dir;
+    const QString picture = dir.filePath(QStringLiteral("tall.png"));
+    ASSERT_TRUE(writeFile(picture, GetParam().picture));
+    const QString message = QString::fromUtf8(GetParam().message).replace(QStringLiteral("%p"), picture);
+    for (const char *command : {"image", "print"}) {
+        const QString job = dir.filePath(QStringLiteral("job.bin"));
+        QStringList arguments{QLatin1String(command), picture, QStringLiteral("--to"), job};
+        for (const char *option : GetParam().options)
+            arguments.append(QString::fromUtf8(option));
+        const VelkoraPrintRun run = runVelkoraPrint(arguments);
+        EXPECT_EQ(run.exitCode, exitStatus::input) << command << ": " << run.standardError.toStdString();
+        EXPECT_EQ(run.standardError.toStdString(), "velkora-print: " + message.toStdString() + "\n") << command;
+        EXPECT_FALSE(QFile::exists(job)) << command;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, HeaderRefusal,
+    testing::Values(
+        HeaderCase{"LongerThanMaxLength",
+                   headerOnlyPng(8, 400000),
+                   {},
+                   "the job takes 50.0 m of paper, more than --max-length 10 allows; give --max-length 50 to print it"},
+        HeaderCase{"InterlacedLongerThanMaxLength",
+                   headerOnlyPng(8, 400000, true),
+                   {"--max-length", "20"},
+                   "the job takes 50.0 m of paper, more than --max-length 20 allows; give --max-length 50 to print it"},
+        HeaderCase{"TallerThanAMillionRows",
+                   headerOnlyPng(1, 1200000),
+                   {},
+                   "the job takes 150.0 m of paper, more than --max-length 10 allows; give --max-length 150 to print "
+                   "it"},
+        HeaderCase{"WiderThanAMillionPixels",
+                   headerOnlyPng(1200000, 1),
+                   {"--max-pixels", "1000000"},
+                   "the picture %p is 1200000 x 1 pixels (1.2 megapixels), over --max-pixels 1000000"},
+        HeaderCase{"SmallOverMaxPixels",
+                   headerOnlyPng(320, 112),
+                   {"--max-pixels", "1000"},
+                   "the picture %p is 320 x 112 pixels (35840 in all), over --max-pixels 1000"},
+        HeaderCase{"DamagedHeader",
+                   headerOnlyPng(64, 64, false, false),
+                   {},
+                   "cannot read the picture %p: its header gives no size (damaged or cut short: IHDR: CRC error)"}),
+    [](const testing::TestParamInfo<HeaderCase> &info) { return std::string(info.param.name); });
+
+} // namespace

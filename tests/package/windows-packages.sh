@@ -1,0 +1,168 @@
+#!/bin/bash
+# Makes the Windows packages with windows/package.sh and uses each as a person would, in
+# a fresh Wine prefix of its own, from a folder on drive C: whose path holds a space:
+#   - each module zip holds exactly its files, SHA256SUMS checks out, and the Windows
+#     module host, placed in the unpacked folder, loads velkora-9.dll from there and
+#     passes the shared job cases;
+#   - the velkora-print zip and installer, around the module host standing in for the
+#     tool: the zip's folder runs as it is; the installer installs silently into
+#     Program Files, its Start-menu console finds the tool on its PATH, and the
+#     uninstaller leaves nothing behind.
+# The exit status is the verdict.
+#   tests/package/windows-packages.sh [5] [4] [print]   (default: all three)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+windows="$root/windows"
+parts=("$@")
+[ ${#parts[@]} -gt 0 ] || parts=(5 4 print)
+out=$(mktemp -d /tmp/velkora-9-packages.XXXXXX)
+trap 'rm -rf "$out"' EXIT
+version=$(sed -n 's/^project(velkora-9 VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
+
+"$windows/install-packages.sh" wine package
+
+timed() {
+  local what=$1 began=$SECONDS
+  shift
+  echo "== $what"
+  "$@"
+  echo "== $what: $((SECONDS - began)) s"
+}
+
+# What each zip must hold, beside its folder's name.
+expectedFiles() {
+  case $1 in
+    5) printf '%s\n' LICENSE README.txt SHA256SUMS Qt5Core.dll Qt5Gui.dll libgcc_s_dw2-1.dll \
+         libstdc++-6.dll velkora-9.dll velkora9.h zlib1.dll ;;
+    4) printf '%s\n' LICENSE README.txt SHA256SUMS QtCore4.dll QtGui4.dll codecs/qcncodecs4.dll \
+         libgcc_s_dw2-1.dll libstdc++-6.dll velkora-9.dll velkora9.h ;;
+  esac | LC_ALL=C sort
+}
+
+# The folder holds exactly the files named, and SHA256SUMS vouches for every other one.
+checkContents() {
+  local folder=$1 expected=$2 actual
+  actual=$(cd "$folder" && find . -type f | sed 's|^\./||' | LC_ALL=C sort)
+  if [ "$actual" != "$expected" ]; then
+    echo "FAIL: $folder holds other files (- expected, + actual):"
+    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+    return 1
+  fi
+  (cd "$folder" && sha256sum --quiet -c SHA256SUMS) || { echo "FAIL: SHA256SUMS in $folder"; return 1; }
+  [ "$(grep -c '' "$folder/SHA256SUMS")" -eq $(($(printf '%s\n' "$expected" | grep -c '') - 1)) ] ||
+    { echo "FAIL: SHA256SUMS in $folder does not name every other file"; return 1; }
+}
+
+readmeSays() {
+  local readme=$1
+  shift
+  local phrase
+  for phrase in "$@"; do
+    tr -d '\r' <"$readme" | tr '\n' ' ' | tr -s ' ' | grep -qF -- "$phrase" ||
+      { echo "FAIL: $readme does not say '$phrase'"; return 1; }
+  done
+}
+
+# In a subshell each: a fresh prefix, ended and removed when it exits.
+checkModule() (
+  local line=$1 build_dir
+  [ "$line" = 5 ] && build_dir="$root/build-windows" || build_dir="$root/build-windows-qt4"
+  VELKORA_WINDOWS_BUILD=$build_dir "$windows/build-dll.sh" --qt "$line" --with-host >/dev/null
+  VELKORA_WINDOWS_BUILD=$build_dir "$windows/package.sh" module "$line" "$out"
+  local name="velkora-9-$version-win32-qt$line"
+  source "$windows/wine-machinery.sh"
+  wineFreshPrefix >/dev/null 2>&1
+  local place="$WINEPREFIX/drive_c/velkora 9 package"
+  mkdir -p "$place"
+  unzip -q "$out/$name.zip" -d "$place"
+  checkContents "$place/$name" "$(expectedFiles "$line")"
+  if [ "$line" = 4 ]; then
+    readmeSays "$place/$name/README.txt" "GCC 4.7 or later" "official Qt 4.8.6 and 4.8.7 MinGW" \
+      "GCC 4.4" "Qt 4.8.0 to 4.8.5" "calling convention of member functions" \
+      "never has them replaced" "codecs\\qcncodecs4.dll" "GBK"
+  else
+    readmeSays "$place/$name/README.txt" "Qt 5.15" "never has them replaced" "GBK"
+  fi
+  cp "$build_dir/velkora-9-wine-host.exe" "$place/$name/"
+  cd "$WINEPREFIX/drive_c"
+  timeout 300 wine "C:\\velkora 9 package\\$name\\velkora-9-wine-host.exe"
+  echo "ok: $name.zip, unpacked in 'C:\\velkora 9 package', serves the module host"
+)
+
+# Everything on drive C: but Windows' own folder and the temporary files.
+driveC() {
+  (cd "$WINEPREFIX/drive_c" && find . -path ./windows -prune -o -ipath '*/temp' -prune -o -print | LC_ALL=C sort)
+}
+
+checkPrint() (
+  local build_dir="$root/build-windows"
+  VELKORA_WINDOWS_BUILD=$build_dir "$windows/build-dll.sh" --qt 5 --with-host >/dev/null
+  VELKORA_WINDOWS_BUILD=$build_dir "$windows/package.sh" print "$build_dir/velkora-9-wine-host.exe" "$out"
+  local name="velkora-print-$version-win32"
+  source "$windows/wine-machinery.sh"
+  wineFreshPrefix >/dev/null 2>&1
+
+  local place="$WINEPREFIX/drive_c/velkora print package"
+  mkdir -p "$place"
+  unzip -q "$out/$name.zip" -d "$place"
+  for file in velkora-print.exe velkora-9.dll Qt5Core.dll Qt5Gui.dll platforms/qwindows.dll \
+              platforms/qoffscreen.dll imageformats/qgif.dll imageformats/qico.dll imageformats/qjpeg.dll \
+              README.txt LICENSE SHA256SUMS; do
+    [ -f "$place/$name/$file" ] || { echo "FAIL: $name.zip lacks $file"; return 1; }
+  done
+  (cd "$place/$name" && sha256sum --quiet -c SHA256SUMS) || { echo "FAIL: SHA256SUMS of $name.zip"; return 1; }
+  cd "$WINEPREFIX/drive_c"
+  timeout 300 wine "C:\\velkora print package\\$name\\velkora-print.exe" >/dev/null
+  echo "ok: $name.zip runs where it is unpacked"
+  rm -rf "$place"
+
+  local before after installed='C:\Program Files\velkora-print'
+  local unix_installed="$WINEPREFIX/drive_c/Program Files/velkora-print"
+  local menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/velkora-print"
+  local key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\velkora-print'
+  mkdir -p "$WINEPREFIX/drive_c/setup"
+  cp "$out/$name-setup.exe" "$WINEPREFIX/drive_c/setup/"
+  # Wine would pass the quotes of a command line given here with escapes, so the
+  # console's steps go into a batch file.
+  printf '@echo off\r\ncall "%s\\velkora-print-console.cmd"\r\nvelkora-print.exe\r\n' "$installed" \
+    >"$WINEPREFIX/drive_c/setup/console.cmd"
+  wineserver -w
+  before=$(driveC)
+  # NSIS takes /D= as the rest of the command line, unquoted, spaces and all.
+  timeout 300 wine cmd /c "C:\\setup\\$name-setup.exe /S /D=$installed"
+  wineserver -w
+  for file in velkora-print.exe velkora-9.dll Qt5Core.dll platforms/qwindows.dll \
+              velkora-print-console.cmd uninstall.exe; do
+    [ -f "$unix_installed/$file" ] || { echo "FAIL: the installer put no $file into $installed"; return 1; }
+  done
+  [ -f "$menu/velkora-print console.lnk" ] || { echo "FAIL: no Start-menu entry in $menu"; return 1; }
+  strings -el "$menu/velkora-print console.lnk" | grep -qF 'velkora-print-console.cmd' ||
+    { echo "FAIL: the Start-menu entry does not open the console"; return 1; }
+  wine reg query "$key" /v UninstallString >/dev/null || { echo "FAIL: no uninstall entry"; return 1; }
+  # The console's PATH finds the tool from the user's folder, where the console starts.
+  timeout 300 wine cmd /c 'C:\setup\console.cmd' >/dev/null
+  echo "ok: $name-setup.exe installed silently into '$installed'; its console runs the tool"
+
+  timeout 300 wine "$installed\\uninstall.exe" /S
+  wineserver -w
+  after=$(driveC)
+  if [ "$before" != "$after" ]; then
+    echo "FAIL: the uninstaller left files behind or took some away (- before, + after):"
+    diff <(printf '%s\n' "$before") <(printf '%s\n' "$after") || true
+    return 1
+  fi
+  if wine reg query "$key" >/dev/null 2>&1; then
+    echo "FAIL: the uninstaller left $key"
+    return 1
+  fi
+  echo "ok: the uninstaller left nothing behind"
+)
+
+for part in "${parts[@]}"; do
+  case $part in
+    5|4) timed "velkora-9-$version-win32-qt$part.zip" checkModule "$part" ;;
+    print) timed "velkora-print-$version-win32 zip and installer" checkPrint ;;
+    *) echo "usage: $0 [5] [4] [print]" >&2; exit 2 ;;
+  esac
+done

@@ -1,0 +1,706 @@
+#!/usr/bin/env python3
+"""velkora-printer-app end to end: the server started with --home in a folder of the test's
+own, printers added with its subcommands, documents sent over IPP on 127.0.0.1 and received
+by velkora-print serve. One group of cases a run, named on the command line:
+
+  IppEverywhere  CUPS's ipp-everywhere.test against the printer: no test fails
+  JobsMatch      PNG, JPEG, PWG and Apple raster, text and a job file arrive as velkora-print
+                 and the CUPS filter make them, byte for byte
+  Hostile        cut-short and oversized requests, unknown and empty documents, a picture over
+                 the limit: an IPP error or an aborted job with a message, and the server stays
+  Restart        printers and settings kept over a restart; a damaged state file does not stop
+                 a start
+  Cups           a throwaway cupsd with an IPP Everywhere queue on the app's printer
+
+Exits 77 (skipped) when a tool the group needs is missing."""
+
+import argparse
+import http.client
+import os
+import re
+import select
+import shutil
+import signal
+import socket
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import tty
+import zlib
+
+SKIPPED = 77
+# A bound for a server or client that hangs, not a measure of speed.
+HUNG_SECONDS = 60
+DRIVER = "velkora9_80mm"
+JOB_FORMAT = "application/vnd.velkora9-job"
+
+# IPP's value tags and operations, as the requests below use them.
+TAG_OPERATION, TAG_JOB, TAG_END = 0x01, 0x02, 0x03
+TAG_INTEGER, TAG_ENUM, TAG_KEYWORD, TAG_URI = 0x21, 0x23, 0x44, 0x45
+TAG_CHARSET, TAG_LANGUAGE, TAG_MIME, TAG_NAME = 0x47, 0x48, 0x49, 0x42
+PRINT_JOB, VALIDATE_JOB, CANCEL_JOB, GET_JOB_ATTRIBUTES = 0x0002, 0x0004, 0x0008, 0x0009
+JOB_COMPLETED, JOB_CANCELED, JOB_ABORTED = 9, 7, 8
+
+
+def fail(message):
+    print("FAILED: " + message, file=sys.stderr)
+    sys.exit(1)
+
+
+def check(condition, message):
+    if not condition:
+        fail(message)
+
+
+def free_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def wait_until(condition, what, seconds=HUNG_SECONDS):
+    deadline = time.monotonic() + seconds
+    while time.monotonic() < deadline:
+        if condition():
+            return
+        time.sleep(0.05)
+    fail("timed out waiting for " + what)
+
+
+def can_connect(port):
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=1):
+            return True
+    except OSError:
+        return False
+
+
+class App:
+    """One velkora-printer-app server of the test's own, its state, spool and socket in home."""
+
+    def __init__(self, tools, home, options=()):
+        self.tools = tools
+        self.home = home
+        self.port = free_port()
+        self.options = list(options)
+        self.process = None
+        self.log = os.path.join(home, "log")
+        suppressions = os.path.join(os.path.dirname(os.path.abspath(__file__)), "lsan.supp")
+        leaks = os.environ.get("LSAN_OPTIONS", "")
+        self.environment = dict(os.environ, LSAN_OPTIONS=(leaks + ":" if leaks else "") + "suppressions="
+                                + suppressions)
+
+    def command(self, *arguments):
+        return [self.tools.app, "--home", self.home] + list(arguments)
+
+    def start(self):
+        arguments = ["server", "-o", "server-port=%d" % self.port, "-o", "log-file=" + self.log,
+                     "-o", "log-level=info"]
+        for option in self.options:
+            arguments += ["-o", option]
+        os.makedirs(self.home, exist_ok=True)
+        self.errors = os.path.join(self.home, "stderr")
+        with open(self.errors, "w") as errors:
+            self.process = subprocess.Popen(self.command(*arguments), stdout=subprocess.DEVNULL, stderr=errors,
+                                            env=self.environment)
+        socket_file = os.path.join(self.home, "velkora-printer-app.sock")
+        wait_until(lambda: self.process.poll() is not None or (can_connect(self.port) and os.path.exists(socket_file)),
+                   "the server to listen")
+        if self.process.poll() is not None:
+            fail("the server ended at start: " + read(self.errors).decode(errors="replace"))
+
+    def run(self, *arguments, check_status=True):
+        done = subprocess.run(self.command(*arguments), capture_output=True, text=True, timeout=HUNG_SECONDS,
+                              env=self.environment)
+        if check_status and done.returncode != 0:
+            fail("%s: status %d: %s" % (" ".join(arguments), done.returncode, done.stderr))
+        return done
+
+    def add_printer(self, name, device_uri, *options):
+        arguments = ["add", "-d", name, "-m", DRIVER, "-v", device_uri]
+        for option in options:
+            arguments += ["-o", option]
+        self.run(*arguments)
+
+    def uri(self, name):
+        return "ipp://127.0.0.1:%d/ipp/print/%s" % (self.port, name)
+
+    def alive(self):
+        return self.process is not None and self.process.poll() is None
+
+    def stop(self, subcommand=False):
+        """By SIGTERM, which PAPPL takes at once; the shutdown subcommand is seen only when
+        the server's poll next wakes, up to 30 s later."""
+        if not self.alive():
+            return
+        if subcommand:
+            self.run("shutdown")
+        else:
+            self.process.send_signal(signal.SIGTERM)
+        try:
+            self.process.wait(timeout=HUNG_SECONDS)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+            fail("the server did not shut down")
+        errors = read(self.errors).decode(errors="replace")
+        check("Sanitizer" not in errors and "runtime error" not in errors, "the server reported:\n" + errors[-3000:])
+
+
+class Serve:
+    """velkora-print serve on 127.0.0.1: the printer's side, saving every job it receives."""
+
+    def __init__(self, tools, folder):
+        self.folder = folder
+        self.process = subprocess.Popen([tools.print, "serve", "--dir", folder, "--listen", "127.0.0.1:0"],
+                                        stderr=subprocess.PIPE, text=True)
+        self.port = None
+        deadline = time.monotonic() + HUNG_SECONDS
+        while self.port is None and time.monotonic() < deadline:
+            line = self.process.stderr.readline()
+            if not line:
+                break
+            found = re.search(r"listening on 127\.0\.0\.1:(\d+)", line)
+            self.port = int(found.group(1)) if found else None
+        check(self.port is not None, "velkora-print serve did not say where it listens")
+
+    def device_uri(self):
+        return "socket://127.0.0.1:%d" % self.port
+
+    def jobs(self):
+        return sorted(name for name in os.listdir(self.folder)
+                      if name.endswith(".bin") and ".partial" not in name)
+
+    def next_job(self, seen):
+        wait_until(lambda: len(self.jobs()) > seen, "velkora-print serve to save a job")
+        name = self.jobs()[seen]
+        with open(os.path.join(self.folder, name), "rb") as file:
+            return file.read()
+
+    def stop(self):
+        self.process.send_signal(signal.SIGTERM)
+        self.process.wait(timeout=HUNG_SECONDS)
+
+
+def ipp_attribute(tag, name, value):
+    if isinstance(value, int):
+        data = struct.pack(">i", value)
+    else:
+        data = value.encode() if isinstance(value, str) else value
+    return struct.pack(">BH", tag, len(name)) + name.encode() + struct.pack(">H", len(data)) + data
+
+
+def ipp_request(operation, printer_uri, attributes=(), job_attributes=(), request_id=1):
+    body = struct.pack(">BBHI", 2, 0, operation, request_id) + bytes([TAG_OPERATION])
+    body += ipp_attribute(TAG_CHARSET, "attributes-charset", "utf-8")
+    body += ipp_attribute(TAG_LANGUAGE, "attributes-natural-language", "en")
+    body += ipp_attribute(TAG_URI, "printer-uri", printer_uri)
+    body += ipp_attribute(TAG_NAME, "requesting-user-name", "test")
+    for attribute in attributes:
+        body += ipp_attribute(*attribute)
+    if job_attributes:
+        body += bytes([TAG_JOB])
+        for attribute in job_attributes:
+            body += ipp_attribute(*attribute)
+    return body + bytes([TAG_END])
+
+
+def parse_ipp(response):
+    """The status code and the attributes by name, integers as numbers, the rest as text."""
+    check(len(response) >= 8, "an IPP response of %d bytes" % len(response))
+    status = struct.unpack(">H", response[2:4])[0]
+    attributes, offset, name = {}, 8, None
+    while offset < len(response):
+        if offset + 5 > len(response) and response[offset] != TAG_END:
+            fail("an IPP response cut short at byte %d" % offset)
+        tag = response[offset]
+        offset += 1
+        if tag == TAG_END:
+            break
+        if tag < 0x10:
+            continue
+        name_length = struct.unpack(">H", response[offset:offset + 2])[0]
+        offset += 2
+        if name_length:
+            name = response[offset:offset + name_length].decode(errors="replace")
+        offset += name_length
+        value_length = struct.unpack(">H", response[offset:offset + 2])[0]
+        offset += 2
+        data = response[offset:offset + value_length]
+        offset += value_length
+        value = struct.unpack(">i", data)[0] if tag in (TAG_INTEGER, TAG_ENUM) and len(data) == 4 \
+            else data.decode(errors="replace")
+        attributes.setdefault(name, []).append(value)
+    return status, attributes
+
+
+def post(port, path, body, content_type="application/ipp", raw=False):
+    connection = http.client.HTTPConnection("127.0.0.1", port, timeout=HUNG_SECONDS)
+    try:
+        connection.request("POST", path, body=body, headers={"Content-Type": content_type})
+        response = connection.getresponse()
+        data = response.read()
+    finally:
+        connection.close()
+    return (response.status, data) if raw else parse_ipp(data)
+
+
+def printer_path(uri):
+    return uri[uri.index("/ipp/"):]
+
+
+def print_job(app, name, document, document_format, job_attributes=()):
+    body = ipp_request(PRINT_JOB, app.uri(name), [(TAG_MIME, "document-format", document_format)],
+                       job_attributes) + document
+    return post(app.port, printer_path(app.uri(name)), body)
+
+
+def job_state(app, name, job_id):
+    status, attributes = post(app.port, printer_path(app.uri(name)),
+                              ipp_request(GET_JOB_ATTRIBUTES, app.uri(name), [(TAG_INTEGER, "job-id", job_id)]))
+    check(status < 0x0400, "Get-Job-Attributes: status 0x%04x" % status)
+    return attributes["job-state"][0], attributes.get("job-state-message", [""])[0]
+
+
+def wait_for_job(app, name, job_id):
+    final = []
+
+    def ended():
+        state, message = job_state(app, name, job_id)
+        if state >= JOB_CANCELED:
+            final.append((state, message))
+        return bool(final)
+
+    wait_until(ended, "job %d to end" % job_id)
+    return final[0]
+
+
+def printed(app, name, document, document_format, job_attributes=()):
+    status, attributes = print_job(app, name, document, document_format, job_attributes)
+    check(status < 0x0400, "Print-Job of %s: status 0x%04x" % (document_format, status))
+    return wait_for_job(app, name, attributes["job-id"][0])
+
+
+def read(path):
+    with open(path, "rb") as file:
+        return file.read()
+
+
+def run_tool(arguments, what):
+    done = subprocess.run(arguments, capture_output=True, timeout=HUNG_SECONDS,
+                          env=dict(os.environ, QT_QPA_PLATFORM="offscreen"))
+    if done.returncode != 0:
+        fail("%s: status %d: %s" % (what, done.returncode, done.stderr.decode(errors="replace")))
+    return done.stdout
+
+
+def sample(tools, folder, kind, name, *arguments):
+    path = os.path.join(folder, name)
+    run_tool([tools.samples, kind, path] + [str(argument) for argument in arguments], "sample " + name)
+    return path
+
+
+def print_reference(tools, folder, name, *arguments):
+    path = os.path.join(folder, name)
+    run_tool([tools.print] + list(arguments) + ["--to", path, "--quiet"], "velkora-print " + arguments[0])
+    return read(path)
+
+
+def filter_reference(tools, page):
+    return run_tool([tools.filter, "1", "test", "page", "1", "", page], "rastertovelkora9")
+
+
+# The dots across PAPPL hands the driver for the 80 mm roll at 203 dpi (rounded down): a
+# raster page as wide reaches the driver dot for dot.
+ROLL_DOTS = 8000 * 203 // 2540
+
+
+def up_time(app, name):
+    status, attributes = post(app.port, printer_path(app.uri(name)), ipp_request(
+        0x000B, app.uri(name), [(TAG_KEYWORD, "requested-attributes", "printer-up-time")]))
+    return attributes.get("printer-up-time", [0])[0] if status < 0x0400 else 0
+
+
+def test_ipp_everywhere(tools, folder):
+    if not tools.ipptool:
+        return SKIPPED
+    app = App(tools, os.path.join(folder, "home"))
+    app.start()
+    try:
+        os.makedirs(os.path.join(folder, "out"))
+        app.add_printer("receipt", "file://" + os.path.join(folder, "out"))
+        # printer-up-time counts whole seconds, and the test asks for more than none.
+        wait_until(lambda: up_time(app, "receipt") > 0, "printer-up-time to pass 0")
+        png = sample(tools, folder, "picture", "sample.png", 300, 120)
+        pwg = sample(tools, folder, "raster", "sample.pwg", "pwg", ROLL_DOTS, 200)
+        for document in (png, pwg):
+            done = subprocess.run([tools.ipptool, "-t", "-f", document, app.uri("receipt"),
+                                   "/usr/share/cups/ipptool/ipp-everywhere.test"],
+                                  capture_output=True, text=True, timeout=240)
+            failed = [line for line in done.stdout.splitlines() if "[FAIL]" in line]
+            passed = sum("[PASS]" in line for line in done.stdout.splitlines())
+            print("ipp-everywhere.test with %s: %d passed, %d failed, %d skipped" % (
+                os.path.basename(document), passed, len(failed),
+                sum("[SKIP]" in line for line in done.stdout.splitlines())))
+            check(done.returncode == 0 and not failed and passed > 0,
+                  "ipp-everywhere.test with %s:\n%s" % (document, done.stdout[-4000:]))
+            check(app.alive(), "the server ended during ipp-everywhere.test")
+    finally:
+        app.stop()
+    return 0
+
+
+def test_jobs_match(tools, folder):
+    serve = Serve(tools, os.path.join(folder, "received"))
+    app = App(tools, os.path.join(folder, "home"))
+    app.start()
+    seen = 0
+    try:
+        app.add_printer("receipt", serve.device_uri())
+
+        def arrives(document, document_format, expected, what, job_attributes=()):
+            nonlocal seen
+            state, message = printed(app, "receipt", read(document), document_format, job_attributes)
+            check(state == JOB_COMPLETED, "%s: job ended in state %d: %s" % (what, state, message))
+            job = serve.next_job(seen)
+            seen += 1
+            check(job == expected, "%s: the printer got %d bytes, velkora-print makes %d (first difference at %s)"
+                  % (what, len(job), len(expected),
+                     next((i for i, (a, b) in enumerate(zip(job, expected)) if a != b), min(len(job), len(expected)))))
+
+        narrow = sample(tools, folder, "picture", "narrow.png", 300, 120)
+        wide = sample(tools, folder, "picture", "wide.png", 900, 90)
+        photo = sample(tools, folder, "picture", "photo.jpg", 200, 80)
+        arrives(narrow, "image/png", print_reference(tools, folder, "narrow.bin", "image", "--center", narrow),
+                "a PNG narrower than the line, in its middle, one pixel a dot")
+        arrives(wide, "image/png", print_reference(tools, folder, "wide.bin", "image", "--center", wide),
+                "a PNG wider than the line, scaled down to it")
+        arrives(photo, "image/jpeg", print_reference(tools, folder, "photo.bin", "image", "--center", photo),
+                "a JPEG")
+        arrives(narrow, "image/png",
+                print_reference(tools, folder, "fit.bin", "image", "--center", "--fit", narrow),
+                "a PNG under print-scaling=fit, scaled up as --fit does",
+                [(TAG_KEYWORD, "print-scaling", "fit")])
+
+        text = os.path.join(folder, "receipt.txt")
+        with open(text, "w", encoding="utf-8") as file:
+            file.write("Coffee\t2.50\n\u6c34 water\t1.00\nA smile \U0001F600 has no GBK form\n\nTotal\t3.50\n")
+        text_job = print_reference(tools, folder, "text.bin", "text", text)
+        arrives(text, "text/plain", text_job, "text with tabs and a character GBK lacks")
+        arrives(os.path.join(folder, "text.bin"), JOB_FORMAT, text_job, "a job file of this printer")
+
+        if os.access("/usr/bin/pdftoppm", os.X_OK):
+            pdf = os.path.join(folder, "receipt.pdf")
+            small_pdf(pdf)
+            run_tool(["/usr/bin/pdftoppm", "-gray", "-png", "-r", "203", pdf, os.path.join(folder, "drawn")],
+                     "pdftoppm")
+            drawn = os.path.join(folder, "drawn-1.png")
+            arrives(pdf, "application/pdf", print_reference(tools, folder, "pdf.bin", "image", "--center", drawn),
+                    "a PDF page, drawn by pdftoppm at 203 dpi and printed as that picture")
+
+        # The serial: scheme, on a pseudo-terminal whose other side the test reads.
+        master, slave = os.openpty()
+        tty.setraw(slave)
+        app.add_printer("counter", "serial:%s?baud=115200&flow=none" % os.ttyname(slave))
+        state, message = printed(app, "counter", read(text), "text/plain")
+        check(state == JOB_COMPLETED, "text to a serial printer: state %d: %s" % (state, message))
+        received = b""
+        while len(received) < len(text_job) and select.select([master], [], [], HUNG_SECONDS)[0]:
+            received += os.read(master, 65536)
+        check(received == text_job, "the serial printer got %d bytes, velkora-print makes %d"
+              % (len(received), len(text_job)))
+
+        # Cancel-Job while the printer holds the line: the job stops after a whole raster
+        # row and the paper is fed out.
+        tall = sample(tools, folder, "picture", "tall.png", 576, 3000)
+        status, attributes = print_job(app, "counter", read(tall), "image/png")
+        job_id = attributes["job-id"][0]
+        received = b""
+        while len(received) < 10 * 76 and select.select([master], [], [], HUNG_SECONDS)[0]:
+            received += os.read(master, 76)
+        status, _ = post(app.port, "/ipp/print/counter",
+                         ipp_request(CANCEL_JOB, app.uri("counter"), [(TAG_INTEGER, "job-id", job_id)]))
+        check(status < 0x0400, "Cancel-Job: status 0x%04x" % status)
+        while select.select([master], [], [], 5)[0]:
+            received += os.read(master, 65536)
+        check(wait_for_job(app, "counter", job_id)[0] == JOB_CANCELED, "the cancelled job did not end cancelled")
+        rows = (len(received) - 16) // 76
+        check(received.endswith(b"\r\n" * 8) and len(received) == rows * 76 + 16 and 0 < rows < 3000
+              and all(received[i * 76:i * 76 + 4] == b"\x1b\x56\x00\x48" for i in range(rows)),
+              "a cancelled job: %d bytes, not whole raster rows and the paper feed" % len(received))
+        os.close(master)
+        os.close(slave)
+
+        pwg = sample(tools, folder, "raster", "page.pwg", "pwg", ROLL_DOTS, 300)
+        urf = sample(tools, folder, "raster", "page.urf", "urf", ROLL_DOTS, 300)
+        page_job = filter_reference(tools, pwg)
+        arrives(pwg, "image/pwg-raster", page_job, "a PWG raster page, as the CUPS filter sends it")
+        arrives(urf, "image/urf", page_job, "an Apple raster page of the same dots")
+    finally:
+        app.stop()
+        serve.stop()
+    return 0
+
+
+def small_pdf(path):
+    """One page 60 mm x 30 mm: a black bar and a slanted line, in PDF's own drawing operators."""
+    content = b"0 0 0 rg 10 10 40 20 re f 2 w 0 0 m 170 85 l S"
+    objects = [b"<< /Type /Catalog /Pages 2 0 R >>",
+               b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+               b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 170 85] /Contents 4 0 R >>",
+               b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream"]
+    data, offsets = b"%PDF-1.4\n", []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(data))
+        data += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    xref = len(data)
+    data += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+    data += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
+    data += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
+    with open(path, "wb") as file:
+        file.write(data)
+
+
+def big_png(path, width, height):
+    """A grey PNG of width x height written a row at a time: a few hundred kilobytes that
+    declare width x height pixels."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    compressor = zlib.compressobj(9)
+    row = b"\0" + b"\x80" * width
+    data = b"".join(compressor.compress(row) for _ in range(height)) + compressor.flush()
+    with open(path, "wb") as file:
+        file.write(b"\x89PNG\r\n\x1a\n")
+        file.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)))
+        file.write(chunk(b"IDAT", data))
+        file.write(chunk(b"IEND", b""))
+
+
+def resident_kilobytes(pid):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1])
+    return 0
+
+
+def test_hostile(tools, folder):
+    serve = Serve(tools, os.path.join(folder, "received"))
+    app = App(tools, os.path.join(folder, "home"), ["max-pixels=4000000"])
+    app.start()
+    try:
+        app.add_printer("receipt", serve.device_uri())
+        uri = app.uri("receipt")
+        path = printer_path(uri)
+        whole = ipp_request(PRINT_JOB, uri, [(TAG_MIME, "document-format", "text/plain")]) + b"hello\n"
+        for cut in (3, 9, 20, len(whole) - 8):
+            with socket.create_connection(("127.0.0.1", app.port), timeout=HUNG_SECONDS) as client:
+                client.sendall(b"POST %s HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: application/ipp\r\n"
+                               b"Content-Length: %d\r\n\r\n" % (path.encode(), len(whole)) + whole[:cut])
+                client.shutdown(socket.SHUT_WR)
+                client.settimeout(HUNG_SECONDS)
+                answer = b""
+                while True:
+                    piece = client.recv(65536)
+                    if not piece:
+                        break
+                    answer += piece
+            check(app.alive(), "the server ended on a request cut after %d bytes" % cut)
+        # IPP values are at most 32,767 bytes; this one is 65,535.
+        oversized = ipp_request(PRINT_JOB, uri)[:-1] + struct.pack(">BH", TAG_NAME, 8) + b"job-name" \
+            + struct.pack(">H", 0xFFFF) + b"x" * 0xFFFF + bytes([TAG_END])
+        http_status, answer = post(app.port, path, oversized, raw=True)
+        check(http_status != 200 or parse_ipp(answer)[0] >= 0x0400,
+              "a value of more than 32,767 bytes was taken: HTTP %d" % http_status)
+        check(app.alive(), "the server ended on a value of more than 32,767 bytes")
+
+        # PAPPL 1.3.1 checks document-format against attributes where it does not keep
+        # the printer's formats, so it takes any format and aborts the job when it finds no
+        # filter: the job ends aborted and nothing reaches the printer.
+        for document_format, document in (("application/x-unheard-of", b"data"),
+                                          ("application/pdf", b"%PDF-1.4 damaged"),
+                                          ("application/octet-stream", b"\0\1\2 no known signature")):
+            status, attributes = print_job(app, "receipt", document, document_format)
+            if status < 0x0400:
+                state, message = wait_for_job(app, "receipt", attributes["job-id"][0])
+                check(state == JOB_ABORTED, "a document in %s ended in state %d" % (document_format, state))
+            check(app.alive(), "the server ended on a document in %s" % document_format)
+
+        for document_format in ("image/png", "text/plain", JOB_FORMAT):
+            status, attributes = print_job(app, "receipt", b"", document_format)
+            if status < 0x0400:
+                state, message = wait_for_job(app, "receipt", attributes["job-id"][0])
+                check(state == JOB_ABORTED or (state == JOB_COMPLETED and document_format == "text/plain"),
+                      "an empty %s ended in state %d" % (document_format, state))
+
+        huge = os.path.join(folder, "huge.png")
+        big_png(huge, 10001, 10000)
+        before = resident_kilobytes(app.process.pid)
+        status, attributes = print_job(app, "receipt", read(huge), "image/png")
+        check(status < 0x0400, "the large PNG's Print-Job: status 0x%04x" % status)
+        state, message = wait_for_job(app, "receipt", attributes["job-id"][0])
+        check(state == JOB_ABORTED and "pixels" in message,
+              "a 100-megapixel PNG over -o max-pixels: state %d, message %r" % (state, message))
+        grown = resident_kilobytes(app.process.pid) - before
+        check(grown < 64 * 1024, "the server grew by %d kB over a refused picture" % grown)
+
+        control = os.path.join(folder, "control.txt")
+        with open(control, "wb") as file:
+            file.write(b"a bell \x07 rings\n")
+        state, message = printed(app, "receipt", read(control), "text/plain")
+        check(state == JOB_ABORTED and message, "a control byte in text: state %d, message %r" % (state, message))
+        damaged = os.path.join(folder, "damaged.bin")
+        with open(damaged, "wb") as file:
+            file.write(b"\x1b\x56\x00\x48" + b"\0" * 10)
+        state, message = printed(app, "receipt", read(damaged), JOB_FORMAT)
+        check(state == JOB_ABORTED and "not a job this printer reads" in message,
+              "a job file cut short: state %d, message %r" % (state, message))
+        check(not serve.jobs(), "a refused job reached the printer")
+
+        # PAPPL's own devices subcommand aborts without a DNS-SD daemon; this one lists the rest.
+        app.run("devices")
+
+        pages = ["/", "/receipt", "/receipt/config", "/receipt/jobs", "/receipt/media", "/receipt/printing",
+                 "/receipt/supplies", "/receipt/delete", "/addprinter", "/network", "/security", "/logs",
+                 "/logfile.txt", "/tls-install-crt", "/tls-new-crt", "/tls-new-csr", "/style.css",
+                 "/nowhere", "/receipt/nowhere"]
+        for page in pages:
+            connection = http.client.HTTPConnection("127.0.0.1", app.port, timeout=HUNG_SECONDS)
+            try:
+                connection.request("GET", page)
+                response = connection.getresponse()
+                body = response.read()
+            except (http.client.HTTPException, OSError) as error:
+                fail("GET %s: %s; the server %s" % (page, error, "runs" if app.alive() else "has ended"))
+            finally:
+                connection.close()
+            check(app.alive(), "the server ended on GET %s" % page)
+            if response.status == 200 and page in ("/", "/receipt"):
+                check(b"velkora-9 receipt printer application" in body, "GET %s has no footer" % page)
+    finally:
+        app.stop()
+        serve.stop()
+    return 0
+
+
+def test_restart(tools, folder):
+    home = os.path.join(folder, "home")
+    app = App(tools, home)
+    app.start()
+    os.makedirs(os.path.join(folder, "out"))
+    app.add_printer("front", "file://" + os.path.join(folder, "out"))
+    app.add_printer("kitchen", "socket://127.0.0.1:9")
+    app.run("modify", "-d", "kitchen", "-o", "print-quality-default=high")
+    app.stop(subcommand=True)
+
+    again = App(tools, home)
+    again.start()
+    listed = again.run("printers").stdout.split()
+    check(sorted(listed) == ["front", "kitchen"], "after a restart the printers are %r" % listed)
+    default = again.run("default").stdout.strip()
+    check(default == "front", "after a restart the default printer is %r" % default)
+    status, attributes = post(again.port, "/ipp/print/kitchen", ipp_request(
+        0x000B, again.uri("kitchen"), [(TAG_KEYWORD, "requested-attributes", "print-quality-default")]))
+    check(attributes.get("print-quality-default") == [5], "after a restart print-quality-default is %r"
+          % attributes.get("print-quality-default"))
+    again.stop()
+
+    state = os.path.join(home, "velkora-printer-app.state")
+    check(os.path.exists(state), "no state file in --home")
+    for damage in (b"\0\xff" * 500, b"<Printer\n<Printer>\n<Job 1\nDeviceURI", read(state)[:len(read(state)) // 2]):
+        with open(state, "wb") as file:
+            file.write(damage)
+        damaged = App(tools, home)
+        damaged.start()
+        done = damaged.run("printers", check_status=False)
+        check(done.returncode == 0, "printers after a damaged state file: %s" % done.stderr)
+        damaged.stop()
+    return 0
+
+
+def test_cups(tools, folder):
+    if not tools.cupsd or not shutil.which("lpadmin") or not shutil.which("lp"):
+        return SKIPPED
+    serve = Serve(tools, os.path.join(folder, "received"))
+    app = App(tools, os.path.join(folder, "home"))
+    app.start()
+    cupsd = None
+    try:
+        app.add_printer("receipt", serve.device_uri())
+        root = os.path.join(folder, "cups")
+        for sub in ("spool/tmp", "cache", "log", "state", "ppd"):
+            os.makedirs(os.path.join(root, sub))
+        # The scheduler runs its filters and backends as lp, who must reach its folders.
+        for path in (folder, root):
+            os.chmod(path, 0o755)
+        port = free_port()
+        config = os.path.join(root, "cupsd.conf")
+        with open(config, "w") as file:
+            file.write("Listen 127.0.0.1:%d\nLogLevel debug\nBrowsing No\nWebInterface No\n"
+                       "DefaultAuthType None\nErrorPolicy abort-job\n"
+                       "<Location />\n  Order allow,deny\n  Allow from 127.0.0.1\n</Location>\n"
+                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n" % port)
+        with open(os.path.join(root, "cups-files.conf"), "w") as file:
+            file.write("ServerRoot {0}\nCacheDir {0}/cache\nStateDir {0}/state\nRequestRoot {0}/spool\n"
+                       "TempDir {0}/spool/tmp\nErrorLog {0}/log/error_log\nAccessLog {0}/log/access_log\n"
+                       "PageLog {0}/log/page_log\nUser lp\nGroup lp\nSystemGroup root\nFileDevice No\n"
+                       .format(root))
+        cupsd = subprocess.Popen([tools.cupsd, "-f", "-c", config, "-s", os.path.join(root, "cups-files.conf")],
+                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        wait_until(lambda: cupsd.poll() is not None or can_connect(port), "cupsd to listen")
+        if cupsd.poll() is not None:
+            fail("cupsd ended at start: %s" % cupsd.stderr.read().decode(errors="replace"))
+        server = ["-h", "127.0.0.1:%d" % port]
+        run_tool(["lpadmin"] + server + ["-p", "shop", "-E", "-v", app.uri("receipt"), "-m", "everywhere"],
+                 "lpadmin -m everywhere")
+        picture = sample(tools, folder, "picture", "shop.png", 300, 120)
+        text = os.path.join(folder, "shop.txt")
+        with open(text, "w") as file:
+            file.write("Thank you\n")
+        for document in (picture, text):
+            run_tool(["lp"] + server + ["-d", "shop", document], "lp " + os.path.basename(document))
+        wait_until(lambda: len(serve.jobs()) >= 2, "both jobs from CUPS to reach the printer", 180)
+        picture_job, text_job = (read(os.path.join(serve.folder, name)) for name in serve.jobs()[:2])
+        check(picture_job.startswith(b"\x1b\x56\x00\x48") and picture_job.endswith(b"\r\n" * 8),
+              "the PNG from CUPS is no raster job of this printer: %r" % picture_job[:16])
+        check(text_job == print_reference(tools, folder, "shop.bin", "text", text),
+              "the text from CUPS is not velkora-print text's job: %r" % text_job[:64])
+    finally:
+        if cupsd:
+            cupsd.terminate()
+            cupsd.wait(timeout=HUNG_SECONDS)
+        app.stop()
+        serve.stop()
+    return 0
+
+
+GROUPS = {
+    "IppEverywhere": test_ipp_everywhere,
+    "JobsMatch": test_jobs_match,
+    "Hostile": test_hostile,
+    "Restart": test_restart,
+    "Cups": test_cups,
+}
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    for tool in ("app", "print", "filter", "samples", "ipptool", "cupsd", "ppd-dir"):
+        parser.add_argument("--" + tool, default="")
+    parser.add_argument("group", choices=sorted(GROUPS))
+    tools = parser.parse_args()
+    folder = tempfile.mkdtemp(prefix="velkora-printer-app-")
+    try:
+        status = GROUPS[tools.group](tools, folder)
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+    if status == SKIPPED:
+        print("skipped: a tool this group needs is missing")
+    sys.exit(status)
+
+
+if __name__ == "__main__":
+    main()
