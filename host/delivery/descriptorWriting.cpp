@@ -22,7 +22,7 @@ enum class Room { ready, timedOut, stopped, failed };
 // Once a stop has come, its wake descriptor stays readable: it is watched only until then.
 Room waitForRoom(int descriptor, int timeoutMs, bool watchStop)
 {
-    pollfd watched[2] = {{descriptor, POLLOUT, 0}, {stopRequest::wakeDescriptor(), POLLIN, 0}};
+    pollfd watched[2] = {{descriptor, POLLOUT, 0}, {stopRequest::wakeHandle(), POLLIN, 0}};
     const int ready = ::poll(watched, watchStop && watched[1].fd >= 0 ? 2 : 1, timeoutMs);
     if (watchStop && stopRequest::signalNumber() != 0)
         return Room::stopped;

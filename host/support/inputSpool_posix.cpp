@@ -12,12 +12,6 @@
 
 namespace velkora {
 
-InputSpool::~InputSpool()
-{
-    if (descriptor >= 0)
-        ::close(descriptor);
-}
-
 Failure InputSpool::failure(const QString &doing) const
 {
     return Failure(ExitStatus::Output,
@@ -31,15 +25,15 @@ Outcome<Done> InputSpool::create()
     // TMPDIR that is not there.
     const QByteArray named = qgetenv("TMPDIR");
     folder = named.isEmpty() ? QStringLiteral("/tmp") : QFile::decodeName(named);
-    descriptor = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (descriptor >= 0)
+    file.reset(::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (file.isValid())
         return done;
     // A file system that makes no unnamed files gets a named one, unlinked at once.
     if (errno != EOPNOTSUPP && errno != EISDIR)
         return failure(QStringLiteral("make"));
     QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral("velkora-print-XXXXXX")));
-    descriptor = ::mkostemp(name.data(), O_CLOEXEC);
-    if (descriptor < 0)
+    file.reset(::mkostemp(name.data(), O_CLOEXEC));
+    if (!file.isValid())
         return failure(QStringLiteral("make"));
     ::unlink(name.constData());
     return done;
@@ -49,13 +43,13 @@ Outcome<Done> InputSpool::append(const char *data, qint64 size)
 {
     if (size == 0)
         return done;
-    if (descriptor < 0) {
+    if (!file.isValid()) {
         const Outcome<Done> created = create();
         if (created.failed())
             return created;
     }
     for (qint64 left = size; left > 0;) {
-        const ssize_t written = ::write(descriptor, data + (size - left), size_t(left));
+        const ssize_t written = ::write(file.get(), data + (size - left), size_t(left));
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
@@ -70,7 +64,7 @@ Outcome<qint64> InputSpool::read(qint64 offset, char *data, qint64 size) const
 {
     qint64 got = 0;
     while (got < size && offset + got < length) {
-        const ssize_t taken = ::pread(descriptor, data + got, size_t(size - got), off_t(offset + got));
+        const ssize_t taken = ::pread(file.get(), data + got, size_t(size - got), off_t(offset + got));
         if (taken < 0 && errno == EINTR)
             continue;
         if (taken == 0)
