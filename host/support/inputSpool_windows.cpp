@@ -31,12 +31,12 @@ Outcome<Done> InputSpool::create()
 {
     folder = QDir::tempPath();
     for (int attempt = 0; attempt < nameAttempts; ++attempt) {
-        const QString name =
-            QDir(folder).filePath(QStringLiteral("velkora-print-%1.tmp").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')));
+        const QString name = QDir(folder).filePath(QStringLiteral("velkora-print-%1.tmp")
+                                                       .arg(QRandomGenerator::system()->generate64(), 16, 16,
+                                                            QLatin1Char('0')));
         const QString native = QDir::toNativeSeparators(name);
         file.reset(CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), GENERIC_READ | GENERIC_WRITE, 0,
-                               nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+                               nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
         if (file.isValid())
             return done;
         if (GetLastError() != ERROR_FILE_EXISTS)
