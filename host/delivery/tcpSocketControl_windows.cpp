@@ -1,7 +1,7 @@
 // SIO_TCP_INFO is there from Windows 10 1703 on; on an older system the query fails
 // and nothing counts as acknowledged.
 #ifndef NTDDI_VERSION
-#define NTDDI_VERSION 0x0A000003
+#  define NTDDI_VERSION 0x0A000003
 #endif
 
 #include "tcpSocketControl.h"
