@@ -1,9 +1,6 @@
 #include "descriptorBudget.h"
 
-#include <QtCore/QDir>
-
-#include <climits>
-#include <sys/resource.h>
+#include "support/fileHandleLimit.h"
 
 namespace velkora {
 
@@ -14,25 +11,16 @@ const int perConnection = 2;
 // may open a few more.
 const int reserved = 32;
 
-int openDescriptors()
-{
-    // The listing holds one descriptor of its own while it runs.
-    const int listed = QDir(QStringLiteral("/proc/self/fd"))
-                           .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
-                           .size();
-    return listed > 0 ? listed - 1 : reserved;
-}
-
 } // namespace
 
 Outcome<int> connectionsWithinDescriptorLimit(int wanted, const std::function<void(const QString &)> &log)
 {
-    rlimit descriptors;
-    if (::getrlimit(RLIMIT_NOFILE, &descriptors) != 0 || descriptors.rlim_cur == RLIM_INFINITY
-        || descriptors.rlim_cur > rlim_t(INT_MAX))
+    const std::optional<FileHandleCount> handles = fileHandleCount();
+    if (!handles)
         return wanted;
-    const long limit = long(descriptors.rlim_cur);
-    const long room = (limit - openDescriptors() - reserved) / perConnection;
+    const long limit = handles->limit;
+    const int open = handles->open >= 0 ? handles->open : reserved;
+    const long room = (limit - open - reserved) / perConnection;
     if (room < 1)
         return Failure(
             ExitStatus::Serving,

@@ -1,6 +1,8 @@
 #include "jobFile.h"
 
 #include "jobNames.h"
+#include "support/fileLock.h"
+#include "support/noFollowOpen.h"
 
 #include <QtCore/QFileInfo>
 
@@ -8,7 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,7 +75,7 @@ std::unique_ptr<JobFile> JobFile::claim(const QDir &folder, int &nextNumber, QSt
         const QString path = folder.filePath(receivingName(number));
         const QByteArray name = encoded(path);
         // Exclusive and without following a link: a file placed under the name is left alone.
-        const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int descriptor = openWithoutFollowing(path, NoFollowOpening::createNew);
         if (descriptor < 0) {
             if (errno == EEXIST)
                 continue;
@@ -83,7 +84,7 @@ std::unique_ptr<JobFile> JobFile::claim(const QDir &folder, int &nextNumber, QSt
         }
         // A server starting on the folder may have taken the file for one left behind,
         // between its making and the lock; then it is that server's.
-        if ((::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !isStillNamed(descriptor, path)) {
+        if (lockExclusiveNow(descriptor) == FileLock::heldElsewhere || !isStillNamed(descriptor, path)) {
             ::close(descriptor);
             continue;
         }

@@ -1,11 +1,12 @@
 #include "jobFolderFiles.h"
 
+#include "support/noFollowOpen.h"
+
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 
 #include <algorithm>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -68,9 +69,8 @@ int openJobFile(const QDir &folder, const QString &name)
 {
     if (!isJobFileName(name))
         return -1;
-    // O_NOFOLLOW: a link put in the folder leads nowhere, not even to a file inside it.
-    const int descriptor = ::open(QFile::encodeName(folder.filePath(name)).constData(),
-                                  O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    // Without following: a link put in the folder leads nowhere, not even to a file inside it.
+    const int descriptor = openWithoutFollowing(folder.filePath(name), NoFollowOpening::readExisting);
     if (descriptor < 0)
         return -1;
     struct stat status = {};

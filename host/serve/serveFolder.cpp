@@ -2,6 +2,8 @@
 
 #include "jobFile.h"
 #include "jobNames.h"
+#include "support/fileLock.h"
+#include "support/noFollowOpen.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -9,8 +11,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -70,7 +70,7 @@ Outcome<Done> checkWritable(const QString &path)
 void keepLeftOver(const QDir &folder, const QString &name, const std::function<void(const QString &)> &log)
 {
     const QString path = folder.filePath(name);
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int descriptor = openWithoutFollowing(path, NoFollowOpening::readExisting);
     if (descriptor < 0) {
         if (errno != ENOENT)
             log(QStringLiteral("leaves %1 as it is: %2")
@@ -79,7 +79,7 @@ void keepLeftOver(const QDir &folder, const QString &name, const std::function<v
     }
     struct stat info;
     const bool regular = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
-    const bool unheld = regular && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && isStillNamed(descriptor, path);
+    const bool unheld = regular && lockExclusiveNow(descriptor) == FileLock::locked && isStillNamed(descriptor, path);
     if (!regular)
         log(QStringLiteral("leaves %1 as it is: not a plain file").arg(path));
     if (unheld) {
