@@ -2,14 +2,15 @@
 
 #include "commands/commands.h"
 #include "commands/options.h"
+#include "delivery/printQueueTransport.h"
 #include "paper/paperDrawing.h"
 #include "support/messageWords.h"
+#include "support/processSetup.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextStream>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -28,6 +29,10 @@ void toolkitMessage(QtMsgType type, const QMessageLogContext &, const QString &m
     if (type == QtCriticalMsg || type == QtFatalMsg)
         std::fprintf(stderr, "velkora-print: %s\n", message.toLocal8Bit().constData());
 }
+
+// How long the print system has to answer --list-printers, as a network printer has
+// to answer a connection by default.
+const int listTimeoutMs = 5000;
 
 // A new command is one more line here.
 const Subcommand subcommands[] = {
@@ -79,6 +84,18 @@ Outcome<Done> runSubcommand(const Subcommand &command, const QStringList &argume
     return command.run(parser);
 }
 
+// One name a line, nothing for a system without queues.
+Outcome<Done> listPrinters()
+{
+    const Outcome<QStringList> names = printQueueNames(listTimeoutMs);
+    if (names.failed())
+        return names.failure();
+    QTextStream out(stdout);
+    for (const QString &name : names.value())
+        out << name << '\n';
+    return done;
+}
+
 Outcome<Done> runWithoutCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -95,6 +112,8 @@ Outcome<Done> runWithoutCommand(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
                                  QStringLiteral("COMMAND [options]"));
     parser.addOption({QStringLiteral("list-entries"), QStringLiteral("List the entries the plug-in exports.")});
+    parser.addOption({QStringLiteral("list-printers"),
+                      QStringLiteral("List the system's print queues, for --to printer:NAME.")});
     addPluginOption(parser);
     // A mistyped command is what to tell of, not the options meant for it.
     if (arguments.size() > 1 && !arguments.at(1).startsWith(QLatin1Char('-')))
@@ -114,6 +133,8 @@ Outcome<Done> runWithoutCommand(const QStringList &arguments)
         QTextStream out(stdout);
         return listEntries(pluginPath(parser), out);
     }
+    if (parser.isSet(QStringLiteral("list-printers")))
+        return listPrinters();
     if (!parser.positionalArguments().isEmpty())
         return unknownCommand(parser.positionalArguments().first());
     return usageFailure(QStringLiteral("no command given"), QString());
@@ -150,11 +171,7 @@ int run(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    // A job file that outgrows the file-size limit is a failed write, reported as
-    // such and its temporary file removed, not a process killed on the spot; a
-    // reader gone from a pipe is a failed write too, reported with the count.
-    std::signal(SIGXFSZ, SIG_IGN);
-    std::signal(SIGPIPE, SIG_IGN);
+    setUpProcess();
     qInstallMessageHandler(toolkitMessage);
     // The messages are fixed strings: a program out of memory cannot build one.
     try {
