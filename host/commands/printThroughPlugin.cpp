@@ -28,23 +28,6 @@ Outcome<Done> prepare(const PrintOptions &options, Printing &printing)
     return printing.plugin.load(options.pluginPath);
 }
 
-// The plug-in's list, made whole, handed on as one block.
-class WholeList : public ChunkBlocks
-{
-public:
-    explicit WholeList(QVector<QByteArray> list) : sendList(std::move(list)) {}
-
-    Outcome<QVector<QByteArray>> next() override
-    {
-        QVector<QByteArray> block;
-        block.swap(sendList);
-        return block;
-    }
-
-private:
-    QVector<QByteArray> sendList;
-};
-
 // A job file is written as the job is made, into the temporary file beside it that is
 // put in its place only once all of the job is made and takes no more paper than
 // allowed; else it is removed.

@@ -88,22 +88,6 @@ Failure changedJob(const JobSize &size)
                        .arg(counted(size.chunks, "chunk", "chunks"), counted(size.bytes, "byte", "bytes")));
 }
 
-class WholeList : public ChunkBlocks
-{
-public:
-    explicit WholeList(const QVector<QByteArray> &list) : sendList(list) {}
-
-    Outcome<QVector<QByteArray>> next() override
-    {
-        QVector<QByteArray> block;
-        block.swap(sendList);
-        return block;
-    }
-
-private:
-    QVector<QByteArray> sendList;
-};
-
 } // namespace
 
 Outcome<Done> deliver(ChunkBlocks &blocks, const JobSize &size, Transport &transport, bool showProgress,
