@@ -6,6 +6,8 @@
 #include <paperRows.h>
 #include <printerBytes.h>
 
+#include <cstring>
+
 namespace velkora {
 
 namespace {
@@ -26,6 +28,21 @@ bool feedPaper(pappl_device_t *device)
 
 } // namespace
 
+JobDevice::JobDevice(pappl_job_t *job, pappl_device_t *handed) : current(handed)
+{
+    pappl_printer_t *printer = papplJobGetPrinter(job);
+    const char *uri = papplPrinterGetDeviceURI(printer);
+    if (!uri || std::strncmp(uri, "file:", 5) != 0)
+        return;
+    own = papplDeviceOpen(uri, papplJobGetName(job), papplLogDevice, papplPrinterGetSystem(printer));
+    current = own;
+}
+
+JobDevice::~JobDevice()
+{
+    papplDeviceClose(own);
+}
+
 bool refuseJob(pappl_job_t *job, const QString &message)
 {
     const QByteArray text = message.toUtf8();
@@ -36,6 +53,8 @@ bool refuseJob(pappl_job_t *job, const QString &message)
 
 bool sendToDevice(pappl_job_t *job, pappl_device_t *device, const QVector<QByteArray> &sendList)
 {
+    if (!device)
+        return refuseJob(job, QStringLiteral("the printer's device could not be opened"));
     const Outcome<QString> paper = paperWithinLimit(printer::paperDots(sendList), appLimits().maxPaperMetres);
     if (paper.failed()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_UNPRINTABLE_ERROR, PAPPL_JREASON_NONE);

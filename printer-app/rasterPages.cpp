@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace velkora {
 
@@ -30,6 +31,7 @@ struct RasterPage
     int width = 0;
     bool setBitIsInk = true;
     bool failed = false;
+    std::unique_ptr<JobDevice> output;
 };
 
 RasterPage *pageOf(pappl_job_t *job)
@@ -44,9 +46,11 @@ bool blankRow(const char *row)
 
 } // namespace
 
-bool startRasterJob(pappl_job_t *job, pappl_pr_options_t *, pappl_device_t *)
+bool startRasterJob(pappl_job_t *job, pappl_pr_options_t *, pappl_device_t *device)
 {
-    papplJobSetData(job, new RasterPage);
+    auto *page = new RasterPage;
+    page->output = std::make_unique<JobDevice>(job, device);
+    papplJobSetData(job, page);
     return true;
 }
 
@@ -80,7 +84,7 @@ bool writeRasterLine(pappl_job_t *job, pappl_pr_options_t *, pappl_device_t *, u
     return true;
 }
 
-bool endRasterPage(pappl_job_t *job, pappl_pr_options_t *options, pappl_device_t *device, unsigned)
+bool endRasterPage(pappl_job_t *job, pappl_pr_options_t *options, pappl_device_t *, unsigned)
 {
     RasterPage *page = pageOf(job);
     // PAPPL pads a page to the length of the job's media, and without a length asked
@@ -99,7 +103,7 @@ bool endRasterPage(pappl_job_t *job, pappl_pr_options_t *options, pappl_device_t
     QVector<QByteArray> sendList;
     receiptPlugin().getSendBuffer(image, sendList, image.height(), image.width());
     page->rows.clear();
-    return sendToDevice(job, device, sendList);
+    return sendToDevice(job, page->output->device(), sendList);
 }
 
 bool endRasterJob(pappl_job_t *job, pappl_pr_options_t *, pappl_device_t *)

@@ -50,7 +50,8 @@ bool filterText(pappl_job_t *job, pappl_device_t *device, void *)
         return refuseJob(job, QString(sendList.failure().message())
                                   .replace(QStringLiteral("--max-line-bytes"), QStringLiteral("-o max-line-bytes")));
     }
-    if (!sendToDevice(job, device, sendList.value()))
+    const JobDevice output(job, device);
+    if (!sendToDevice(job, output.device(), sendList.value()))
         return false;
     papplJobSetImpressionsCompleted(job, 1);
     return true;

@@ -150,6 +150,9 @@ class App:
             fail("the server did not shut down")
         errors = read(self.errors).decode(errors="replace")
         check("Sanitizer" not in errors and "runtime error" not in errors, "the server reported:\n" + errors[-3000:])
+        # A crash on the way out, or under a job still running, ends the server too.
+        check(self.process.returncode == 0, "the server ended with status %d:\n%s"
+              % (self.process.returncode, errors[-3000:]))
 
 
 class Serve:
@@ -733,8 +736,6 @@ FLEET_SHOPS = 3
 FLEET_JOBS = 300
 # The shop whose application is stopped mid-run, and how many of its jobs it prints first.
 STOPPED_SHOP, PRINTED_BEFORE_STOP = 1, 20
-# From the first job sent to the last one out.
-FLEET_SECONDS = 90
 
 
 def queued_jobs(cupsd, queue):
@@ -778,10 +779,6 @@ def test_fleet(tools, folder):
         # The shop stopped as soon as it has printed a few, while jobs go on being sent:
         # those sent after must all wait at the centre.
         started = time.monotonic()
-        deadline = started + FLEET_SECONDS
-
-        def seconds_left():
-            return max(1, deadline - time.monotonic())
 
         app, serve = shops[STOPPED_SHOP]
         queue = "shop%d" % STOPPED_SHOP
@@ -794,8 +791,7 @@ def test_fleet(tools, folder):
             elif sent_after_stop is not None and shop == STOPPED_SHOP:
                 sent_after_stop += 1
         if sent_after_stop is None:
-            wait_until(lambda: len(serve.jobs()) >= PRINTED_BEFORE_STOP, "the shop to print its first jobs",
-                       seconds_left())
+            wait_until(lambda: len(serve.jobs()) >= PRINTED_BEFORE_STOP, "the shop to print its first jobs")
             app.stop()
             sent_after_stop = 0
         waiting = len(queued_jobs(cupsd, queue))
@@ -813,9 +809,14 @@ def test_fleet(tools, folder):
         restarted.start()
         shops[STOPPED_SHOP] = (restarted, serve)
 
+        # However slow the machine, jobs keep going out: only a queue that stops moving fails.
         for number in range(FLEET_SHOPS):
-            wait_until(lambda: not queued_jobs(cupsd, "shop%d" % number), "shop%d's central queue to empty" % number,
-                       seconds_left())
+            queue = "shop%d" % number
+            left = len(queued_jobs(cupsd, queue))
+            while left:
+                wait_until(lambda: len(queued_jobs(cupsd, queue)) < left, "%s's central queue to move, %d jobs in it"
+                           % (queue, left))
+                left = len(queued_jobs(cupsd, queue))
         print("%d jobs through %d shops in %.0f s" % (FLEET_JOBS, FLEET_SHOPS, time.monotonic() - started))
         for number, (_, serve) in enumerate(shops):
             received = sorted(read(os.path.join(serve.folder, name)) for name in serve.jobs())
