@@ -2,6 +2,7 @@
 
 #include "commands/commands.h"
 #include "commands/options.h"
+#include "delivery/printQueueTransport.h"
 #include "paper/paperDrawing.h"
 
 #include <QtCore/QCoreApplication>
@@ -27,6 +28,10 @@ void toolkitMessage(QtMsgType type, const QMessageLogContext &, const QString &m
     if (type == QtCriticalMsg || type == QtFatalMsg)
         std::fprintf(stderr, "velkora-print: %s\n", message.toLocal8Bit().constData());
 }
+
+// How long the print system has to answer --list-printers, as a network printer has
+// to answer a connection by default.
+const int listTimeoutMs = 5000;
 
 // A new command is one more line here.
 const Subcommand subcommands[] = {
@@ -73,6 +78,18 @@ Outcome<Done> runSubcommand(const Subcommand &command, const QStringList &argume
     return command.run(parser);
 }
 
+// One name a line, nothing for a system without queues.
+Outcome<Done> listPrinters()
+{
+    const Outcome<QStringList> names = printQueueNames(listTimeoutMs);
+    if (names.failed())
+        return names.failure();
+    QTextStream out(stdout);
+    for (const QString &name : names.value())
+        out << name << '\n';
+    return done;
+}
+
 Outcome<Done> runWithoutCommand(const QStringList &arguments)
 {
     QCommandLineParser parser;
@@ -89,6 +106,8 @@ Outcome<Done> runWithoutCommand(const QStringList &arguments)
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("One of the commands above."),
                                  QStringLiteral("COMMAND [options]"));
     parser.addOption({QStringLiteral("list-entries"), QStringLiteral("List the entries the plug-in exports.")});
+    parser.addOption({QStringLiteral("list-printers"),
+                      QStringLiteral("List the system's print queues, for --to printer:NAME.")});
     addPluginOption(parser);
     if (!parser.parse(arguments))
         return usageFailure(parser.errorText(), QString());
@@ -105,6 +124,8 @@ Outcome<Done> runWithoutCommand(const QStringList &arguments)
         QTextStream out(stdout);
         return listEntries(pluginPath(parser), out);
     }
+    if (parser.isSet(QStringLiteral("list-printers")))
+        return listPrinters();
     if (!parser.positionalArguments().isEmpty())
         return usageFailure(QStringLiteral("unknown command %1").arg(parser.positionalArguments().first()), QString());
     return usageFailure(QStringLiteral("no command given"), QString());

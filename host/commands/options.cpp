@@ -35,11 +35,13 @@ Outcome<PrintOptions> printOptions(const QCommandLineParser &parser)
 
 void addDeliveryOptions(QCommandLineParser &parser)
 {
-    parser.addOption({QStringLiteral("to"),
-                      QStringLiteral("Where the job goes: a file (written whole or not at all), - for standard "
-                                     "output, a device such as /dev/usb/lp0, serial:/dev/ttyUSB0?baud=9600&flow="
-                                     "rtscts|xonxoff|none, or tcp://HOST[:PORT] (port 9100 unless given)."),
-                      QStringLiteral("DEST"), QStringLiteral("-")});
+    parser.addOption(
+        {QStringLiteral("to"),
+         QStringLiteral("Where the job goes: a file (written whole or not at all), - for standard "
+                        "output, a device such as /dev/usb/lp0, serial:/dev/ttyUSB0?baud=9600&flow="
+                        "rtscts|xonxoff|none, tcp://HOST[:PORT] (port 9100 unless given), or printer:NAME, "
+                        "the system's print queue (velkora-print --list-printers)."),
+         QStringLiteral("DEST"), QStringLiteral("-")});
     parser.addOption({QStringLiteral("retries"),
                       QStringLiteral("Further attempts to connect to a network printer; never once the job has "
                                      "started (default: 2)."),

@@ -3,6 +3,7 @@
 #include "addressLikeDestination.h"
 #include "deviceTransport.h"
 #include "fileTransport.h"
+#include "printQueueTransport.h"
 #include "serialPortCheck.h"
 #include "support/standardStreams.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 const QString serialScheme = QStringLiteral("serial:");
 const QString tcpScheme = QStringLiteral("tcp://");
+const QString printQueueScheme = QStringLiteral("printer:");
 
 Failure badDestination(const QString &destination, const QString &why)
 {
@@ -94,10 +96,28 @@ Outcome<Destination> tcpDestination(const QString &destination)
     return parsed;
 }
 
+// Which names a queue may have is the print system's to say, and it says so when the
+// job is sent; a name with a control character in it is no name.
+Outcome<Destination> printQueueDestination(const QString &destination)
+{
+    Destination parsed;
+    parsed.kind = Destination::PrintQueue;
+    parsed.queue = destination.mid(printQueueScheme.size());
+    if (parsed.queue.isEmpty())
+        return badDestination(destination, QStringLiteral("no print queue named; velkora-print --list-printers "
+                                                          "lists them"));
+    if (std::any_of(parsed.queue.cbegin(), parsed.queue.cend(),
+                    [](QChar c) { return c.category() == QChar::Other_Control; }))
+        return badDestination(destination, QStringLiteral("a queue's name holds no control characters"));
+    return parsed;
+}
+
 } // namespace
 
 Outcome<Destination> parseDestination(const QString &destination)
 {
+    if (destination.startsWith(printQueueScheme))
+        return printQueueDestination(destination);
     if (destination.startsWith(tcpScheme))
         return tcpDestination(destination);
     if (destination.startsWith(serialScheme))
@@ -143,6 +163,10 @@ Outcome<std::unique_ptr<Transport>> transportFor(const DeliveryOptions &options)
     case Destination::Serial:
         return std::unique_ptr<Transport>(std::make_unique<SerialTransport>(destination.serial,
                                                                             options.writeTimeoutMs));
+    case Destination::PrintQueue:
+        return std::unique_ptr<Transport>(std::make_unique<PrintQueueTransport>(destination.queue,
+                                                                                options.connectTimeoutMs,
+                                                                                options.writeTimeoutMs));
     case Destination::Device:
         return std::unique_ptr<Transport>(std::make_unique<DeviceTransport>(destination.path, options.writeTimeoutMs));
     case Destination::File:

@@ -2,7 +2,8 @@
 #define VELKORA_HOST_DELIVERY_DESTINATION_H
 
 // Where a job goes, as --to names it: a file, "-" for standard output, a device,
-// serial:PORT?baud=N&flow=rtscts|xonxoff|none, or tcp://HOST[:PORT].
+// serial:PORT?baud=N&flow=rtscts|xonxoff|none, tcp://HOST[:PORT], or printer:NAME, a
+// queue of the system's print system.
 
 #include "serialTransport.h"
 #include "tcpTransport.h"
@@ -15,13 +16,15 @@ namespace velkora {
 // A destination read, before anything is opened.
 struct Destination
 {
-    enum Kind { File, Device, Serial, Tcp };
+    enum Kind { File, Device, Serial, Tcp, PrintQueue };
     Kind kind = Device;
     // The file or the device; "-" is standard output.
     QString path = QStringLiteral("-");
     SerialSettings serial;
     // The host and the port; the timeouts and retries come from the options.
     TcpSettings tcp;
+    // The print queue's name.
+    QString queue;
 };
 
 struct DeliveryOptions

@@ -28,7 +28,7 @@ QString displayName(const QString &name, const QString &standardName)
 
 Outcome<Done> refuseInputAsDestination(const QStringList &inputs, const Destination &destination)
 {
-    if (destination.kind == Destination::Tcp || destination.kind == Destination::Serial)
+    if (destination.kind != Destination::File && destination.kind != Destination::Device)
         return done;
     struct stat output;
     if (!regularFile(destination.path, STDOUT_FILENO, &output))

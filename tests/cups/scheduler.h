@@ -29,6 +29,8 @@ public:
     // scheduler passes; false then.
     bool waitForIdleQueue(const QString &queue) const;
     QString errorLog() const;
+    // HOST:PORT, as CUPS_SERVER takes it.
+    QString address() const { return server; }
 
 private:
     QString path(const QString &name) const;

@@ -22,7 +22,7 @@ struct DestinationCase
 {
     const char *destination;
     Destination::Kind kind;
-    // The path, the serial port or the host.
+    // The path, the serial port, the host or the print queue.
     QString where;
     int portOrBaud;
     QSerialPort::FlowControl flow;
@@ -54,6 +54,9 @@ TEST_P(ReadDestination, NamesItsTransport)
         EXPECT_EQ(destination.serial.baudRate, c.portOrBaud);
         EXPECT_EQ(destination.serial.flowControl, c.flow);
         break;
+    case Destination::PrintQueue:
+        EXPECT_EQ(destination.queue.toStdString(), c.where.toStdString());
+        break;
     case Destination::File:
     case Destination::Device:
         EXPECT_EQ(destination.path.toStdString(), c.where.toStdString());
@@ -77,6 +80,9 @@ INSTANTIATE_TEST_SUITE_P(
                         QSerialPort::SoftwareControl},
         DestinationCase{"serial:/dev/ttyS1?flow=none&baud=19200", Destination::Serial, QStringLiteral("/dev/ttyS1"),
                         19200, none},
+        DestinationCase{"printer:q", Destination::PrintQueue, QStringLiteral("q"), 0, none},
+        DestinationCase{"printer:Receipts at the till", Destination::PrintQueue, QStringLiteral("Receipts at the till"),
+                        0, none},
         DestinationCase{"-", Destination::Device, QStringLiteral("-"), 0, none},
         DestinationCase{"/dev/null", Destination::Device, QStringLiteral("/dev/null"), 0, none},
         DestinationCase{"job.bin", Destination::File, QStringLiteral("job.bin"), 0, none},
@@ -118,7 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{"serial:/dev/ttyS0?baud=0", "baud must be a positive number"},
                     BadCase{"serial:/dev/ttyS0?baud=fast", "baud must be a positive number"},
                     BadCase{"serial:/dev/ttyS0?flow=dtrdsr", "flow must be rtscts, xonxoff or none"},
-                    BadCase{"serial:/dev/ttyS0?parity=odd", "unknown setting parity"}),
+                    BadCase{"serial:/dev/ttyS0?parity=odd", "unknown setting parity"},
+                    BadCase{"printer:", "no print queue named; velkora-print --list-printers lists them"},
+                    BadCase{"printer:q\tr", "a queue's name holds no control characters"}),
     [](const testing::TestParamInfo<BadCase> &info) { return caseName(info.param.destination); });
 
 // An existing regular file is replaced whole; anything else that exists and is no

@@ -1,0 +1,156 @@
+#include "printQueueTransport.h"
+
+#include "support/stopRequest.h"
+
+#include <cups/cups.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace velkora {
+
+namespace {
+
+const char jobTitle[] = "velkora-print";
+
+// httpSetTimeout calls this when the scheduler has taken no data for the whole timeout;
+// 0 gives the wait up.
+int giveUp(http_t *, void *timedOut)
+{
+    *static_cast<bool *>(timedOut) = true;
+    return 0;
+}
+
+QString lastError()
+{
+    const char *reason = cupsLastErrorString();
+    return reason && *reason ? QString::fromLocal8Bit(reason) : QString::fromLocal8Bit(std::strerror(errno));
+}
+
+// HOST:PORT, or the path of the scheduler's local socket.
+QString schedulerName()
+{
+    const QString server = QString::fromLocal8Bit(cupsServer());
+    return server.startsWith(QLatin1Char('/')) ? server : QStringLiteral("%1:%2").arg(server).arg(ippPort());
+}
+
+// A connection of its own, not the library's shared one: the connect timeout is ours.
+http_t *connectToScheduler(int connectTimeoutMs)
+{
+    int cancelled = 0;
+    return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectTimeoutMs,
+                        &cancelled);
+}
+
+Failure unreachable(const QString &why)
+{
+    return Failure(ExitStatus::Delivery, QStringLiteral("cannot reach the print system at %1: %2").arg(schedulerName(), why));
+}
+
+} // namespace
+
+struct PrintQueueTransport::Job
+{
+    http_t *http = nullptr;
+    int id = 0;
+    bool timedOut = false;
+    bool ended = false;
+    qint64 written = 0;
+};
+
+PrintQueueTransport::PrintQueueTransport(const QString &queueName, int connectTimeout, int writeTimeout)
+    : queue(queueName), connectTimeoutMs(connectTimeout), writeTimeoutMs(writeTimeout), job(std::make_unique<Job>())
+{
+}
+
+PrintQueueTransport::~PrintQueueTransport()
+{
+    if (job->http)
+        httpClose(job->http);
+    if (job->id == 0 || job->ended)
+        return;
+    // The scheduler drops a document cut off, but would keep the job waiting for one.
+    http_t *http = connectToScheduler(connectTimeoutMs);
+    if (!http)
+        return;
+    httpSetTimeout(http, writeTimeoutMs / 1000.0, giveUp, &job->timedOut);
+    cupsCancelJob2(http, queue.toUtf8().constData(), job->id, 0);
+    httpClose(http);
+}
+
+Outcome<Done> PrintQueueTransport::open()
+{
+    job->http = connectToScheduler(connectTimeoutMs);
+    if (!job->http)
+        return unreachable(lastError());
+    // Every wait of the library for the scheduler, to take bytes or to answer, ends
+    // after this; the socket's own send and receive timeouts are set to it too.
+    httpSetTimeout(job->http, writeTimeoutMs / 1000.0, giveUp, &job->timedOut);
+    const QByteArray name = queue.toUtf8();
+    job->id = cupsCreateJob(job->http, name.constData(), jobTitle, 0, nullptr);
+    if (job->id == 0)
+        return Failure(ExitStatus::Delivery, QStringLiteral("cannot print to the queue %1: %2").arg(queue, lastError()));
+    if (cupsStartDocument(job->http, name.constData(), job->id, jobTitle, CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE)
+        return Failure(ExitStatus::Delivery, QStringLiteral("cannot print to the queue %1: %2").arg(queue, lastError()));
+    return done;
+}
+
+// A chunk at a time, so that a stop is taken between chunks; the run is then pushed out
+// of the library's buffer, and what went counts as handed over.
+Outcome<Done> PrintQueueTransport::write(const ChunkRun &run)
+{
+    int start = 0;
+    for (const int end : run.ends) {
+        if (start > 0 && stopRequest::signalNumber() != 0)
+            return stopRequest::stopped();
+        if (cupsWriteRequestData(job->http, run.bytes.constData() + start, size_t(end - start))
+            != HTTP_STATUS_CONTINUE)
+            break;
+        job->written += end - start;
+        start = end;
+    }
+    if (start == run.bytes.size() && httpFlushWrite(job->http) >= 0) {
+        handed = job->written;
+        return done;
+    }
+    const QString why = job->timedOut ? QStringLiteral("the print system took no data for %1 ms").arg(writeTimeoutMs)
+                                      : QStringLiteral("the print system stopped taking the job: %1").arg(lastError());
+    if (stopRequest::signalNumber() != 0)
+        return Failure(ExitStatus::Stopped, stopRequest::stopped().message() + QStringLiteral("; ") + why);
+    return Failure(ExitStatus::Delivery, QStringLiteral("the queue %1: %2").arg(queue, why));
+}
+
+Outcome<Done> PrintQueueTransport::finish()
+{
+    if (cupsFinishDocument(job->http, queue.toUtf8().constData()) != IPP_STATUS_OK)
+        return Failure(ExitStatus::Delivery,
+                       QStringLiteral("the queue %1 did not take the job: %2")
+                           .arg(queue, job->timedOut ? QStringLiteral("no answer within %1 ms").arg(writeTimeoutMs)
+                                                     : lastError()));
+    job->ended = true;
+    return done;
+}
+
+Outcome<QStringList> printQueueNames(int connectTimeoutMs)
+{
+    http_t *http = connectToScheduler(connectTimeoutMs);
+    if (!http)
+        return unreachable(lastError());
+    bool timedOut = false;
+    httpSetTimeout(http, connectTimeoutMs / 1000.0, giveUp, &timedOut);
+    cups_dest_t *dests = nullptr;
+    const int count = cupsGetDests2(http, &dests);
+    const ipp_status_t status = cupsLastError();
+    QStringList names;
+    for (int i = 0; i < count; ++i)
+        if (!dests[i].instance)
+            names.append(QString::fromUtf8(dests[i].name));
+    cupsFreeDests(count, dests);
+    httpClose(http);
+    if (count == 0 && status >= IPP_STATUS_ERROR_BAD_REQUEST && status != IPP_STATUS_ERROR_NOT_FOUND)
+        return unreachable(lastError());
+    names.sort();
+    return names;
+}
+
+} // namespace velkora
