@@ -1,36 +1,22 @@
 #include "stopSignal.h"
 
+#include "support/stopRequest.h"
+
 #include <csignal>
-#include <cstring>
 
 namespace velkora {
 
-namespace {
-
-volatile std::sig_atomic_t stopSignal = 0;
-
-void onStopSignal(int number)
-{
-    stopSignal = number;
-}
-
-} // namespace
-
+// Deferred before it watches: the filter never ends at once, whatever it has sent.
 void handleStopSignals()
 {
-    struct sigaction action;
-    std::memset(&action, 0, sizeof action);
-    action.sa_handler = onStopSignal;
-    sigemptyset(&action.sa_mask);
-    // No SA_RESTART: a read waiting for the previous filter returns with EINTR.
-    ::sigaction(SIGTERM, &action, nullptr);
-    ::sigaction(SIGINT, &action, nullptr);
+    stopRequest::defer();
+    stopRequest::watch();
     std::signal(SIGPIPE, SIG_IGN);
 }
 
 int stopSignalNumber()
 {
-    return stopSignal;
+    return stopRequest::signalNumber();
 }
 
 } // namespace velkora

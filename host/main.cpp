@@ -4,12 +4,12 @@
 #include "commands/options.h"
 #include "delivery/printQueueTransport.h"
 #include "paper/paperDrawing.h"
+#include "support/processSetup.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextStream>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -162,11 +162,7 @@ int run(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
-    // A job file that outgrows the file-size limit is a failed write, reported as
-    // such and its temporary file removed, not a process killed on the spot; a
-    // reader gone from a pipe is a failed write too, reported with the count.
-    std::signal(SIGXFSZ, SIG_IGN);
-    std::signal(SIGPIPE, SIG_IGN);
+    setUpProcess();
     qInstallMessageHandler(toolkitMessage);
     // The messages are fixed strings: a program out of memory cannot build one.
     try {

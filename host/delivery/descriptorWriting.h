@@ -2,8 +2,11 @@
 #define VELKORA_HOST_DELIVERY_DESCRIPTORWRITING_H
 
 // Bytes written to a device, a pipe or a socket without ever blocking past a timeout:
-// the writer waits for room with poll(), which a stop signal also ends.
+// the writer waits for room with poll(), which a stop signal also ends; on Windows it
+// waits for each overlapped write, a chunk at a time. The build takes
+// descriptorWriting_posix.cpp or descriptorWriting_windows.cpp.
 
+#include "support/nativeHandle.h"
 #include "support/outcome.h"
 #include "transport.h"
 
@@ -16,7 +19,7 @@ struct DescriptorWrite
     enum Result { done, failed, timedOut, stopped };
     Result result = done;
     qint64 written = 0; // of the bytes asked for, before the end
-    int error = 0;      // errno, when failed
+    int error = 0;      // errno, or GetLastError() on Windows, when failed
 
     // The system's reason, when failed.
     QString reason() const;
@@ -27,7 +30,10 @@ struct DescriptorWrite
 // next end, all within timeoutMs of the stop. A descriptor in
 // blocking mode (standard output, shared with the shell) is given no more than a pipe
 // takes at once after poll() has found room, so that the write itself cannot block.
-DescriptorWrite writeWithin(int descriptor, const ChunkRun &run, int timeoutMs);
+DescriptorWrite writeWithin(NativeHandle descriptor, const ChunkRun &run, int timeoutMs);
+
+// Standard output, as the shell gave it.
+NativeHandle standardOutputHandle();
 
 // For a write that did not finish: the stopped failure, or the transport failure
 // with the sentence for a timeout or for a failure, led by the stop when one came.

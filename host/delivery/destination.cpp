@@ -1,13 +1,13 @@
 #include "destination.h"
 
 #include "addressLikeDestination.h"
+#include "devicePaths.h"
 #include "deviceTransport.h"
 #include "fileTransport.h"
 #include "printQueueTransport.h"
 #include "serialPortCheck.h"
 #include "support/standardStreams.h"
 
-#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
@@ -130,7 +130,8 @@ Outcome<Destination> parseDestination(const QString &destination)
     const QFileInfo info(destination);
     Destination parsed;
     parsed.path = destination;
-    const bool isDevice = destination == standardStreamName || (info.exists() && !info.isFile() && !info.isDir());
+    const bool isDevice = destination == standardStreamName || namesDeviceByForm(destination)
+                          || (info.exists() && !info.isFile() && !info.isDir());
     parsed.kind = isDevice ? Destination::Device : Destination::File;
     if (isDevice || info.exists())
         return parsed;
@@ -138,10 +139,9 @@ Outcome<Destination> parseDestination(const QString &destination)
     if (!meant.isEmpty())
         return badDestination(destination, QStringLiteral("it names a network printer; write %1 (or ./%2 for a file)")
                                                .arg(meant, destination));
-    // A device that is not there is a printer unplugged or switched off: a file
-    // made in its place would print nothing.
-    if (QDir::cleanPath(info.absoluteFilePath()).startsWith(QLatin1String("/dev/")))
-        return Failure(ExitStatus::Delivery, QStringLiteral("no such device %1").arg(destination));
+    const Outcome<Done> notADevice = refuseMissingDevice(destination);
+    if (notADevice.failed())
+        return notADevice.failure();
     if (!QFileInfo(info.absolutePath()).isDir())
         return Failure(ExitStatus::Delivery,
                        QStringLiteral("cannot write %1: there is no folder %2").arg(destination, info.absolutePath()));

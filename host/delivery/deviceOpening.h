@@ -3,7 +3,7 @@
 
 // A device or a named pipe opened for writing without blocking: open() of a pipe
 // waits for a reader, and a device's driver may wait for the printer, both for as
-// long as they like.
+// long as they like. The build takes deviceOpening_posix.cpp or deviceOpening_windows.cpp.
 
 #include "support/outcome.h"
 #include "support/uniqueFd.h"

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 
-#include <unistd.h>
-
 namespace velkora {
 
 DeviceTransport::DeviceTransport(const QString &devicePath, int writeTimeout)
@@ -22,7 +20,7 @@ Outcome<Done> DeviceTransport::open()
     // Standard output keeps the mode the shell gave it: it may be shared with other
     // programs, which a non-blocking mode would break.
     if (path == standardStreamName) {
-        descriptor = STDOUT_FILENO;
+        descriptor = standardOutputHandle();
         return done;
     }
     Outcome<UniqueFd> device = openDeviceWithin(path, name, writeTimeoutMs);
@@ -64,7 +62,7 @@ Outcome<Done> DeviceTransport::write(const ChunkRun &run)
 Outcome<Done> DeviceTransport::finish()
 {
     opened.reset();
-    descriptor = -1;
+    descriptor = invalidNativeHandle();
     return done;
 }
 

@@ -28,7 +28,7 @@ private:
     QString name;
     int writeTimeoutMs;
     // Standard output is written to, never owned.
-    int descriptor = -1;
+    NativeHandle descriptor = invalidNativeHandle();
     UniqueFd opened;
     qint64 written = 0;
 };

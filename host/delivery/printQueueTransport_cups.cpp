@@ -38,13 +38,13 @@ QString schedulerName()
 http_t *connectToScheduler(int connectTimeoutMs)
 {
     int cancelled = 0;
-    return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectTimeoutMs,
-                        &cancelled);
+    return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectTimeoutMs, &cancelled);
 }
 
 Failure unreachable(const QString &why)
 {
-    return Failure(ExitStatus::Delivery, QStringLiteral("cannot reach the print system at %1: %2").arg(schedulerName(), why));
+    return Failure(ExitStatus::Delivery,
+                   QStringLiteral("cannot reach the print system at %1: %2").arg(schedulerName(), why));
 }
 
 } // namespace
@@ -59,7 +59,10 @@ struct PrintQueueTransport::Job
 };
 
 PrintQueueTransport::PrintQueueTransport(const QString &queueName, int connectTimeout, int writeTimeout)
-    : queue(queueName), connectTimeoutMs(connectTimeout), writeTimeoutMs(writeTimeout), job(std::make_unique<Job>())
+    : queue(queueName)
+    , connectTimeoutMs(connectTimeout)
+    , writeTimeoutMs(writeTimeout)
+    , job(std::make_unique<Job>())
 {
 }
 
@@ -89,9 +92,11 @@ Outcome<Done> PrintQueueTransport::open()
     const QByteArray name = queue.toUtf8();
     job->id = cupsCreateJob(job->http, name.constData(), jobTitle, 0, nullptr);
     if (job->id == 0)
-        return Failure(ExitStatus::Delivery, QStringLiteral("cannot print to the queue %1: %2").arg(queue, lastError()));
+        return Failure(ExitStatus::Delivery,
+                       QStringLiteral("cannot print to the queue %1: %2").arg(queue, lastError()));
     if (cupsStartDocument(job->http, name.constData(), job->id, jobTitle, CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE)
-        return Failure(ExitStatus::Delivery, QStringLiteral("cannot print to the queue %1: %2").arg(queue, lastError()));
+        return Failure(ExitStatus::Delivery,
+                       QStringLiteral("cannot print to the queue %1: %2").arg(queue, lastError()));
     return done;
 }
 
@@ -103,8 +108,7 @@ Outcome<Done> PrintQueueTransport::write(const ChunkRun &run)
     for (const int end : run.ends) {
         if (start > 0 && stopRequest::signalNumber() != 0)
             return stopRequest::stopped();
-        if (cupsWriteRequestData(job->http, run.bytes.constData() + start, size_t(end - start))
-            != HTTP_STATUS_CONTINUE)
+        if (cupsWriteRequestData(job->http, run.bytes.constData() + start, size_t(end - start)) != HTTP_STATUS_CONTINUE)
             break;
         job->written += end - start;
         start = end;

@@ -33,7 +33,10 @@ struct PrintQueueTransport::Job
 // stall, so the write timeout has nothing to bound here; the connect timeout neither,
 // since opening a queue of a print server is the spooler's own connection.
 PrintQueueTransport::PrintQueueTransport(const QString &queueName, int connectTimeout, int writeTimeout)
-    : queue(queueName), connectTimeoutMs(connectTimeout), writeTimeoutMs(writeTimeout), job(std::make_unique<Job>())
+    : queue(queueName)
+    , connectTimeoutMs(connectTimeout)
+    , writeTimeoutMs(writeTimeout)
+    , job(std::make_unique<Job>())
 {
 }
 
@@ -100,8 +103,7 @@ Outcome<QStringList> printQueueNames(int)
     EnumPrintersW(flags, nullptr, 4, nullptr, 0, &needed, &count);
     std::vector<BYTE> buffer(needed);
     if (needed > 0 && !EnumPrintersW(flags, nullptr, 4, buffer.data(), needed, &needed, &count))
-        return Failure(ExitStatus::Delivery,
-                       QStringLiteral("cannot list the print queues: %1").arg(lastSystemError()));
+        return Failure(ExitStatus::Delivery, QStringLiteral("cannot list the print queues: %1").arg(lastSystemError()));
     QStringList names;
     const auto *printers = reinterpret_cast<const PRINTER_INFO_4W *>(buffer.data());
     for (DWORD i = 0; i < count; ++i)

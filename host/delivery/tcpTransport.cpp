@@ -94,7 +94,7 @@ Outcome<Done> TcpTransport::awaitPrinterClose()
     const int descriptor = int(socket.socketDescriptor());
     const QDeadlineTimer deadline(settings.closeTimeoutMs);
     for (;;) {
-        pollfd watched[2] = {{descriptor, POLLIN, 0}, {stopRequest::wakeDescriptor(), POLLIN, 0}};
+        pollfd watched[2] = {{descriptor, POLLIN, 0}, {stopRequest::wakeHandle(), POLLIN, 0}};
         const int ready = ::poll(watched, watched[1].fd < 0 ? 1 : 2, int(deadline.remainingTime()));
         if (stopRequest::signalNumber() != 0)
             return stopRequest::stopped();

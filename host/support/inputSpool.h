@@ -5,9 +5,12 @@
 // disk as it is read so that it can be read again. The file is made in the temporary
 // folder (TMPDIR, else /tmp) without a name, or loses it at once where the file system
 // cannot make unnamed files: nothing that ends the program, a signal or a crash, can
-// leave it behind.
+// leave it behind. On Windows it is made in the user's temporary folder, to be deleted
+// by the system when its last handle closes, as it does for a process ended any way.
+// The build takes inputSpool_posix.cpp or inputSpool_windows.cpp.
 
 #include "outcome.h"
+#include "uniqueFd.h"
 
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
@@ -18,7 +21,6 @@ class InputSpool
 {
 public:
     InputSpool() = default;
-    ~InputSpool();
     InputSpool(const InputSpool &) = delete;
     InputSpool &operator=(const InputSpool &) = delete;
 
@@ -36,9 +38,11 @@ private:
     Outcome<Done> create();
     Failure failure(const QString &doing) const;
 
-    int descriptor = -1;
+    UniqueFd file;
     qint64 length = 0;
     QString folder;
+    // The file's name where it has one (Windows); /proc/self/fd names it on Linux.
+    QString name;
 };
 
 } // namespace velkora

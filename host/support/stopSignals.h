@@ -1,15 +1,13 @@
 #ifndef VELKORA_HOST_SUPPORT_STOPSIGNALS_H
 #define VELKORA_HOST_SUPPORT_STOPSIGNALS_H
 
-// SIGINT and SIGTERM, delivered to the event loop as calls of a function: a signal
-// handler may do next to nothing, so it only writes a byte to a socket pair.
+// Stops delivered to the event loop as calls of a function, for as long as one of these
+// lives: stopRequest's callOnEachStop with an owner, so that a server that ends takes
+// its function back.
 
 #include "outcome.h"
 
-#include <QtCore/QSocketNotifier>
-
 #include <functional>
-#include <memory>
 
 namespace velkora {
 
@@ -21,11 +19,10 @@ public:
     StopSignals(const StopSignals &) = delete;
     StopSignals &operator=(const StopSignals &) = delete;
 
-    // onSignal is called once for each signal that arrives.
+    // onSignal is called once for each stop that comes.
     Outcome<Done> install(const std::function<void()> &onSignal);
 
 private:
-    std::unique_ptr<QSocketNotifier> notifier;
     bool installed = false;
 };
 

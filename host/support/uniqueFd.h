@@ -1,12 +1,12 @@
 #ifndef VELKORA_HOST_SUPPORT_UNIQUEFD_H
 #define VELKORA_HOST_SUPPORT_UNIQUEFD_H
 
-// A descriptor with one owner, closed when its owner goes: no path that leaves early
-// leaks it, and none closes it twice.
+// A descriptor (a HANDLE on Windows) with one owner, closed when its owner goes: no
+// path that leaves early leaks it, and none closes it twice.
+
+#include "nativeHandle.h"
 
 #include <utility>
-
-#include <unistd.h>
 
 namespace velkora {
 
@@ -14,7 +14,7 @@ class UniqueFd
 {
 public:
     UniqueFd() = default;
-    explicit UniqueFd(int descriptor) : fd(descriptor) {}
+    explicit UniqueFd(NativeHandle handle) : fd(handle) {}
     ~UniqueFd() { reset(); }
     UniqueFd(UniqueFd &&other) noexcept : fd(other.release()) {}
     UniqueFd &operator=(UniqueFd &&other) noexcept
@@ -26,20 +26,23 @@ public:
     UniqueFd(const UniqueFd &) = delete;
     UniqueFd &operator=(const UniqueFd &) = delete;
 
-    int get() const { return fd; }
-    bool isValid() const { return fd >= 0; }
-    // Gives the descriptor up without closing it.
-    int release() { return std::exchange(fd, -1); }
-    // Closes the one held, then holds descriptor.
-    void reset(int descriptor = -1)
+    NativeHandle get() const { return fd; }
+    bool isValid() const { return fd != invalidNativeHandle(); }
+    // Gives the handle up without closing it.
+    NativeHandle release() { return std::exchange(fd, invalidNativeHandle()); }
+    // Closes the one held, then holds handle.
+    void reset(NativeHandle handle = invalidNativeHandle())
     {
-        if (fd >= 0)
-            ::close(fd);
-        fd = descriptor;
+        if (isValid())
+            closeNativeHandle(fd);
+        fd = handle;
     }
 
 private:
-    int fd = -1;
+    // close(), or CloseHandle(): the build takes uniqueFd_posix.cpp or uniqueFd_windows.cpp.
+    static void closeNativeHandle(NativeHandle handle);
+
+    NativeHandle fd = invalidNativeHandle();
 };
 
 } // namespace velkora

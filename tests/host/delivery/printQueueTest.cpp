@@ -30,10 +30,11 @@ protected:
         ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
         const QString started = scheduler.start();
         ASSERT_TRUE(started.isEmpty()) << started.toStdString();
-        const ProgramRun added = scheduler.command(
-            QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("q"), QStringLiteral("-E"),
-                                        QStringLiteral("-v"), QStringLiteral("socket://127.0.0.1:%1").arg(printer.serverPort()),
-                                        QStringLiteral("-m"), QStringLiteral("raw")});
+        const ProgramRun added = scheduler.command(QStringLiteral("lpadmin"),
+                                                   {QStringLiteral("-p"), QStringLiteral("q"), QStringLiteral("-E"),
+                                                    QStringLiteral("-v"),
+                                                    QStringLiteral("socket://127.0.0.1:%1").arg(printer.serverPort()),
+                                                    QStringLiteral("-m"), QStringLiteral("raw")});
         ASSERT_EQ(added.exitCode, 0) << added.standardError.toStdString() << scheduler.errorLog().toStdString();
         environment.insert(QStringLiteral("CUPS_SERVER"), scheduler.address());
     }
@@ -63,9 +64,9 @@ TEST_F(PrintQueue, DeviceReceivesTheJobByteForByte)
     const QString jobFile = folder.filePath(QStringLiteral("all-bytes.bin"));
     ASSERT_TRUE(writeFile(jobFile, job));
 
-    const VelkoraPrintRun sent = runVelkoraPrint(
-        {QStringLiteral("send"), QStringLiteral("--raw"), jobFile, QStringLiteral("--to"), QStringLiteral("printer:q")},
-        QByteArray(), environment);
+    const VelkoraPrintRun sent = runVelkoraPrint({QStringLiteral("send"), QStringLiteral("--raw"), jobFile,
+                                                  QStringLiteral("--to"), QStringLiteral("printer:q")},
+                                                 QByteArray(), environment);
     ASSERT_EQ(sent.exitCode, exitStatus::done) << sent.standardError.toStdString();
     ASSERT_TRUE(deviceHasTheJob()) << scheduler.errorLog().toStdString();
     EXPECT_EQ(printer.connections, 1);
@@ -74,9 +75,9 @@ TEST_F(PrintQueue, DeviceReceivesTheJobByteForByte)
 
 TEST_F(PrintQueue, MissingQueueIsRefusedWithTheSystemsReason)
 {
-    const VelkoraPrintRun sent = runVelkoraPrint(
-        {QStringLiteral("text"), QStringLiteral("--to"), QStringLiteral("printer:nowhere")}, "Total 12.50\n",
-        environment);
+    const VelkoraPrintRun sent = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("--to"),
+                                                  QStringLiteral("printer:nowhere")},
+                                                 "Total 12.50\n", environment);
     EXPECT_EQ(sent.exitCode, exitStatus::delivery);
     EXPECT_TRUE(sent.standardError.startsWith(QStringLiteral("velkora-print: cannot print to the queue nowhere: ")))
         << sent.standardError.toStdString();

@@ -12,12 +12,6 @@
 
 namespace velkora {
 
-InputSpool::~InputSpool()
-{
-    if (descriptor >= 0)
-        ::close(descriptor);
-}
-
 Failure InputSpool::failure(const QString &doing) const
 {
     return Failure(ExitStatus::Output,
@@ -31,15 +25,15 @@ Outcome<Done> InputSpool::create()
     // TMPDIR that is not there.
     const QByteArray named = qgetenv("TMPDIR");
     folder = named.isEmpty() ? QStringLiteral("/tmp") : QFile::decodeName(named);
-    descriptor = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
-    if (descriptor >= 0)
+    file.reset(::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600));
+    if (file.isValid())
         return done;
     // A file system that makes no unnamed files gets a named one, unlinked at once.
     if (errno != EOPNOTSUPP && errno != EISDIR)
         return failure(QStringLiteral("make"));
     QByteArray name = QFile::encodeName(QDir(folder).filePath(QStringLiteral("velkora-print-XXXXXX")));
-    descriptor = ::mkostemp(name.data(), O_CLOEXEC);
-    if (descriptor < 0)
+    file.reset(::mkostemp(name.data(), O_CLOEXEC));
+    if (!file.isValid())
         return failure(QStringLiteral("make"));
     ::unlink(name.constData());
     return done;
@@ -47,13 +41,13 @@ Outcome<Done> InputSpool::create()
 
 Outcome<Done> InputSpool::append(const char *data, qint64 size)
 {
-    if (descriptor < 0) {
+    if (!file.isValid()) {
         const Outcome<Done> created = create();
         if (created.failed())
             return created;
     }
     for (qint64 left = size; left > 0;) {
-        const ssize_t written = ::write(descriptor, data + (size - left), size_t(left));
+        const ssize_t written = ::write(file.get(), data + (size - left), size_t(left));
         if (written < 0 && errno == EINTR)
             continue;
         if (written < 0)
@@ -68,7 +62,7 @@ Outcome<qint64> InputSpool::read(qint64 offset, char *data, qint64 size) const
 {
     qint64 got = 0;
     while (got < size && offset + got < length) {
-        const ssize_t taken = ::pread(descriptor, data + got, size_t(size - got), off_t(offset + got));
+        const ssize_t taken = ::pread(file.get(), data + got, size_t(size - got), off_t(offset + got));
         if (taken < 0 && errno == EINTR)
             continue;
         if (taken == 0)
@@ -82,7 +76,7 @@ Outcome<qint64> InputSpool::read(qint64 offset, char *data, qint64 size) const
 
 QString InputSpool::path() const
 {
-    return descriptor < 0 ? QString() : QStringLiteral("/proc/self/fd/%1").arg(descriptor);
+    return file.isValid() ? QStringLiteral("/proc/self/fd/%1").arg(file.get()) : QString();
 }
 
 } // namespace velkora

@@ -1,0 +1,84 @@
+#include "descriptorWriting.h"
+
+#include "support/stopRequest.h"
+#include "support/uniqueFd.h"
+
+#include <windows.h>
+
+namespace velkora {
+
+namespace {
+
+// One overlapped write, waited on for at most timeoutMs; cancelled when it is not done
+// by then, with what it had written. Standard output, opened by the shell without
+// overlapping, is written as it is, a call that returns when the system has the bytes.
+DescriptorWrite writeChunk(HANDLE handle, const char *data, DWORD size, int timeoutMs, HANDLE finished)
+{
+    DescriptorWrite outcome;
+    OVERLAPPED write = {};
+    write.hEvent = finished;
+    DWORD written = 0;
+    if (WriteFile(handle, data, size, &written, &write)) {
+        outcome.written = written;
+        return outcome;
+    }
+    if (GetLastError() != ERROR_IO_PENDING) {
+        outcome.result = DescriptorWrite::failed;
+        outcome.error = int(GetLastError());
+        return outcome;
+    }
+    if (WaitForSingleObject(finished, DWORD(timeoutMs)) == WAIT_TIMEOUT) {
+        CancelIoEx(handle, &write);
+        outcome.result = DescriptorWrite::timedOut;
+    }
+    if (!GetOverlappedResult(handle, &write, &written, TRUE) && outcome.result == DescriptorWrite::done) {
+        outcome.result = DescriptorWrite::failed;
+        outcome.error = int(GetLastError());
+    }
+    outcome.written = written;
+    if (outcome.result == DescriptorWrite::done && written < size) {
+        outcome.result = DescriptorWrite::failed;
+        outcome.error = ERROR_WRITE_FAULT;
+    }
+    return outcome;
+}
+
+} // namespace
+
+// A chunk a call: an overlapped write cannot be ended where a chunk ends, so a stop
+// is taken between chunks, the one under way finished within the timeout.
+DescriptorWrite writeWithin(NativeHandle descriptor, const ChunkRun &run, int timeoutMs)
+{
+    DescriptorWrite outcome;
+    const UniqueFd finished(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!finished.get()) {
+        outcome.result = DescriptorWrite::failed;
+        outcome.error = int(GetLastError());
+        return outcome;
+    }
+    int start = 0;
+    for (const int end : run.ends) {
+        if (stopRequest::signalNumber() != 0) {
+            outcome.result = DescriptorWrite::stopped;
+            return outcome;
+        }
+        ResetEvent(finished.get());
+        const DescriptorWrite chunk =
+            writeChunk(descriptor, run.bytes.constData() + start, DWORD(end - start), timeoutMs, finished.get());
+        outcome.written += chunk.written;
+        if (chunk.result != DescriptorWrite::done) {
+            outcome.result = chunk.result;
+            outcome.error = chunk.error;
+            return outcome;
+        }
+        start = end;
+    }
+    return outcome;
+}
+
+NativeHandle standardOutputHandle()
+{
+    return GetStdHandle(STD_OUTPUT_HANDLE);
+}
+
+} // namespace velkora

@@ -1,0 +1,25 @@
+#include "devicePaths.h"
+
+#include <QtCore/QDir>
+#include <QtCore/QFileInfo>
+
+namespace velkora {
+
+bool namesDeviceByForm(const QString &)
+{
+    return false;
+}
+
+Outcome<Done> refuseMissingDevice(const QString &path)
+{
+    if (QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(QLatin1String("/dev/")))
+        return Failure(ExitStatus::Delivery, QStringLiteral("no such device %1").arg(path));
+    return done;
+}
+
+QString deviceOpenName(const QString &path)
+{
+    return path;
+}
+
+} // namespace velkora
