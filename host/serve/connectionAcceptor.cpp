@@ -2,6 +2,7 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QMetaObject>
+#include <QtNetwork/QTcpServer>
 
 #include <cerrno>
 #include <climits>
@@ -9,7 +10,6 @@
 #include <net/if.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
-#include <poll.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -20,6 +20,8 @@ namespace {
 
 // Out of descriptors or memory, the connection stays queued and is taken on a later try.
 const int retryMs = 100;
+// While taking all, the server holds none pending: each is handed over as it is taken.
+const int pendingWhileTaking = 1;
 // The system shortens the queue to its own limit (net.core.somaxconn).
 const int longestQueue = 65535;
 
@@ -97,12 +99,32 @@ Outcome<int> connectionsWithinDescriptorLimit(int wanted, const std::function<vo
     return int(room);
 }
 
+// Hands each client's descriptor over as the toolkit takes it, without a QTcpSocket:
+// the job reads the descriptor itself.
+class ConnectionAcceptor::Server : public QTcpServer
+{
+public:
+    explicit Server(ConnectionAcceptor &acceptor) : acceptor(acceptor) {}
+
+protected:
+    void incomingConnection(qintptr descriptor) override { acceptor.adopt(descriptor); }
+
+private:
+    ConnectionAcceptor &acceptor;
+};
+
 ConnectionAcceptor::ConnectionAcceptor(QObject *context, std::function<void(qintptr)> onConnection,
                                        std::function<void(const QString &)> log)
     : context(context)
     , onConnection(std::move(onConnection))
     , log(std::move(log))
+    , server(std::make_unique<Server>(*this))
 {
+    server->setMaxPendingConnections(pendingWhileTaking);
+    QObject::connect(server.get(), &QTcpServer::acceptError, server.get(), [this]() { acceptFailed(); });
+    retry.setSingleShot(true);
+    retry.setInterval(retryMs);
+    QObject::connect(&retry, &QTimer::timeout, server.get(), [this]() { takeMore(); });
 }
 
 ConnectionAcceptor::~ConnectionAcceptor()
@@ -139,37 +161,82 @@ Outcome<Done> ConnectionAcceptor::listen(const QHostAddress &address, quint16 po
     const Outcome<int> socket = listeningSocket(address, port);
     if (socket.failed())
         return socket.failure().about(QStringLiteral("cannot listen on %1:%2").arg(host).arg(port));
-    listener = socket.value();
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0, wakeSockets) != 0) {
-        const Failure failure(ExitStatus::Serving,
-                              QStringLiteral("cannot listen on %1:%2: %3").arg(host).arg(port).arg(systemError(errno)));
-        close();
-        return failure;
+    if (!server->setSocketDescriptor(socket.value())) {
+        ::close(socket.value());
+        return Failure(ExitStatus::Serving,
+                       QStringLiteral("cannot listen on %1:%2: %3").arg(host).arg(port).arg(server->errorString()));
     }
-    boundAddress = QStringLiteral("%1:%2").arg(host).arg(boundPort(listener));
-    thread = std::thread([this]() { run(); });
+    boundAddress = QStringLiteral("%1:%2").arg(host).arg(boundPort(int(server->socketDescriptor())));
     return done;
+}
+
+bool ConnectionAcceptor::isOpen() const
+{
+    return server->isListening();
+}
+
+void ConnectionAcceptor::adopt(qintptr descriptor)
+{
+    ++connections;
+    QMetaObject::invokeMethod(
+        context, [this, descriptor]() { onConnection(descriptor); }, Qt::QueuedConnection);
+    if (stillQueued > 0 && --stillQueued == 0) {
+        holdBack();
+        QMetaObject::invokeMethod(
+            context,
+            [this]() {
+                close();
+                onDrained();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
+    if (connections >= maxConnections)
+        holdBack();
+}
+
+void ConnectionAcceptor::holdBack()
+{
+    server->pauseAccepting();
+    // QTcpServer takes every client waiting before it looks at the pause again, but none
+    // past its limit of pending connections.
+    server->setMaxPendingConnections(0);
+}
+
+void ConnectionAcceptor::acceptFailed()
+{
+    // The toolkit stops taking clients after a failure; a client that reset its connection
+    // before it was taken is no reason to.
+    if (server->serverError() != QAbstractSocket::SocketResourceError) {
+        takeMore();
+        return;
+    }
+    if (!retry.isActive())
+        log(QStringLiteral("cannot take a connection now: %1; it waits").arg(server->errorString()));
+    retry.start();
+}
+
+void ConnectionAcceptor::takeMore()
+{
+    if (!server->isListening() || connections >= maxConnections || stillQueued == 0 || retry.isActive())
+        return;
+    server->setMaxPendingConnections(pendingWhileTaking);
+    server->resumeAccepting();
 }
 
 void ConnectionAcceptor::connectionEnded()
 {
     --connections;
-    wakeUp();
-}
-
-void ConnectionAcceptor::wakeUp()
-{
-    const char byte = 1;
-    // A full socket already holds a wake-up the thread has yet to read.
-    (void)!::write(wakeSockets[0], &byte, 1);
+    takeMore();
 }
 
 int ConnectionAcceptor::finishQueue(std::function<void()> drained)
 {
-    if (listener < 0) {
+    if (!server->isListening()) {
         drained();
         return 0;
     }
+    const int listener = int(server->socketDescriptor());
     // On a listening socket the system tells its queue's length in tcpi_unacked.
     tcp_info info = {};
     socklen_t length = sizeof info;
@@ -183,61 +250,13 @@ int ConnectionAcceptor::finishQueue(std::function<void()> drained)
     }
     onDrained = std::move(drained);
     stillQueued = queued;
-    wakeUp();
     return queued;
 }
 
 void ConnectionAcceptor::close()
 {
-    if (thread.joinable()) {
-        quitting = true;
-        wakeUp();
-        thread.join();
-    }
-    for (int *descriptor : {&listener, &wakeSockets[0], &wakeSockets[1]}) {
-        if (*descriptor >= 0)
-            ::close(*descriptor);
-        *descriptor = -1;
-    }
-}
-
-void ConnectionAcceptor::run()
-{
-    bool retrying = false;
-    while (!quitting) {
-        const bool room = connections < maxConnections;
-        pollfd watched[2] = {{wakeSockets[1], POLLIN, 0}, {listener, POLLIN, 0}};
-        if (::poll(watched, room ? 2 : 1, retrying ? retryMs : -1) < 0 && errno != EINTR)
-            break;
-        char bytes[64];
-        while (::read(wakeSockets[1], bytes, sizeof bytes) > 0) {
-        }
-        if (quitting || !room || (!retrying && !(watched[1].revents & POLLIN)))
-            continue;
-        const int connection = ::accept4(listener, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
-        if (connection < 0) {
-            const int error = errno;
-            const bool shortOfResources = error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM;
-            if (shortOfResources && !retrying)
-                log(QStringLiteral("cannot take a connection now: %1; it waits").arg(systemError(error)));
-            retrying = shortOfResources;
-            continue;
-        }
-        retrying = false;
-        ++connections;
-        QMetaObject::invokeMethod(
-            context, [this, connection]() { onConnection(connection); }, Qt::QueuedConnection);
-        if (stillQueued > 0 && --stillQueued == 0) {
-            QMetaObject::invokeMethod(
-                context,
-                [this]() {
-                    close();
-                    onDrained();
-                },
-                Qt::QueuedConnection);
-            return;
-        }
-    }
+    retry.stop();
+    server->close();
 }
 
 } // namespace velkora

@@ -1,21 +1,21 @@
 #ifndef VELKORA_HOST_SERVE_CONNECTIONACCEPTOR_H
 #define VELKORA_HOST_SERVE_CONNECTIONACCEPTOR_H
 
-// Takes the virtual printer's connections on a thread of its own, from a socket of its
+// Takes the virtual printer's connections with the toolkit's server, from a socket of its
 // own whose queue is as long as the system allows (QTcpServer's holds 50): a client is
-// taken at once whatever the printer is busy with. At the cap it takes none until a
-// connection ends, so further clients wait in the system's queue; none is taken and
-// dropped. The cap stays within the file-handle limit (ulimit -n): each connection holds
-// a socket and, once its bytes arrive, a job file; a few more stay free for drawing.
+// taken as soon as the event loop turns. At the cap it takes none until a connection
+// ends, so further clients wait in the system's queue; none is taken and dropped. The
+// cap stays within the file-handle limit (ulimit -n): each connection holds a socket
+// and, once its bytes arrive, a job file; a few more stay free for drawing.
 
 #include "support/outcome.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QTimer>
 #include <QtNetwork/QHostAddress>
 
-#include <atomic>
 #include <functional>
-#include <thread>
+#include <memory>
 
 namespace velkora {
 
@@ -30,7 +30,8 @@ Outcome<int> connectionsWithinDescriptorLimit(int wanted, const std::function<vo
 class ConnectionAcceptor
 {
 public:
-    // onConnection gets each connected descriptor on context's thread, and owns it.
+    // onConnection gets each connected descriptor on context's thread, and owns it; the
+    // acceptor lives on that thread too.
     ConnectionAcceptor(QObject *context, std::function<void(qintptr)> onConnection,
                        std::function<void(const QString &)> log);
     ~ConnectionAcceptor();
@@ -49,26 +50,31 @@ public:
     int finishQueue(std::function<void()> onDrained);
     // Takes no more; the system resets the clients still in its queue.
     void close();
-    bool isOpen() const { return listener >= 0; }
+    bool isOpen() const;
     // Connections taken and not yet ended, those still on their way to context among them.
     int taken() const { return connections; }
 
 private:
-    void run();
-    void wakeUp();
+    class Server;
+
+    void adopt(qintptr descriptor);
+    void acceptFailed();
+    // Takes no client until takeMore.
+    void holdBack();
+    // Takes clients again while there is room for them.
+    void takeMore();
 
     QObject *const context;
     const std::function<void(qintptr)> onConnection;
     const std::function<void(const QString &)> log;
-    int listener = -1;
-    int wakeSockets[2] = {-1, -1};
+    std::unique_ptr<Server> server;
     int maxConnections = 0;
-    std::atomic<int> connections{0};
+    int connections = 0;
     // Clients still to take before closing; -1 while taking all.
-    std::atomic<int> stillQueued{-1};
+    int stillQueued = -1;
     std::function<void()> onDrained;
-    std::atomic<bool> quitting{false};
-    std::thread thread;
+    // Out of descriptors or memory, the next client is taken on a later try.
+    QTimer retry;
     QString boundAddress;
 };
 
