@@ -42,7 +42,7 @@ private:
     qint64 length = 0;
     QString folder;
     // The file's name where it has one (Windows); /proc/self/fd names it on Linux.
-    QString name;
+    QString fileName;
 };
 
 } // namespace velkora

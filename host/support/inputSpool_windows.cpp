@@ -31,14 +31,14 @@ Outcome<Done> InputSpool::create()
 {
     folder = QDir::tempPath();
     for (int attempt = 0; attempt < nameAttempts; ++attempt) {
-        const QString name =
-            QDir(folder).filePath(QStringLiteral("velkora-print-%1.tmp").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')));
+        const QString name = QDir(folder).filePath(QStringLiteral("velkora-print-%1.tmp")
+                                                       .arg(QRandomGenerator::system()->generate64(), 16, 16,
+                                                            QLatin1Char('0')));
         const QString native = QDir::toNativeSeparators(name);
         file.reset(CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), GENERIC_READ | GENERIC_WRITE, 0,
-                               nullptr, CREATE_NEW,
-                               FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+                               nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
         if (file.isValid()) {
-            name = native;
+            fileName = native;
             return done;
         }
         if (GetLastError() != ERROR_FILE_EXISTS)
@@ -90,7 +90,7 @@ Outcome<qint64> InputSpool::read(qint64 offset, char *data, qint64 size) const
 
 QString InputSpool::path() const
 {
-    return file.isValid() ? name : QString();
+    return file.isValid() ? fileName : QString();
 }
 
 } // namespace velkora
