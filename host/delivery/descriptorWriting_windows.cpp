@@ -63,8 +63,8 @@ DescriptorWrite writeWithin(NativeHandle descriptor, const ChunkRun &run, int ti
             return outcome;
         }
         ResetEvent(finished.get());
-        const DescriptorWrite chunk =
-            writeChunk(descriptor, run.bytes.constData() + start, DWORD(end - start), timeoutMs, finished.get());
+        const DescriptorWrite chunk = writeChunk(descriptor, run.bytes.constData() + start, DWORD(end - start),
+                                                 timeoutMs, finished.get());
         outcome.written += chunk.written;
         if (chunk.result != DescriptorWrite::done) {
             outcome.result = chunk.result;

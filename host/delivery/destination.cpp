@@ -5,7 +5,7 @@
 #include "deviceTransport.h"
 #include "fileTransport.h"
 #include "printQueueTransport.h"
-#include "serialPortCheck.h"
+#include "serialLine.h"
 #include "support/standardStreams.h"
 
 #include <QtCore/QFileInfo>

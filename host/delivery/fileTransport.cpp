@@ -1,9 +1,6 @@
 #include "fileTransport.h"
 
-#include <cerrno>
-#include <cstring>
-
-#include <unistd.h>
+#include "support/fileWriting.h"
 
 namespace velkora {
 
@@ -27,18 +24,9 @@ Outcome<Done> FileTransport::open()
 // for a failed write (a full disk, a file-size limit) on the way up.
 Outcome<Done> FileTransport::write(const ChunkRun &run)
 {
-    const char *data = run.bytes.constData();
-    qint64 left = run.bytes.size();
-    while (left > 0) {
-        const ssize_t taken = ::write(file.handle(), data, size_t(left));
-        if (taken < 0 && errno == EINTR)
-            continue;
-        if (taken < 0)
-            return failure(QString::fromLocal8Bit(std::strerror(errno)));
-        data += taken;
-        left -= taken;
-        written += taken;
-    }
+    const QString reason = writeAll(file.handle(), run.bytes.constData(), run.bytes.size(), written);
+    if (!reason.isEmpty())
+        return failure(reason);
     return done;
 }
 
@@ -46,8 +34,9 @@ Outcome<Done> FileTransport::finish()
 {
     // The toolkit's commit syncs but lets a failed sync pass, and a disk may find itself
     // full only then: a job that is not on the disk is not put in place.
-    if (::fsync(file.handle()) != 0)
-        return failure(QString::fromLocal8Bit(std::strerror(errno)));
+    const QString reason = syncToDisk(file.handle());
+    if (!reason.isEmpty())
+        return failure(reason);
     if (!file.commit())
         return failure(file.errorString());
     synced = written;

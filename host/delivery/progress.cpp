@@ -1,9 +1,9 @@
 #include "progress.h"
 
+#include "support/terminal.h"
+
 #include <QtCore/QLocale>
 #include <QtCore/QString>
-
-#include <unistd.h>
 
 namespace velkora {
 
@@ -37,7 +37,7 @@ Progress::~Progress()
 
 bool Progress::wanted(bool quiet)
 {
-    return !quiet && isatty(fileno(stderr));
+    return !quiet && standardErrorIsTerminal();
 }
 
 void Progress::sent(qint64 chunks, qint64 bytes)

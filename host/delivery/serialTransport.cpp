@@ -1,9 +1,7 @@
 #include "serialTransport.h"
 
+#include "serialLine.h"
 #include "support/stopRequest.h"
-
-#include <sys/ioctl.h>
-#include <termios.h>
 
 namespace velkora {
 
@@ -69,9 +67,7 @@ Outcome<Done> SerialTransport::write(const ChunkRun &run)
 
 qint64 SerialTransport::deliveredBytes() const
 {
-    int queued = 0;
-    if (!port.isOpen() || ::ioctl(int(port.handle()), TIOCOUTQ, &queued) != 0)
-        queued = 0;
+    const qint64 queued = port.isOpen() ? bytesQueuedForLine(qintptr(port.handle())) : 0;
     return written - port.bytesToWrite() - queued;
 }
 

@@ -2,20 +2,14 @@
 
 #include "descriptorWriting.h"
 #include "support/stopRequest.h"
+#include "support/systemError.h"
+#include "tcpSocketControl.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QThread>
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
-
-#include <linux/sockios.h>
-#include <poll.h>
-#include <sys/ioctl.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace velkora {
 
@@ -40,8 +34,7 @@ TcpTransport::~TcpTransport()
 {
     if (ended || socket.socketDescriptor() < 0)
         return;
-    const linger now = {1, 0};
-    ::setsockopt(int(socket.socketDescriptor()), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+    tcpSocket::resetOnClose(socket.socketDescriptor());
     socket.abort();
 }
 
@@ -77,7 +70,8 @@ Outcome<Done> TcpTransport::open()
 // go cannot be ended by a stop signal.
 Outcome<Done> TcpTransport::write(const ChunkRun &run)
 {
-    const DescriptorWrite outcome = writeWithin(int(socket.socketDescriptor()), run, settings.writeTimeoutMs);
+    const DescriptorWrite outcome = writeWithin(tcpSocket::writeHandle(socket.socketDescriptor()), run,
+                                                settings.writeTimeoutMs);
     written += outcome.written;
     if (outcome.result == DescriptorWrite::done)
         return done;
@@ -87,59 +81,45 @@ Outcome<Done> TcpTransport::write(const ChunkRun &run)
 }
 
 // A printer that cannot take the job resets the connection; one that has it closes
-// its side. Read on the descriptor: the toolkit reports a reset as an orderly close.
-// Whatever the printer says meanwhile (status bytes) is read and let go.
+// its side. Whatever the printer says meanwhile (status bytes) is read and let go.
 Outcome<Done> TcpTransport::awaitPrinterClose()
 {
-    const int descriptor = int(socket.socketDescriptor());
-    const QDeadlineTimer deadline(settings.closeTimeoutMs);
-    for (;;) {
-        pollfd watched[2] = {{descriptor, POLLIN, 0}, {stopRequest::wakeHandle(), POLLIN, 0}};
-        const int ready = ::poll(watched, watched[1].fd < 0 ? 1 : 2, int(deadline.remainingTime()));
-        if (stopRequest::signalNumber() != 0)
-            return stopRequest::stopped();
-        if (ready < 0 && errno == EINTR)
-            continue;
-        // A printer that talks on and on is given no more time than a silent one.
-        if (ready == 0 || deadline.hasExpired()) {
-            std::fprintf(stderr,
-                         "velkora-print: the printer at %s kept the connection open %d ms after the job's last "
-                         "byte; counted as delivered\n",
-                         address().toLocal8Bit().constData(), settings.closeTimeoutMs);
-            return done;
-        }
-        char said[4096];
-        const ssize_t got = ::read(descriptor, said, sizeof said);
-        if (got > 0 || (got < 0 && (errno == EAGAIN || errno == EINTR)))
-            continue;
-        if (got == 0)
-            return done;
+    const tcpSocket::PeerEnd end = tcpSocket::awaitPeerEnd(socket.socketDescriptor(),
+                                                           QDeadlineTimer(settings.closeTimeoutMs));
+    switch (end.kind) {
+    case tcpSocket::PeerEnd::closed:
+        return done;
+    case tcpSocket::PeerEnd::stopped:
+        return stopRequest::stopped();
+    case tcpSocket::PeerEnd::stillOpen:
+        std::fprintf(stderr,
+                     "velkora-print: the printer at %s kept the connection open %d ms after the job's last "
+                     "byte; counted as delivered\n",
+                     address().toLocal8Bit().constData(), settings.closeTimeoutMs);
+        return done;
+    case tcpSocket::PeerEnd::reset:
         return Failure(ExitStatus::Delivery,
-                       errno == ECONNRESET
-                           ? QStringLiteral("the printer at %1 reset the connection after the job").arg(address())
-                           : QStringLiteral("the connection to %1 broke: %2")
-                                 .arg(address(), QString::fromLocal8Bit(std::strerror(errno))));
+                       QStringLiteral("the printer at %1 reset the connection after the job").arg(address()));
+    case tcpSocket::PeerEnd::failed:
+        break;
     }
+    return Failure(ExitStatus::Delivery,
+                   QStringLiteral("the connection to %1 broke: %2").arg(address(), systemErrorText(end.error)));
 }
 
 qint64 TcpTransport::deliveredBytes() const
 {
-    int queued = 0;
-    if (::ioctl(int(socket.socketDescriptor()), SIOCOUTQ, &queued) != 0)
-        return 0;
-    // Once the sending side is shut, the queue counts the FIN until it is acknowledged.
-    if (shutDown && queued > 0)
-        --queued;
-    return written - queued;
+    return tcpSocket::acknowledged(socket.socketDescriptor(), written, shutDown);
 }
 
 // The job's end is told by shutting down the sending side, as a printer's raw port
 // expects, and the printer's own close awaited, as CUPS's socket backend does.
 Outcome<Done> TcpTransport::finish()
 {
-    if (::shutdown(int(socket.socketDescriptor()), SHUT_WR) != 0)
-        return Failure(ExitStatus::Delivery, QStringLiteral("the connection to %1 broke: %2")
-                                                 .arg(address(), QString::fromLocal8Bit(std::strerror(errno))));
+    const int error = tcpSocket::shutDownSending(socket.socketDescriptor());
+    if (error != 0)
+        return Failure(ExitStatus::Delivery,
+                       QStringLiteral("the connection to %1 broke: %2").arg(address(), systemErrorText(error)));
     shutDown = true;
     const Outcome<Done> closed = awaitPrinterClose();
     if (closed.failed())

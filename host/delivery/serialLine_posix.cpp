@@ -1,10 +1,12 @@
-#include "serialPortCheck.h"
+#include "serialLine.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <termios.h>
 
 namespace velkora {
 
@@ -53,6 +55,12 @@ Outcome<Done> checkSerialPort(const QString &port)
         return done;
     return Failure(ExitStatus::Usage,
                    QStringLiteral("serial:%1: %2 is %3, not a serial port").arg(port, location, kindOf(info.st_mode)));
+}
+
+qint64 bytesQueuedForLine(qintptr handle)
+{
+    int queued = 0;
+    return ::ioctl(int(handle), TIOCOUTQ, &queued) == 0 ? queued : 0;
 }
 
 } // namespace velkora

@@ -1,0 +1,69 @@
+#include "tcpSocketControl.h"
+
+#include "support/stopRequest.h"
+
+#include <cerrno>
+
+#include <linux/sockios.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace velkora {
+namespace tcpSocket {
+
+// What is still in the send queue (SIOCOUTQ) has not been acknowledged; the rest has.
+qint64 acknowledged(qintptr socket, qint64 written, bool sendingShut)
+{
+    int queued = 0;
+    if (::ioctl(int(socket), SIOCOUTQ, &queued) != 0)
+        return 0;
+    // Once the sending side is shut, the queue counts the FIN until it is acknowledged.
+    if (sendingShut && queued > 0)
+        --queued;
+    return written - queued;
+}
+
+NativeHandle writeHandle(qintptr socket)
+{
+    return int(socket);
+}
+
+int shutDownSending(qintptr socket)
+{
+    return ::shutdown(int(socket), SHUT_WR) == 0 ? 0 : errno;
+}
+
+void resetOnClose(qintptr socket)
+{
+    const linger now = {1, 0};
+    ::setsockopt(int(socket), SOL_SOCKET, SO_LINGER, &now, sizeof now);
+}
+
+// Read on the descriptor: the toolkit reports a reset as an orderly close.
+PeerEnd awaitPeerEnd(qintptr socket, const QDeadlineTimer &deadline)
+{
+    const int descriptor = int(socket);
+    for (;;) {
+        pollfd watched[2] = {{descriptor, POLLIN, 0}, {stopRequest::wakeHandle(), POLLIN, 0}};
+        const int ready = ::poll(watched, watched[1].fd < 0 ? 1 : 2, int(deadline.remainingTime()));
+        if (stopRequest::signalNumber() != 0)
+            return {PeerEnd::stopped, 0};
+        if (ready < 0 && errno == EINTR)
+            continue;
+        // A printer that talks on and on is given no more time than a silent one.
+        if (ready == 0 || deadline.hasExpired())
+            return {PeerEnd::stillOpen, 0};
+        char said[4096];
+        const ssize_t got = ::read(descriptor, said, sizeof said);
+        if (got > 0 || (got < 0 && (errno == EAGAIN || errno == EINTR)))
+            continue;
+        if (got == 0)
+            return {PeerEnd::closed, 0};
+        return errno == ECONNRESET ? PeerEnd{PeerEnd::reset, 0} : PeerEnd{PeerEnd::failed, errno};
+    }
+}
+
+} // namespace tcpSocket
+} // namespace velkora

@@ -1,0 +1,83 @@
+// SIO_TCP_INFO is there from Windows 10 1703 on; on an older system the query fails
+// and nothing counts as acknowledged.
+#ifndef NTDDI_VERSION
+#  define NTDDI_VERSION 0x0A000003
+#endif
+
+#include "tcpSocketControl.h"
+
+#include "support/stopRequest.h"
+#include "support/uniqueFd.h"
+
+#include <winsock2.h>
+
+#include <mstcpip.h>
+#include <windows.h>
+
+namespace velkora {
+namespace tcpSocket {
+
+// Windows has no count of what a socket's send buffer still holds (Linux's SIOCOUTQ).
+// What it tells (SIO_TCP_INFO) is the bytes the connection has sent and those sent but
+// not yet acknowledged; the acknowledged are taken as sent less retransmitted less in
+// flight, which may count short of what arrived, never beyond it, and at most what was
+// written. The FIN is no byte of these counts.
+qint64 acknowledged(qintptr socket, qint64 written, bool)
+{
+    DWORD version = 0;
+    TCP_INFO_v0 info = {};
+    DWORD size = 0;
+    if (WSAIoctl(SOCKET(socket), SIO_TCP_INFO, &version, sizeof version, &info, sizeof info, &size, nullptr, nullptr)
+        != 0)
+        return 0;
+    const qint64 acknowledgedBytes = qint64(info.BytesOut) - qint64(info.BytesRetrans) - qint64(info.BytesInFlight);
+    return qBound<qint64>(0, acknowledgedBytes, written);
+}
+
+// A socket the toolkit made is overlapped, and the system's file writes take it.
+NativeHandle writeHandle(qintptr socket)
+{
+    return reinterpret_cast<HANDLE>(socket);
+}
+
+int shutDownSending(qintptr socket)
+{
+    return shutdown(SOCKET(socket), SD_SEND) == 0 ? 0 : WSAGetLastError();
+}
+
+void resetOnClose(qintptr socket)
+{
+    const linger now = {1, 0};
+    setsockopt(SOCKET(socket), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&now), sizeof now);
+}
+
+// The socket's events are taken from the toolkit's notifier for the wait: the
+// connection is closed or reset right after it, whatever it finds.
+PeerEnd awaitPeerEnd(qintptr socket, const QDeadlineTimer &deadline)
+{
+    const UniqueFd readable(WSACreateEvent());
+    if (WSAEventSelect(SOCKET(socket), readable.get(), FD_READ | FD_CLOSE) != 0)
+        return {PeerEnd::failed, WSAGetLastError()};
+    for (;;) {
+        const HANDLE watched[2] = {readable.get(), stopRequest::wakeHandle()};
+        const DWORD count = watched[1] == invalidNativeHandle() ? 1 : 2;
+        const DWORD ready = WaitForMultipleObjects(count, watched, FALSE, DWORD(deadline.remainingTime()));
+        if (stopRequest::signalNumber() != 0)
+            return {PeerEnd::stopped, 0};
+        if (ready == WAIT_TIMEOUT || deadline.hasExpired())
+            return {PeerEnd::stillOpen, 0};
+        WSANETWORKEVENTS events = {};
+        WSAEnumNetworkEvents(SOCKET(socket), readable.get(), &events);
+        char said[4096];
+        const int got = recv(SOCKET(socket), said, sizeof said, 0);
+        if (got > 0 || (got < 0 && WSAGetLastError() == WSAEWOULDBLOCK))
+            continue;
+        if (got == 0)
+            return {PeerEnd::closed, 0};
+        const int error = WSAGetLastError();
+        return error == WSAECONNRESET ? PeerEnd{PeerEnd::reset, 0} : PeerEnd{PeerEnd::failed, error};
+    }
+}
+
+} // namespace tcpSocket
+} // namespace velkora
