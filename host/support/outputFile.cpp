@@ -1,14 +1,10 @@
 #include "outputFile.h"
 
+#include "fileWriting.h"
 #include "standardStreams.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QSaveFile>
-
-#include <cerrno>
-#include <cstring>
-
-#include <unistd.h>
 
 namespace velkora {
 
@@ -55,14 +51,10 @@ Outcome<Done> OutputFile::writePending()
 {
     if (!file)
         return failure();
-    for (qint64 at = 0; at < pending.size();) {
-        const ssize_t written = ::write(file->handle(), pending.constData() + at, size_t(pending.size() - at));
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written < 0)
-            return failure(QString::fromLocal8Bit(std::strerror(errno)));
-        at += written;
-    }
+    qint64 written = 0;
+    const QString why = writeAll(file->handle(), pending.constData(), pending.size(), written);
+    if (!why.isEmpty())
+        return failure(why);
     pending.clear();
     return done;
 }
@@ -83,8 +75,8 @@ Outcome<Done> OutputFile::commit()
         return done;
     // Synced before the rename: after a crash the name holds the whole drawing or the
     // one before it.
-    if (::fsync(saved->handle()) != 0) {
-        const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    const QString why = syncToDisk(saved->handle());
+    if (!why.isEmpty()) {
         saved->cancelWriting();
         return failure(why);
     }
