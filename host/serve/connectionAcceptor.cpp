@@ -1,18 +1,10 @@
 #include "connectionAcceptor.h"
 
-#include <QtCore/QDir>
+#include "serveSockets.h"
+#include "support/fileHandleLimit.h"
+
 #include <QtCore/QMetaObject>
 #include <QtNetwork/QTcpServer>
-
-#include <cerrno>
-#include <climits>
-#include <cstring>
-#include <net/if.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/resource.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace velkora {
 
@@ -22,70 +14,22 @@ namespace {
 const int retryMs = 100;
 // While taking all, the server holds none pending: each is handed over as it is taken.
 const int pendingWhileTaking = 1;
-// The system shortens the queue to its own limit (net.core.somaxconn).
-const int longestQueue = 65535;
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-socklen_t socketAddress(const QHostAddress &address, quint16 port, sockaddr_storage &storage)
-{
-    std::memset(&storage, 0, sizeof storage);
-    if (address.protocol() == QAbstractSocket::IPv6Protocol) {
-        auto *six = reinterpret_cast<sockaddr_in6 *>(&storage);
-        six->sin6_family = AF_INET6;
-        six->sin6_port = htons(port);
-        const Q_IPV6ADDR bytes = address.toIPv6Address();
-        std::memcpy(&six->sin6_addr, bytes.c, sizeof bytes.c);
-        const QString scope = address.scopeId();
-        bool isNumber = false;
-        const uint index = scope.toUInt(&isNumber);
-        six->sin6_scope_id = isNumber ? index : ::if_nametoindex(scope.toLatin1().constData());
-        return sizeof *six;
-    }
-    auto *four = reinterpret_cast<sockaddr_in *>(&storage);
-    four->sin_family = AF_INET;
-    four->sin_port = htons(port);
-    four->sin_addr.s_addr = htonl(address.toIPv4Address());
-    return sizeof *four;
-}
 
 const int perConnection = 2;
 // Drawing a job reads its file, writes a PNG and opens fonts; the log and the toolkit
 // may open a few more.
 const int reserved = 32;
 
-int openDescriptors()
-{
-    // The listing holds one descriptor of its own while it runs.
-    const int listed = QDir(QStringLiteral("/proc/self/fd"))
-                           .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
-                           .size();
-    return listed > 0 ? listed - 1 : reserved;
-}
-
-quint16 boundPort(int socket)
-{
-    sockaddr_storage storage;
-    socklen_t length = sizeof storage;
-    if (::getsockname(socket, reinterpret_cast<sockaddr *>(&storage), &length) != 0)
-        return 0;
-    return ntohs(storage.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6 *>(&storage)->sin6_port
-                                               : reinterpret_cast<sockaddr_in *>(&storage)->sin_port);
-}
-
 } // namespace
 
 Outcome<int> connectionsWithinDescriptorLimit(int wanted, const std::function<void(const QString &)> &log)
 {
-    rlimit descriptors;
-    if (::getrlimit(RLIMIT_NOFILE, &descriptors) != 0 || descriptors.rlim_cur == RLIM_INFINITY
-        || descriptors.rlim_cur > rlim_t(INT_MAX))
+    const std::optional<FileHandleCount> handles = fileHandleCount();
+    if (!handles)
         return wanted;
-    const long limit = long(descriptors.rlim_cur);
-    const long room = (limit - openDescriptors() - reserved) / perConnection;
+    const long limit = handles->limit;
+    const int open = handles->open >= 0 ? handles->open : reserved;
+    const long room = (limit - open - reserved) / perConnection;
     if (room < 1)
         return Failure(
             ExitStatus::Serving,
@@ -132,41 +76,20 @@ ConnectionAcceptor::~ConnectionAcceptor()
     close();
 }
 
-Outcome<int> listeningSocket(const QHostAddress &address, quint16 port)
-{
-    const bool six = address.protocol() == QAbstractSocket::IPv6Protocol;
-    const int listener = ::socket(six ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (listener < 0)
-        return Failure(ExitStatus::Serving, systemError(errno));
-    const int on = 1;
-    ::setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    if (six)
-        ::setsockopt(listener, IPPROTO_IPV6, IPV6_V6ONLY, &on, sizeof on);
-    sockaddr_storage storage;
-    const socklen_t length = socketAddress(address, port, storage);
-    if (::bind(listener, reinterpret_cast<const sockaddr *>(&storage), length) != 0
-        || ::listen(listener, longestQueue) != 0) {
-        const Failure failure(ExitStatus::Serving, systemError(errno));
-        ::close(listener);
-        return failure;
-    }
-    return listener;
-}
-
 Outcome<Done> ConnectionAcceptor::listen(const QHostAddress &address, quint16 port, int cap)
 {
     const bool six = address.protocol() == QAbstractSocket::IPv6Protocol;
     const QString host = six ? QStringLiteral("[%1]").arg(address.toString()) : address.toString();
     maxConnections = cap;
-    const Outcome<int> socket = listeningSocket(address, port);
+    const Outcome<qintptr> socket = listeningSocket(address, port);
     if (socket.failed())
         return socket.failure().about(QStringLiteral("cannot listen on %1:%2").arg(host).arg(port));
     if (!server->setSocketDescriptor(socket.value())) {
-        ::close(socket.value());
+        closeSocket(socket.value());
         return Failure(ExitStatus::Serving,
                        QStringLiteral("cannot listen on %1:%2: %3").arg(host).arg(port).arg(server->errorString()));
     }
-    boundAddress = QStringLiteral("%1:%2").arg(host).arg(boundPort(int(server->socketDescriptor())));
+    boundAddress = QStringLiteral("%1:%2").arg(host).arg(server->serverPort());
     return done;
 }
 
@@ -180,7 +103,7 @@ void ConnectionAcceptor::adopt(qintptr descriptor)
     ++connections;
     QMetaObject::invokeMethod(
         context, [this, descriptor]() { onConnection(descriptor); }, Qt::QueuedConnection);
-    if (stillQueued > 0 && --stillQueued == 0) {
+    if (finishing && (stillQueued > 0 ? --stillQueued == 0 : clientsWaiting(server->socketDescriptor()) == 0)) {
         holdBack();
         QMetaObject::invokeMethod(
             context,
@@ -218,7 +141,7 @@ void ConnectionAcceptor::acceptFailed()
 
 void ConnectionAcceptor::takeMore()
 {
-    if (!server->isListening() || connections >= maxConnections || stillQueued == 0 || retry.isActive())
+    if (!server->isListening() || connections >= maxConnections || (finishing && stillQueued == 0) || retry.isActive())
         return;
     server->setMaxPendingConnections(pendingWhileTaking);
     server->resumeAccepting();
@@ -236,21 +159,17 @@ int ConnectionAcceptor::finishQueue(std::function<void()> drained)
         drained();
         return 0;
     }
-    const int listener = int(server->socketDescriptor());
-    // On a listening socket the system tells its queue's length in tcpi_unacked.
-    tcp_info info = {};
-    socklen_t length = sizeof info;
-    const int queued = ::getsockopt(listener, IPPROTO_TCP, TCP_INFO, &info, &length) == 0 ? int(info.tcpi_unacked) : 0;
-    // A full queue takes no more clients: theirs stay unanswered and are refused at the close.
-    ::listen(listener, 0);
-    if (queued == 0) {
+    const int waiting = clientsWaiting(server->socketDescriptor());
+    closeQueue(server->socketDescriptor());
+    if (waiting == 0) {
         close();
         drained();
         return 0;
     }
     onDrained = std::move(drained);
-    stillQueued = queued;
-    return queued;
+    finishing = true;
+    stillQueued = waiting;
+    return waiting;
 }
 
 void ConnectionAcceptor::close()

@@ -19,10 +19,6 @@
 
 namespace velkora {
 
-// A socket listening on address and port with a queue as long as the system allows, so
-// that clients past a cap wait in it rather than be refused; the failure is strerror's.
-Outcome<int> listeningSocket(const QHostAddress &address, quint16 port);
-
 // wanted, or fewer when the file-handle limit has room for fewer (said in the log); a
 // failure when it has room for none.
 Outcome<int> connectionsWithinDescriptorLimit(int wanted, const std::function<void(const QString &)> &log);
@@ -46,7 +42,7 @@ public:
     // Takes no new clients, but still takes, as places free, those the system holds in
     // its queue now; then closes, and onDrained runs on context's thread. Those queued
     // have connected and may have sent their job whole: dropping them would lose it.
-    // Returns how many wait.
+    // Returns how many wait: -1 for some, where the system cannot count them.
     int finishQueue(std::function<void()> onDrained);
     // Takes no more; the system resets the clients still in its queue.
     void close();
@@ -70,7 +66,8 @@ private:
     std::unique_ptr<Server> server;
     int maxConnections = 0;
     int connections = 0;
-    // Clients still to take before closing; -1 while taking all.
+    bool finishing = false;
+    // Clients still to take before closing; -1 for those the system has, however many.
     int stillQueued = -1;
     std::function<void()> onDrained;
     // Out of descriptors or memory, the next client is taken on a later try.
