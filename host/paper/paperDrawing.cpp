@@ -101,7 +101,8 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv, bool d
         return std::make_unique<QCoreApplication>(argc, argv);
     // The paper is only ever drawn into files: a display, even one named but out of
     // reach, has nothing to add, and a platform that cannot start aborts the program.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Windows's own platform needs no display.
+    qputenv("QT_QPA_PLATFORM", VELKORA_DRAWING_PLATFORM);
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 
