@@ -77,6 +77,9 @@ if [ -f "$build_dir/velkora-print.exe" ]; then
     tool_binaries+=("$build_dir/$plugin")
   done
   "$here/ship-dlls.sh" "$qt_dir" "$build_dir" "${tool_binaries[@]}" >/dev/null
+  # The drawings' text font, which the tool loads from fonts/ beside itself.
+  mkdir -p "$build_dir/fonts"
+  cp -p /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$build_dir/fonts/"
   echo "velkora-print.exe: $build_dir/velkora-print.exe"
 fi
 
