@@ -57,9 +57,10 @@ Failure cannotMake(const QString &path, const QString &why)
 Outcome<Done> makeFolder(const QString &path)
 {
     const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
-    const QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString made;
-    for (const QString &part : parts) {
+    QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // A drive (C:) is there already; the root of a POSIX path has no name.
+    QString made = absolute.startsWith(QLatin1Char('/')) || parts.isEmpty() ? QString() : parts.takeFirst();
+    for (const QString &part : qAsConst(parts)) {
         made += QLatin1Char('/') + part;
         const QByteArray name = QFile::encodeName(made);
         if (makeOneFolder(made))
