@@ -10,14 +10,24 @@ namespace velkora {
 namespace {
 
 // One overlapped write, waited on for at most timeoutMs; cancelled when it is not done
-// by then, with what it had written. Standard output, opened by the shell without
-// overlapping, is written as it is, a call that returns when the system has the bytes.
+// by then, with what it had written.
 DescriptorWrite writeChunk(HANDLE handle, const char *data, DWORD size, int timeoutMs, HANDLE finished)
 {
     DescriptorWrite outcome;
     OVERLAPPED write = {};
     write.hEvent = finished;
     DWORD written = 0;
+    // Standard output, opened by the shell without overlapping, is written as it is, a
+    // call that returns once the system has the bytes: an offset given with it would
+    // put them at the start of a file it is redirected to.
+    if (handle == GetStdHandle(STD_OUTPUT_HANDLE)) {
+        if (!WriteFile(handle, data, size, &written, nullptr)) {
+            outcome.result = DescriptorWrite::failed;
+            outcome.error = int(GetLastError());
+        }
+        outcome.written = written;
+        return outcome;
+    }
     if (WriteFile(handle, data, size, &written, &write)) {
         outcome.written = written;
         return outcome;

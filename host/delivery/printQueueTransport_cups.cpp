@@ -27,6 +27,12 @@ QString lastError()
     return reason && *reason ? QString::fromLocal8Bit(reason) : QString::fromLocal8Bit(std::strerror(errno));
 }
 
+// The library leaves its last error as it was when a wait gives up.
+QString lastError(bool timedOut, int timeoutMs)
+{
+    return timedOut ? QStringLiteral("no answer within %1 ms").arg(timeoutMs) : lastError();
+}
+
 // HOST:PORT, or the path of the scheduler's local socket.
 QString schedulerName()
 {
@@ -39,6 +45,24 @@ http_t *connectToScheduler(int connectTimeoutMs)
 {
     int cancelled = 0;
     return httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, connectTimeoutMs, &cancelled);
+}
+
+// Create-Job asked on this connection: cupsCreateJob first looks the queue up on the
+// library's shared connection, whose waits no timeout of ours bounds. The job's id, or 0.
+int createJob(http_t *http, const QByteArray &name)
+{
+    char uri[HTTP_MAX_URI];
+    httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(), "/printers/%s",
+                     name.constData());
+    ipp_t *request = ippNewRequest(IPP_OP_CREATE_JOB);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, uri);
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "requesting-user-name", nullptr, cupsUser());
+    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_NAME, "job-name", nullptr, jobTitle);
+    ipp_t *response = cupsDoRequest(http, request, "/");
+    ipp_attribute_t *id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER);
+    const int number = cupsLastError() <= IPP_STATUS_OK_CONFLICTING && id ? ippGetInteger(id, 0) : 0;
+    ippDelete(response);
+    return number;
 }
 
 Failure unreachable(const QString &why)
@@ -90,13 +114,12 @@ Outcome<Done> PrintQueueTransport::open()
     // after this; the socket's own send and receive timeouts are set to it too.
     httpSetTimeout(job->http, writeTimeoutMs / 1000.0, giveUp, &job->timedOut);
     const QByteArray name = queue.toUtf8();
-    job->id = cupsCreateJob(job->http, name.constData(), jobTitle, 0, nullptr);
-    if (job->id == 0)
-        return Failure(ExitStatus::Delivery,
-                       QStringLiteral("cannot print to the queue %1: %2").arg(queue, lastError()));
-    if (cupsStartDocument(job->http, name.constData(), job->id, jobTitle, CUPS_FORMAT_RAW, 1) != HTTP_STATUS_CONTINUE)
-        return Failure(ExitStatus::Delivery,
-                       QStringLiteral("cannot print to the queue %1: %2").arg(queue, lastError()));
+    job->id = createJob(job->http, name);
+    if (job->id == 0
+        || cupsStartDocument(job->http, name.constData(), job->id, jobTitle, CUPS_FORMAT_RAW, 1)
+               != HTTP_STATUS_CONTINUE)
+        return Failure(ExitStatus::Delivery, QStringLiteral("cannot print to the queue %1: %2")
+                                                 .arg(queue, lastError(job->timedOut, writeTimeoutMs)));
     return done;
 }
 
@@ -127,10 +150,8 @@ Outcome<Done> PrintQueueTransport::write(const ChunkRun &run)
 Outcome<Done> PrintQueueTransport::finish()
 {
     if (cupsFinishDocument(job->http, queue.toUtf8().constData()) != IPP_STATUS_OK)
-        return Failure(ExitStatus::Delivery,
-                       QStringLiteral("the queue %1 did not take the job: %2")
-                           .arg(queue, job->timedOut ? QStringLiteral("no answer within %1 ms").arg(writeTimeoutMs)
-                                                     : lastError()));
+        return Failure(ExitStatus::Delivery, QStringLiteral("the queue %1 did not take the job: %2")
+                                                 .arg(queue, lastError(job->timedOut, writeTimeoutMs)));
     job->ended = true;
     return done;
 }
@@ -151,8 +172,8 @@ Outcome<QStringList> printQueueNames(int connectTimeoutMs)
             names.append(QString::fromUtf8(dests[i].name));
     cupsFreeDests(count, dests);
     httpClose(http);
-    if (count == 0 && status >= IPP_STATUS_ERROR_BAD_REQUEST && status != IPP_STATUS_ERROR_NOT_FOUND)
-        return unreachable(lastError());
+    if (timedOut || (count == 0 && status >= IPP_STATUS_ERROR_BAD_REQUEST && status != IPP_STATUS_ERROR_NOT_FOUND))
+        return unreachable(lastError(timedOut, connectTimeoutMs));
     names.sort();
     return names;
 }

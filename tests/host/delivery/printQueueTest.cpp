@@ -92,4 +92,22 @@ TEST_F(PrintQueue, ListPrintersListsTheQueue)
     EXPECT_EQ(listed.standardOutput, "q\n");
 }
 
+// A scheduler that takes the request and never answers: the job fails within the write
+// timeout, before anything of it is sent.
+TEST(PrintQueueOfAStalledScheduler, FailsWithinTheWriteTimeout)
+{
+    RecordingPrinter silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), QStringLiteral("127.0.0.1:%1").arg(silent.serverPort()));
+    const VelkoraPrintRun sent = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("--to"),
+                                                  QStringLiteral("printer:q"), QStringLiteral("--write-timeout"),
+                                                  QStringLiteral("1")},
+                                                 "Total 12.50\n", environment);
+    EXPECT_EQ(sent.exitCode, exitStatus::delivery);
+    EXPECT_EQ(sent.standardError.toStdString(),
+              "velkora-print: cannot print to the queue q: no answer within 1000 ms\n");
+    EXPECT_GE(silent.connections, 1);
+}
+
 } // namespace
