@@ -117,6 +117,16 @@ while IFS='|' read -r name args; do
     echo "ok: $name (status $(cat "linux/$name.status"))"
   fi
 done <<<"$cases"
+# A picture on standard input is spooled and opened again by the spool's name.
+set +e
+"$linux_tool" image - --to linux/from-stdin.bin <logo.png
+windowsTool image - --to windows/from-stdin.bin <logo.png
+set -e
+if cmp -s linux/from-stdin.bin windows/from-stdin.bin; then
+  echo "ok: a picture on standard input"
+else
+  fail "a picture on standard input: the job differs or is missing"
+fi
 echo "== the job table: $((SECONDS - began)) s"
 
 began=$SECONDS
