@@ -5,7 +5,7 @@
 # Any crash, sanitizer report, leak, timeout or failed check ends the run non-zero.
 #
 #   fuzz/run.sh [--long SECONDS] [TARGET...]
-#     TARGET: getSendBuffer printTextData decodeJob rasterPages
+#     TARGET: getSendBuffer printTextData decodeJob rasterPages pngRows
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,6 +22,7 @@ declare -A executions=(
   [printTextData]=200000
   [decodeJob]=150000
   [rasterPages]=8000
+  [pngRows]=100000
 )
 # The raster library reserves a row buffer as long as a page header says before the
 # filter may refuse the header: address space never touched, not memory, so one
@@ -30,7 +31,7 @@ declare -A options=(
   [rasterPages]=-malloc_limit_mb=16384
 )
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(getSendBuffer printTextData decodeJob rasterPages)
+[ ${#targets[@]} -gt 0 ] || targets=(getSendBuffer printTextData decodeJob rasterPages pngRows)
 for target in "${targets[@]}"; do
   [ -n "${executions[$target]:-}" ] || { echo "unknown fuzz target: $target" >&2; exit 2; }
 done

@@ -4,6 +4,7 @@
 #include "commands/options.h"
 #include "delivery/printQueueTransport.h"
 #include "paper/paperDrawing.h"
+#include "support/messageWords.h"
 #include "support/processSetup.h"
 
 #include <QtCore/QCoreApplication>
@@ -52,6 +53,11 @@ Failure usageFailure(const QString &message, const QString &command)
     if (sentence.endsWith(QLatin1Char('.')))
         sentence.chop(1);
     return Failure(ExitStatus::Usage, QStringLiteral("%1; see velkora-print %2--help").arg(sentence, command));
+}
+
+Failure unknownCommand(const QString &name)
+{
+    return usageFailure(QStringLiteral("unknown command %1").arg(escapedControls(name)), QString());
 }
 
 // The toolkit's help option brings --help-all along; left alone, it would be taken
@@ -109,6 +115,9 @@ Outcome<Done> runWithoutCommand(const QStringList &arguments)
     parser.addOption({QStringLiteral("list-printers"),
                       QStringLiteral("List the system's print queues, for --to printer:NAME.")});
     addPluginOption(parser);
+    // A mistyped command is what to tell of, not the options meant for it.
+    if (arguments.size() > 1 && !arguments.at(1).startsWith(QLatin1Char('-')))
+        return unknownCommand(arguments.at(1));
     if (!parser.parse(arguments))
         return usageFailure(parser.errorText(), QString());
     if (helpAsked(parser)) {
@@ -127,7 +136,7 @@ Outcome<Done> runWithoutCommand(const QStringList &arguments)
     if (parser.isSet(QStringLiteral("list-printers")))
         return listPrinters();
     if (!parser.positionalArguments().isEmpty())
-        return usageFailure(QStringLiteral("unknown command %1").arg(parser.positionalArguments().first()), QString());
+        return unknownCommand(parser.positionalArguments().first());
     return usageFailure(QStringLiteral("no command given"), QString());
 }
 

@@ -3,6 +3,7 @@
 #include "appLimits.h"
 #include "commands/paperLimit.h"
 
+#include <paperRows.h>
 #include <printerBytes.h>
 
 namespace velkora {
@@ -35,7 +36,7 @@ bool refuseJob(pappl_job_t *job, const QString &message)
 
 bool sendToDevice(pappl_job_t *job, pappl_device_t *device, const QVector<QByteArray> &sendList)
 {
-    const Outcome<QString> paper = paperWithinLimit(sendList, appLimits().maxPaperMetres);
+    const Outcome<QString> paper = paperWithinLimit(printer::paperDots(sendList), appLimits().maxPaperMetres);
     if (paper.failed()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_UNPRINTABLE_ERROR, PAPPL_JREASON_NONE);
         return refuseJob(job, QString(paper.failure().message())

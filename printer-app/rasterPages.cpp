@@ -4,6 +4,7 @@
 #include "receiptPlugin.h"
 #include "receiptRoll.h"
 
+#include <headPlacement.h>
 #include <printerBytes.h>
 
 #include <QtCore/QByteArray>
@@ -23,6 +24,9 @@ const int headRowBytes = dotsPerLine / 8;
 struct RasterPage
 {
     QByteArray rows;
+    // The row PAPPL hands over, with a zero byte either side as placeOnHead reads it.
+    QByteArray pageRow;
+    int lineBytes = 0;
     int width = 0;
     bool setBitIsInk = true;
     bool failed = false;
@@ -31,27 +35,6 @@ struct RasterPage
 RasterPage *pageOf(pappl_job_t *job)
 {
     return static_cast<RasterPage *>(papplJobGetData(job));
-}
-
-bool dotIsSet(const uchar *row, int dot)
-{
-    return row[dot / 8] & (0x80 >> (dot % 8));
-}
-
-// As the CUPS filter places a page: its middle on the middle of the head, what lies
-// beyond the head's 576 dots in the roll's margins.
-void placeOnHead(const uchar *pageRow, const RasterPage &page, uchar *headRow)
-{
-    std::memset(headRow, 0xFF, headRowBytes);
-    const int firstPageDot = std::max(0, (page.width - dotsPerLine) / 2);
-    const int firstHeadDot = std::max(0, (dotsPerLine - page.width) / 2);
-    const int dots = std::min(page.width, dotsPerLine);
-    for (int i = 0; i < dots; ++i) {
-        if (dotIsSet(pageRow, firstPageDot + i) != page.setBitIsInk)
-            continue;
-        const int dot = firstHeadDot + i;
-        headRow[dot / 8] &= uchar(~(0x80 >> (dot % 8)));
-    }
 }
 
 bool blankRow(const char *row)
@@ -79,6 +62,8 @@ bool startRasterPage(pappl_job_t *job, pappl_pr_options_t *options, pappl_device
     RasterPage *page = pageOf(job);
     page->rows.clear();
     page->width = int(header.cupsWidth);
+    page->lineBytes = int(header.cupsBytesPerLine);
+    page->pageRow.fill('\0', std::max(page->lineBytes, (page->width + 7) / 8) + 2);
     page->setBitIsInk = header.cupsColorSpace == CUPS_CSPACE_K;
     page->failed = false;
     return true;
@@ -87,8 +72,11 @@ bool startRasterPage(pappl_job_t *job, pappl_pr_options_t *options, pappl_device
 bool writeRasterLine(pappl_job_t *job, pappl_pr_options_t *, pappl_device_t *, unsigned, const unsigned char *line)
 {
     RasterPage *page = pageOf(job);
+    uchar *pageRow = reinterpret_cast<uchar *>(page->pageRow.data()) + 1;
+    std::memcpy(pageRow, line, size_t(page->lineBytes));
     page->rows.resize(page->rows.size() + headRowBytes);
-    placeOnHead(line, *page, reinterpret_cast<uchar *>(page->rows.data()) + page->rows.size() - headRowBytes);
+    printer::placeOnHead(pageRow, page->width, page->setBitIsInk,
+                         reinterpret_cast<uchar *>(page->rows.data()) + page->rows.size() - headRowBytes);
     return true;
 }
 

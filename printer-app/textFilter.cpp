@@ -8,25 +8,49 @@
 
 #include <QtCore/QFile>
 
+#include <memory>
+
 namespace velkora {
+
+namespace {
+
+// The text's whole send list, made a block of lines at a time: the device takes a job
+// made whole.
+Outcome<QVector<QByteArray>> textSendList(const RereadableInputs &inputs, const TextReading &reading,
+                                          TextWarnings &warnings)
+{
+    Outcome<std::unique_ptr<ChunkBlocks>> blocks = textChunkBlocks(inputs.all(), reading, warnings,
+                                                                   receiptPlugin().printTextData);
+    if (blocks.failed())
+        return blocks.failure();
+    QVector<QByteArray> sendList;
+    for (;;) {
+        const Outcome<QVector<QByteArray>> block = blocks.value()->next();
+        if (block.failed())
+            return block.failure();
+        if (block.value().isEmpty())
+            return sendList;
+        sendList += block.value();
+    }
+}
+
+} // namespace
 
 bool filterText(pappl_job_t *job, pappl_device_t *device, void *)
 {
     papplJobSetImpressions(job, 1);
-    TextInputOptions text;
-    text.files = QStringList{QFile::decodeName(papplJobGetFilename(job))};
-    text.reading.maxLineBytes = appLimits().maxLineBytes;
+    TextReading reading;
+    reading.maxLineBytes = appLimits().maxLineBytes;
+    RereadableInputs inputs(QStringList{QFile::decodeName(papplJobGetFilename(job))});
     TextWarnings warnings;
-    const Outcome<QStringList> lines = readTextLines(text, warnings);
+    const Outcome<QVector<QByteArray>> sendList = textSendList(inputs, reading, warnings);
     warnings.finish();
-    if (lines.failed()) {
+    if (sendList.failed()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
-        return refuseJob(job, QString(lines.failure().message())
+        return refuseJob(job, QString(sendList.failure().message())
                                   .replace(QStringLiteral("--max-line-bytes"), QStringLiteral("-o max-line-bytes")));
     }
-    QVector<QByteArray> sendList;
-    receiptPlugin().printTextData(lines.value(), sendList);
-    if (!sendToDevice(job, device, sendList))
+    if (!sendToDevice(job, device, sendList.value()))
         return false;
     papplJobSetImpressionsCompleted(job, 1);
     return true;

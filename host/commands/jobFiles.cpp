@@ -1,5 +1,6 @@
 #include "jobFiles.h"
 
+#include "support/messageWords.h"
 #include "support/standardStreams.h"
 
 #include <QtCore/QFile>
@@ -46,10 +47,8 @@ Outcome<JobFiles> readJobFiles(const QStringList &files, qint64 maxBytes, const 
                 break;
             job.bytes += piece;
             if (job.bytes.size() > maxBytes)
-                return Failure(ExitStatus::Input, QStringLiteral("%1: the job goes past %2 bytes here, %3")
-                                                      .arg(inputName(file))
-                                                      .arg(maxBytes)
-                                                      .arg(why));
+                return Failure(ExitStatus::Input, QStringLiteral("%1: the job goes past %2 here, %3")
+                                                      .arg(inputName(file), counted(maxBytes, "byte", "bytes"), why));
         }
     }
     return job;

@@ -1,12 +1,17 @@
 #ifndef VELKORA_HOST_COMMANDS_OPTIONS_H
 #define VELKORA_HOST_COMMANDS_OPTIONS_H
 
-// The options that several commands share, and reading numbers from options.
+// The options that several commands share, each declared once: a command adds it to its
+// parser and reads it through the same object. And the reader that turns options into
+// the fields of a command's plain options value.
 
 #include "delivery/destination.h"
 #include "support/outcome.h"
 
+#include <QtCore/QCommandLineOption>
 #include <QtCore/QCommandLineParser>
+
+#include <optional>
 
 namespace velkora {
 
@@ -19,23 +24,66 @@ struct PrintOptions
     double maxPaperMetres = 10;
 };
 
+// Reads options into fields, one field a call, and keeps the first failure: the calls
+// after it read nothing, and the outcome is that failure.
+class OptionReader
+{
+public:
+    explicit OptionReader(const QCommandLineParser &parser);
+
+    QString value(const QCommandLineOption &option) const;
+    bool isSet(const QCommandLineOption &option) const;
+
+    void integer(int &field, const QCommandLineOption &option, int lowest, int highest);
+    // Given in seconds, above 0 and up to a day; kept in milliseconds.
+    void milliseconds(int &field, const QCommandLineOption &option);
+    // Given in metres, above 0 and up to 100 km.
+    void metres(double &field, const QCommandLineOption &option);
+    // A value a check of the command's own gives.
+    template <typename T, typename Read>
+    void read(T &field, Read readValue)
+    {
+        if (first)
+            return;
+        Outcome<T> outcome = readValue();
+        if (outcome.failed())
+            first = outcome.failure();
+        else
+            field = std::move(outcome.value());
+    }
+
+    // The fields read, or the first failure.
+    template <typename T>
+    Outcome<T> outcome(T options) const
+    {
+        if (first)
+            return *first;
+        return options;
+    }
+
+private:
+    const QCommandLineParser &parser;
+    std::optional<Failure> first;
+};
+
+// --plugin, for main's own options too.
+const QCommandLineOption &pluginOption();
 void addPluginOption(QCommandLineParser &parser);
 QString pluginPath(const QCommandLineParser &parser);
 
 // --plugin, and the delivery options.
 void addPrintOptions(QCommandLineParser &parser);
+void readPrintOptions(OptionReader &reader, PrintOptions &options);
 Outcome<PrintOptions> printOptions(const QCommandLineParser &parser);
 
 // --to, --retries, --connect-timeout, --write-timeout, --close-timeout, --quiet and --max-length, for a
 // job that comes from files, not the plug-in: its pluginPath stays empty.
 void addDeliveryOptions(QCommandLineParser &parser);
-Outcome<PrintOptions> deliveryOptions(const QCommandLineParser &parser);
+void readDeliveryOptions(OptionReader &reader, PrintOptions &options);
 
 Outcome<int> integerOption(const QCommandLineParser &parser, const QString &name, int lowest, int highest);
 // An option given in seconds, above 0 and up to a day, as milliseconds.
 Outcome<int> millisecondsOption(const QCommandLineParser &parser, const QString &name);
-// An option given in metres, above 0 and up to 100 km.
-Outcome<double> metresOption(const QCommandLineParser &parser, const QString &name);
 // The usage failure for an option's value: --name value: why.
 Failure badValue(const QString &name, const QString &value, const QString &why);
 

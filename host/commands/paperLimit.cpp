@@ -21,9 +21,33 @@ Outcome<QString> paperWithinLimit(qint64 paper, double maxPaperMetres)
     return paperMetres(paper);
 }
 
-Outcome<QString> paperWithinLimit(const QVector<QByteArray> &sendList, double maxPaperMetres)
+void JobCount::add(const QVector<QByteArray> &chunks)
 {
-    return paperWithinLimit(printer::paperDots(sendList), maxPaperMetres);
+    jobSize.chunks += chunks.size();
+    for (const QByteArray &chunk : chunks) {
+        jobSize.bytes += chunk.size();
+        paper.add(chunk);
+    }
+}
+
+Outcome<QString> JobCount::paperWithin(double maxPaperMetres) const
+{
+    return paperWithinLimit(paper.dots(), maxPaperMetres);
+}
+
+Outcome<JobSize> countBlocks(ChunkBlocks &blocks)
+{
+    JobSize size;
+    for (;;) {
+        const Outcome<QVector<QByteArray>> block = blocks.next();
+        if (block.failed())
+            return block.failure();
+        if (block.value().isEmpty())
+            return size;
+        size.chunks += block.value().size();
+        for (const QByteArray &chunk : block.value())
+            size.bytes += chunk.size();
+    }
 }
 
 } // namespace velkora

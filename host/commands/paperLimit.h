@@ -1,9 +1,12 @@
 #ifndef VELKORA_HOST_COMMANDS_PAPERLIMIT_H
 #define VELKORA_HOST_COMMANDS_PAPERLIMIT_H
 
-// A job held to the paper --max-length allows, before anything of it goes out.
+// A job counted and held to the paper --max-length allows, before anything of it goes out.
 
+#include "delivery/chunkBlocks.h"
 #include "support/outcome.h"
+
+#include <paperRows.h>
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -14,7 +17,25 @@ namespace velkora {
 // The paper a job of paperDots dot rows takes, as the progress line shows it ("12.5 m"),
 // or the input failure that says how long it is and the --max-length that would print it.
 Outcome<QString> paperWithinLimit(qint64 paperDots, double maxPaperMetres);
-Outcome<QString> paperWithinLimit(const QVector<QByteArray> &sendList, double maxPaperMetres);
+
+// What a job comes to, counted in one walk over its chunks as its lists are made: the
+// size the delivery holds it to, and its paper.
+class JobCount
+{
+public:
+    void add(const QVector<QByteArray> &chunks);
+
+    const JobSize &size() const { return jobSize; }
+    // As paperWithinLimit gives it.
+    Outcome<QString> paperWithin(double maxPaperMetres) const;
+
+private:
+    JobSize jobSize;
+    printer::PaperRows paper;
+};
+
+// The size of all of a job's blocks, read; the first failure among them stops it.
+Outcome<JobSize> countBlocks(ChunkBlocks &blocks);
 
 } // namespace velkora
 

@@ -4,6 +4,7 @@
 #include "paper/paperDrawing.h"
 #include "paper/paperPng.h"
 #include "rereadableInput.h"
+#include "support/messageWords.h"
 #include "support/outputFile.h"
 #include "support/standardStreams.h"
 
@@ -47,7 +48,8 @@ void WarningLines::add(const DecodeWarning &warning)
 void WarningLines::finish() const
 {
     if (count > shown)
-        QTextStream(stderr) << job << ": " << (count - shown) << " more warnings not shown, " << count << " in all\n";
+        QTextStream(stderr) << job << ": " << counted(count - shown, "more warning", "more warnings") << " not shown, "
+                            << count << " in all\n";
 }
 
 const int largestScale = 8;

@@ -2,13 +2,15 @@
 
 #include "delivery/inputAsDestination.h"
 #include "pictureCommand.h"
-#include "paper/paperLength.h"
-#include "paperRows.h"
 #include "printThroughPlugin.h"
 #include "rereadableInput.h"
 #include "support/standardStreams.h"
 #include "textCommandOptions.h"
 #include "textJob.h"
+
+#include <paperRows.h>
+
+#include <memory>
 
 namespace velkora {
 
@@ -31,91 +33,126 @@ Outcome<PrintCommandOptions> printCommandOptions(const QCommandLineParser &parse
     if (options.files.count(standardStreamName) > 1)
         return Failure(ExitStatus::Usage,
                        QStringLiteral("print reads standard input once: give - once among its files"));
-    const Outcome<PictureOptions> picture = pictureOptions(parser);
-    if (picture.failed())
-        return picture.failure();
-    options.picture = picture.value();
-    const Outcome<TextReading> text = textReading(parser);
-    if (text.failed())
-        return text.failure();
-    options.text = text.value();
-    const Outcome<PrintOptions> print = printOptions(parser);
-    if (print.failed())
-        return print.failure();
-    options.print = print.value();
-    return options;
+    OptionReader reader(parser);
+    reader.read(options.picture, [&] { return pictureOptions(parser); });
+    readTextReading(reader, options.text);
+    readPrintOptions(reader, options.print);
+    return reader.outcome(options);
 }
 
-// False, with nothing appended, for a file that is no picture at all.
-Outcome<bool> appendPicture(PluginLoader &plugin, const PrintCommandOptions &options, const QString &file,
-                            const QString &path, QVector<QByteArray> &sendList)
+// It was read as text only for want of a picture signature.
+Failure notTextNorPicture(const Failure &failure)
 {
-    Outcome<QImage> dots = commandPictureDots(options.picture,
-                                              {file, path, printer::paperDots(sendList), options.print.maxPaperMetres},
-                                              true);
-    if (dots.failed())
-        return dots.failure();
-    if (dots.value().isNull())
-        return false;
-    const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
-    if (getSendBuffer.failed())
-        return getSendBuffer.failure();
-    // GetSendBuffer empties the list it fills.
-    QVector<QByteArray> pictureJob;
-    getSendBuffer.value()(dots.value(), pictureJob, dots.value().height(), dots.value().width());
-    sendList += pictureJob;
-    return true;
+    if (failure.status() != ExitStatus::Input)
+        return failure;
+    return Failure(failure.status(), failure.message() + QStringLiteral("; nor is it a picture the toolkit reads"));
 }
 
-Outcome<Done> appendText(PluginLoader &plugin, const PrintCommandOptions &options, const QString &file,
-                         TextWarnings &warnings, QVector<QByteArray> &sendList)
+// The files' send lists in their order: a picture's as one block, as GetSendBuffer
+// makes it whole, a text's a block of lines at a time. The warnings about the text of
+// all the files are counted as one.
+class PrintItemBlocks : public ChunkBlocks
 {
-    const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
-    if (printTextData.failed())
-        return printTextData.failure();
-    const Outcome<QStringList> lines = readTextLines(TextInputOptions{{file}, options.text}, warnings);
-    if (lines.failed()) {
-        const Failure &failure = lines.failure();
-        if (failure.status() != ExitStatus::Input)
-            return failure;
-        // It was read as text only for want of a picture signature.
-        return Failure(failure.status(), failure.message() + QStringLiteral("; nor is it a picture the toolkit reads"));
+public:
+    PrintItemBlocks(const PrintCommandOptions &printOptions, PluginLoader &loadedPlugin)
+        : options(printOptions)
+        , inputs(printOptions.files)
+        , plugin(loadedPlugin)
+    {
     }
-    printTextData.value()(lines.value(), sendList);
-    return done;
-}
 
-// Each file's send list after the ones before it; the warnings about the text of all
-// of them are counted as one.
-Outcome<Done> appendFiles(PluginLoader &plugin, const PrintCommandOptions &options, QVector<QByteArray> &sendList)
-{
-    TextWarnings warnings;
-    // A file's first bytes tell a picture from text, and then it is read from its
-    // start: what can be read only once is kept for that, the text too.
-    SpooledInputs spooled;
-    for (const QString &file : options.files) {
+    Outcome<QVector<QByteArray>> next() override
+    {
+        while (item < options.files.size()) {
+            if (text) {
+                const Outcome<QVector<QByteArray>> block = text->next();
+                if (block.failed())
+                    return notTextNorPicture(block.failure());
+                if (!block.value().isEmpty())
+                    return handedOn(block.value());
+                text.reset();
+                ++item;
+                continue;
+            }
+            const Outcome<QVector<QByteArray>> picture = pictureJob();
+            if (picture.failed())
+                return picture.failure();
+            if (picture.value().isEmpty()) {
+                const Outcome<Done> started = startText();
+                if (started.failed())
+                    return started.failure();
+                continue;
+            }
+            ++item;
+            return handedOn(picture.value());
+        }
+        warnings.finish();
+        return QVector<QByteArray>();
+    }
+
+private:
+    QVector<QByteArray> handedOn(const QVector<QByteArray> &block)
+    {
+        for (const QByteArray &chunk : block)
+            paper.add(chunk);
+        return block;
+    }
+
+    // Empty for a file that is no picture at all.
+    Outcome<QVector<QByteArray>> pictureJob()
+    {
+        const QString &file = options.files.at(item);
         const Outcome<QString> path = spooled.path(file);
         if (path.failed())
             return path.failure();
-        const Outcome<bool> picture = appendPicture(plugin, options, file, path.value(), sendList);
-        if (picture.failed())
-            return picture.failure();
-        const Outcome<Done> appended = picture.value() ? Outcome<Done>(done)
-                                                       : appendText(plugin, options, file, warnings, sendList);
-        if (appended.failed())
-            return appended;
+        Outcome<QImage> dots =
+            commandPictureDots(options.picture, {file, path.value(), paper.dots(), options.print.maxPaperMetres}, true);
+        if (dots.failed())
+            return dots.failure();
+        if (dots.value().isNull())
+            return QVector<QByteArray>();
+        const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();
+        if (getSendBuffer.failed())
+            return getSendBuffer.failure();
+        QVector<QByteArray> sendList;
+        getSendBuffer.value()(dots.value(), sendList, dots.value().height(), dots.value().width());
+        return sendList;
     }
-    warnings.finish();
-    return done;
-}
+
+    Outcome<Done> startText()
+    {
+        const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
+        if (printTextData.failed())
+            return printTextData.failure();
+        Outcome<std::unique_ptr<ChunkBlocks>> blocks = textChunkBlocks({inputs.all().at(item)}, options.text, warnings,
+                                                                       printTextData.value());
+        if (blocks.failed())
+            return blocks.failure();
+        text = std::move(blocks.value());
+        return done;
+    }
+
+    const PrintCommandOptions &options;
+    // A file's first bytes tell a picture from text, and then it is read from its
+    // start: what can be read only once is kept for that, and its text read from the
+    // copy under the file's own name.
+    SpooledInputs spooled;
+    RereadableInputs inputs;
+    PluginLoader &plugin;
+    TextWarnings warnings;
+    // The paper of the blocks handed on, which a picture after them adds to.
+    printer::PaperRows paper;
+    int item = 0;
+    std::unique_ptr<ChunkBlocks> text;
+};
 
 Outcome<Done> printFiles(const PrintCommandOptions &options)
 {
     const Outcome<Done> notItsInput = refuseInputAsDestination(options.files, options.print.delivery.destination);
     if (notItsInput.failed())
         return notItsInput;
-    return printThroughPlugin(options.print, [&options](PluginLoader &plugin, QVector<QByteArray> &sendList) {
-        return appendFiles(plugin, options, sendList);
+    return printBlocksThroughPlugin(options.print, [&](PluginLoader &plugin) -> Outcome<std::unique_ptr<ChunkBlocks>> {
+        return std::unique_ptr<ChunkBlocks>(std::make_unique<PrintItemBlocks>(options, plugin));
     });
 }
 

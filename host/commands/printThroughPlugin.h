@@ -24,12 +24,13 @@ using MakeJob = std::function<Outcome<Done>(PluginLoader &plugin, QVector<QByteA
 // SIGINT and SIGTERM stop the job (see support/stopRequest.h).
 Outcome<Done> printThroughPlugin(const PrintOptions &options, const MakeJob &makeJob);
 
-// Each call gives the job's blocks from its start.
 using MakeBlocks = std::function<Outcome<std::unique_ptr<ChunkBlocks>>(PluginLoader &plugin)>;
 
-// A job made a block at a time, twice: the first time only counted (its chunks, bytes
-// and paper), then, if it takes no more paper than the options allow, made again and
-// sent block by block as it is made. The same order as printThroughPlugin otherwise.
+// A job made a block at a time, once, counted (its chunks, bytes and paper) as it is
+// made: into the job file's temporary file, for a job file, else into a temporary file
+// of its own (see jobSpool.h) and sent from there block by block. Nothing is sent, and
+// no job file put in place, unless all of it is made and it takes no more paper than
+// the options allow. The same order as printThroughPlugin otherwise.
 Outcome<Done> printBlocksThroughPlugin(const PrintOptions &options, const MakeBlocks &makeBlocks);
 
 } // namespace velkora

@@ -1,4 +1,5 @@
 #include "printerLine.h"
+#include "support/messageWords.h"
 
 #include <lineLayout.h>
 
@@ -84,10 +85,10 @@ Outcome<QString> PrinterLine::made(const QString &line, const QString &input, qi
                 // A line of tabs grows up to 48 times: held to the same limit, it stays in bounds.
                 if (made.size() > reading.maxLineBytes)
                     return Failure(ExitStatus::Input,
-                                   QStringLiteral("%1: longer than %2 characters once its tabs are expanded; "
+                                   QStringLiteral("%1: longer than %2 once its tabs are expanded; "
                                                   "--max-line-bytes sets the limit")
                                        .arg(where(input, number))
-                                       .arg(reading.maxLineBytes));
+                                       .arg(counted(reading.maxLineBytes, "character", "characters")));
                 continue;
             }
             if (!reading.raw) {

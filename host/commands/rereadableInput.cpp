@@ -101,6 +101,8 @@ Outcome<Done> RereadableInput::start()
         copy = &spool;
     if (copy)
         return done;
+    if (readings == 1 && file != standardStreamName && QFileInfo(file).isDir())
+        return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: it is a folder").arg(name()));
     if (!openInput(input, file))
         return unreadable();
     // A file that kept its identity, size and times holds what it held.
@@ -149,6 +151,14 @@ Outcome<qint64> RereadableInput::read(char *data, qint64 size)
 void RereadableInput::finish()
 {
     input.close();
+}
+
+RereadableInputs::RereadableInputs(const QStringList &files)
+{
+    for (const QString &file : files) {
+        kept.push_back(std::make_unique<RereadableInput>(file, spool));
+        inputs.append(kept.back().get());
+    }
 }
 
 } // namespace velkora

@@ -10,6 +10,8 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QString>
+#include <QtCore/QStringList>
+#include <QtCore/QVector>
 
 #include <functional>
 #include <memory>
@@ -81,6 +83,21 @@ private:
     qint64 spoolEnd = -1;
     qint64 position = 0;
     std::optional<FileState> identity;
+};
+
+// A job's inputs, each read again from its first byte whenever asked; standard input
+// and other inputs that can be read only once share one spool.
+class RereadableInputs
+{
+public:
+    explicit RereadableInputs(const QStringList &files);
+
+    const QVector<RereadableInput *> &all() const { return inputs; }
+
+private:
+    InputSpool spool;
+    std::vector<std::unique_ptr<RereadableInput>> kept;
+    QVector<RereadableInput *> inputs;
 };
 
 } // namespace velkora

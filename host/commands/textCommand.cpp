@@ -15,17 +15,12 @@ struct TextOptions
 
 Outcome<TextOptions> textOptions(const QCommandLineParser &parser)
 {
+    OptionReader reader(parser);
     TextOptions options;
     options.text.files = commandArguments(parser);
-    const Outcome<TextReading> reading = textReading(parser);
-    if (reading.failed())
-        return reading.failure();
-    options.text.reading = reading.value();
-    const Outcome<PrintOptions> print = printOptions(parser);
-    if (print.failed())
-        return print.failure();
-    options.print = print.value();
-    return options;
+    readTextReading(reader, options.text.reading);
+    readPrintOptions(reader, options.print);
+    return reader.outcome(options);
 }
 
 Outcome<Done> printText(const TextOptions &options)

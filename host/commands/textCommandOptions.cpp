@@ -9,11 +9,45 @@ namespace velkora {
 
 namespace {
 
-// One character, not a control byte, that GBK has a form for.
-Outcome<QString> standIn(const QCommandLineParser &parser)
+struct TextOptionSet
 {
-    const QString name = QStringLiteral("replace");
-    const QString value = parser.value(name);
+    QCommandLineOption encoding{QStringLiteral("encoding"),
+                                QStringLiteral("The encoding of the input (default: UTF-8)."), QStringLiteral("NAME"),
+                                QStringLiteral("UTF-8")};
+    QCommandLineOption maxLineBytes{
+        QStringLiteral("max-line-bytes"),
+        QStringLiteral("The longest input line, in bytes; a longer one is refused (default: %1).")
+            .arg(defaultMaxLineBytes),
+        QStringLiteral("BYTES"), QString::number(defaultMaxLineBytes)};
+    QCommandLineOption strict{QStringLiteral("strict"),
+                              QStringLiteral("Refuse a character GBK has no form for (the yen sign, an emoji), in "
+                                             "place of printing a stand-in with a warning.")};
+    QCommandLineOption replace{
+        QStringLiteral("replace"),
+        QStringLiteral("The character printed in place of one GBK has no form for (default: ?)."), QStringLiteral("C"),
+        QStringLiteral("?")};
+    QCommandLineOption tab{QStringLiteral("tab"),
+                           QStringLiteral("Tab stops every N columns, 1 to %1; a character of two GBK bytes takes "
+                                          "two (default: %2).")
+                               .arg(mostTabColumns)
+                               .arg(defaultTabColumns),
+                           QStringLiteral("N"), QString::number(defaultTabColumns)};
+    QCommandLineOption raw{QStringLiteral("raw"),
+                           QStringLiteral("Send control bytes (ESC, NUL...) as they are, for the printer to take as "
+                                          "commands, and tabs as tabs; without it a control byte is refused and a "
+                                          "tab expanded.")};
+};
+
+const TextOptionSet &textOptionSet()
+{
+    static const TextOptionSet set;
+    return set;
+}
+
+// One character, not a control byte, that GBK has a form for.
+Outcome<QString> standIn(const QString &value)
+{
+    const QString name = textOptionSet().replace.names().constLast();
     const Outcome<const QTextCodec *> gbk = gbkCodec();
     if (gbk.failed())
         return gbk.failure();
@@ -30,49 +64,19 @@ Outcome<QString> standIn(const QCommandLineParser &parser)
 
 void addTextOptions(QCommandLineParser &parser)
 {
-    parser.addOption({QStringLiteral("encoding"), QStringLiteral("The encoding of the input (default: UTF-8)."),
-                      QStringLiteral("NAME"), QStringLiteral("UTF-8")});
-    parser.addOption({QStringLiteral("max-line-bytes"),
-                      QStringLiteral("The longest input line, in bytes; a longer one is refused (default: %1).")
-                          .arg(defaultMaxLineBytes),
-                      QStringLiteral("BYTES"), QString::number(defaultMaxLineBytes)});
-    parser.addOption({QStringLiteral("strict"),
-                      QStringLiteral("Refuse a character GBK has no form for (the yen sign, an emoji), in place of "
-                                     "printing a stand-in with a warning.")});
-    parser.addOption({QStringLiteral("replace"),
-                      QStringLiteral("The character printed in place of one GBK has no form for (default: ?)."),
-                      QStringLiteral("C"), QStringLiteral("?")});
-    parser.addOption({QStringLiteral("tab"),
-                      QStringLiteral("Tab stops every N columns, 1 to %1; a character of two GBK bytes takes two "
-                                     "(default: %2).")
-                          .arg(mostTabColumns)
-                          .arg(defaultTabColumns),
-                      QStringLiteral("N"), QString::number(defaultTabColumns)});
-    parser.addOption({QStringLiteral("raw"),
-                      QStringLiteral("Send control bytes (ESC, NUL...) as they are, for the printer to take as "
-                                     "commands, and tabs as tabs; without it a control byte is refused and a tab "
-                                     "expanded.")});
+    const TextOptionSet &set = textOptionSet();
+    parser.addOptions({set.encoding, set.maxLineBytes, set.strict, set.replace, set.tab, set.raw});
 }
 
-Outcome<TextReading> textReading(const QCommandLineParser &parser)
+void readTextReading(OptionReader &reader, TextReading &reading)
 {
-    TextReading reading;
-    reading.encoding = parser.value(QStringLiteral("encoding")).toLatin1();
-    const Outcome<int> maxLineBytes = integerOption(parser, QStringLiteral("max-line-bytes"), 1, 1 << 28);
-    if (maxLineBytes.failed())
-        return maxLineBytes.failure();
-    reading.maxLineBytes = maxLineBytes.value();
-    reading.strict = parser.isSet(QStringLiteral("strict"));
-    const Outcome<QString> replacement = standIn(parser);
-    if (replacement.failed())
-        return replacement.failure();
-    reading.standIn = replacement.value();
-    const Outcome<int> tabColumns = integerOption(parser, QStringLiteral("tab"), 1, mostTabColumns);
-    if (tabColumns.failed())
-        return tabColumns.failure();
-    reading.tabColumns = tabColumns.value();
-    reading.raw = parser.isSet(QStringLiteral("raw"));
-    return reading;
+    const TextOptionSet &set = textOptionSet();
+    reading.encoding = reader.value(set.encoding).toLatin1();
+    reader.integer(reading.maxLineBytes, set.maxLineBytes, 1, 1 << 28);
+    reading.strict = reader.isSet(set.strict);
+    reader.read(reading.standIn, [&] { return standIn(reader.value(set.replace)); });
+    reader.integer(reading.tabColumns, set.tab, 1, mostTabColumns);
+    reading.raw = reader.isSet(set.raw);
 }
 
 } // namespace velkora

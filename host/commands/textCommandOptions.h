@@ -29,9 +29,11 @@ struct TextReading
     bool raw = false;
 };
 
+class OptionReader;
+
 // --encoding, --max-line-bytes, --strict, --replace, --tab and --raw.
 void addTextOptions(QCommandLineParser &parser);
-Outcome<TextReading> textReading(const QCommandLineParser &parser);
+void readTextReading(OptionReader &reader, TextReading &reading);
 
 } // namespace velkora
 

@@ -57,6 +57,7 @@ Outcome<Done> TextLineBlocks::startInput()
     ended = false;
     lineLengths = std::make_unique<LineLengthCheck>(input.name(), maxLineBytes);
     decoding = std::make_unique<QTextCodec::ConverterState>();
+    decodingCheck = std::make_unique<DecodedTextCheck>(codec);
     offset = 0;
     lineBreaks = 0;
     linesTaken = 0;
@@ -80,7 +81,7 @@ Outcome<Done> TextLineBlocks::readPiece(QStringList &block)
     if (invalidFrom < 0) {
         text = codec.toUnicode(piece.constData(), int(got.value()), decoding.get());
         textStart = 0;
-        if (decoding->invalidChars > 0) {
+        if (!decodingCheck->take(piece.constData(), got.value(), text, *decoding)) {
             invalidFrom = offset;
             invalidTo = offset + got.value();
             text.clear();
@@ -88,6 +89,7 @@ Outcome<Done> TextLineBlocks::readPiece(QStringList &block)
             lineBreaks += text.count(QLatin1Char('\n'));
         }
     }
+    lastPieceStart = offset;
     offset += got.value();
     return done;
 }
@@ -130,13 +132,18 @@ Outcome<Done> TextLineBlocks::endInput(QStringList &block)
     RereadableInput &input = *inputs.at(current);
     input.finish();
     // A sequence cut off by the end of the input is left pending, not counted as invalid.
-    if (invalidFrom >= 0 || decoding->remainingChars > 0) {
-        const Outcome<qint64> line = invalidFrom >= 0 ? firstInvalidLine() : Outcome<qint64>(lineBreaks + 1);
-        if (line.failed())
-            return line.failure();
-        return Failure(ExitStatus::Input, QStringLiteral("%1, line %2: not valid %3 text")
+    if (invalidFrom < 0 && !decodingCheck->end(*decoding)) {
+        invalidFrom = lastPieceStart;
+        invalidTo = offset;
+    }
+    if (invalidFrom >= 0) {
+        const Outcome<InvalidPlace> place = firstInvalidPlace();
+        if (place.failed())
+            return place.failure();
+        return Failure(ExitStatus::Input, QStringLiteral("%1, line %2, offset %3: not valid %4 text")
                                               .arg(input.name())
-                                              .arg(line.value())
+                                              .arg(place.value().line)
+                                              .arg(place.value().offset)
                                               .arg(QString::fromLatin1(codec.name())));
     }
     if (lineStart.isEmpty())
@@ -146,35 +153,42 @@ Outcome<Done> TextLineBlocks::endInput(QStringList &block)
     return appendLine(block, line);
 }
 
-// Only asked once a decode has failed: reads the input again up to the piece where it
-// failed, then feeds that piece one byte at a time until the decoder first stumbles,
-// and counts the line breaks it has given out by then.
-Outcome<qint64> TextLineBlocks::firstInvalidLine()
+// Only asked once a decode has failed: reads the input again up to a little before the
+// piece where it failed, then feeds the rest one byte at a time until the check first
+// fails, and counts the line breaks given out by then. The place is where the last
+// character read whole ends.
+Outcome<TextLineBlocks::InvalidPlace> TextLineBlocks::firstInvalidPlace()
 {
     RereadableInput &input = *inputs.at(current);
     const Outcome<Done> started = input.start();
     if (started.failed())
         return started.failure();
+    // A sequence that began in the piece before.
+    const qint64 bytewiseFrom = qMax<qint64>(0, invalidFrom - 16);
     QTextCodec::ConverterState state;
-    qint64 line = 1;
-    for (qint64 at = 0; at < invalidTo;) {
-        const qint64 wanted = at < invalidFrom ? qMin<qint64>(pieceBytes, invalidFrom - at) : invalidTo - at;
+    DecodedTextCheck check(codec);
+    InvalidPlace place{1, bytewiseFrom};
+    qint64 at = 0;
+    bool valid = true;
+    while (valid && at < invalidTo) {
+        const qint64 wanted = at < bytewiseFrom ? qMin<qint64>(pieceBytes, bytewiseFrom - at) : 1;
         piece.resize(int(wanted));
         const Outcome<qint64> got = input.read(piece.data(), wanted);
         if (got.failed())
             return got.failure();
         if (got.value() == 0)
             break;
-        if (at < invalidFrom) {
-            line += codec.toUnicode(piece.constData(), int(got.value()), &state).count(QLatin1Char('\n'));
-        } else {
-            for (int i = 0; i < got.value() && state.invalidChars == 0; ++i)
-                line += codec.toUnicode(piece.constData() + i, 1, &state).count(QLatin1Char('\n'));
-        }
+        const QString decoded = codec.toUnicode(piece.constData(), int(got.value()), &state);
+        valid = check.take(piece.constData(), got.value(), decoded, state);
         at += got.value();
+        if (!valid)
+            break;
+        place.line += decoded.count(QLatin1Char('\n'));
+        if (at > bytewiseFrom && !decoded.isEmpty() && !decoded.back().isHighSurrogate())
+            place.offset = at;
     }
     input.finish();
-    return line;
+    return place;
 }
 
 } // namespace velkora

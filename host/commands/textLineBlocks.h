@@ -5,6 +5,7 @@
 // in pieces of a fixed size: no more of the text is held than a piece, a block and the
 // longest line.
 
+#include "decodedTextCheck.h"
 #include "printerLine.h"
 #include "rereadableInput.h"
 #include "support/lineLengthCheck.h"
@@ -40,7 +41,12 @@ private:
     Outcome<Done> takeLines(QStringList &block, int &blockChars);
     Outcome<Done> appendLine(QStringList &block, QString line);
     Outcome<Done> endInput(QStringList &block);
-    Outcome<qint64> firstInvalidLine();
+    struct InvalidPlace
+    {
+        qint64 line;
+        qint64 offset;
+    };
+    Outcome<InvalidPlace> firstInvalidPlace();
 
     QVector<RereadableInput *> inputs;
     const QTextCodec &codec;
@@ -51,8 +57,10 @@ private:
     bool ended = true;
     std::unique_ptr<LineLengthCheck> lineLengths;
     std::unique_ptr<QTextCodec::ConverterState> decoding;
+    std::unique_ptr<DecodedTextCheck> decodingCheck;
     QByteArray piece;
     qint64 offset = 0;
+    qint64 lastPieceStart = 0;
     qint64 lineBreaks = 0;
     // Lines of this input given out.
     qint64 linesTaken = 0;

@@ -1,4 +1,5 @@
 #include "textWarnings.h"
+#include "support/messageWords.h"
 
 #include <cstdio>
 
@@ -23,7 +24,7 @@ void TextWarnings::warn(const QString &message)
 void TextWarnings::finish()
 {
     if (count > shown)
-        writeLine(QStringLiteral("and %1 more warnings").arg(count - shown));
+        writeLine(QStringLiteral("and %1").arg(counted(count - shown, "more warning", "more warnings")));
     count = 0;
 }
 

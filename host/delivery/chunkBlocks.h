@@ -21,6 +21,24 @@ public:
     virtual Outcome<QVector<QByteArray>> next() = 0;
 };
 
+// A send list made whole, handed on as one block. Shared, not copied: the toolkit's
+// containers are implicitly shared.
+class WholeList : public ChunkBlocks
+{
+public:
+    explicit WholeList(const QVector<QByteArray> &list) : sendList(list) {}
+
+    Outcome<QVector<QByteArray>> next() override
+    {
+        QVector<QByteArray> block;
+        block.swap(sendList);
+        return block;
+    }
+
+private:
+    QVector<QByteArray> sendList;
+};
+
 // What the job comes to, counted before it is sent.
 struct JobSize
 {

@@ -2,6 +2,7 @@
 
 #include "progress.h"
 #include "support/stopRequest.h"
+#include "support/messageWords.h"
 
 #include <deque>
 
@@ -66,42 +67,26 @@ Failure withCount(const Failure &failure, const Transport &transport, const Deli
     const bool whole = delivered.chunks == job.size.chunks && delivered.bytes == job.size.bytes;
     const QString rest = whole ? QString() : QStringLiteral(", the rest not sent");
     if (job.count == DeliveredCount::Bytes)
-        return Failure(failure.status(), QStringLiteral("%1; delivered %2 of %3 bytes %4%5")
-                                             .arg(failure.message())
-                                             .arg(delivered.bytes)
-                                             .arg(job.size.bytes)
-                                             .arg(transport.deliveredMeaning(), rest));
-    return Failure(failure.status(), QStringLiteral("%1; delivered %2 of %3 chunks (%4 bytes %5)%6")
-                                         .arg(failure.message())
-                                         .arg(delivered.chunks)
-                                         .arg(job.size.chunks)
-                                         .arg(delivered.bytes)
-                                         .arg(transport.deliveredMeaning(), rest));
+        return Failure(failure.status(),
+                       QStringLiteral("%1; delivered %2 of %3 %4%5")
+                           .arg(failure.message())
+                           .arg(delivered.bytes)
+                           .arg(counted(job.size.bytes, "byte", "bytes"), transport.deliveredMeaning(), rest));
+    return Failure(failure.status(),
+                   QStringLiteral("%1; delivered %2 of %3 (%4 %5)%6")
+                       .arg(failure.message())
+                       .arg(delivered.chunks)
+                       .arg(counted(job.size.chunks, "chunk", "chunks"), counted(delivered.bytes, "byte", "bytes"),
+                            transport.deliveredMeaning(), rest));
 }
 
 Failure changedJob(const JobSize &size)
 {
-    return Failure(ExitStatus::Input, QStringLiteral("the job came out other than the %1 chunks (%2 bytes) counted "
-                                                     "before it was sent: its input changed meanwhile")
-                                          .arg(size.chunks)
-                                          .arg(size.bytes));
+    return Failure(ExitStatus::Input,
+                   QStringLiteral("the job came out other than the %1 (%2) counted "
+                                  "before it was sent: its input changed meanwhile")
+                       .arg(counted(size.chunks, "chunk", "chunks"), counted(size.bytes, "byte", "bytes")));
 }
-
-class WholeList : public ChunkBlocks
-{
-public:
-    explicit WholeList(const QVector<QByteArray> &list) : sendList(list) {}
-
-    Outcome<QVector<QByteArray>> next() override
-    {
-        QVector<QByteArray> block;
-        block.swap(sendList);
-        return block;
-    }
-
-private:
-    QVector<QByteArray> sendList;
-};
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "descriptorWriting.h"
 #include "deviceOpening.h"
 #include "support/standardStreams.h"
+#include "support/messageWords.h"
 
 #include <algorithm>
 
@@ -42,7 +43,9 @@ QString partOfChunk(const ChunkRun &run, qint64 written)
     const qint64 start = end == run.ends.cbegin() ? 0 : *(end - 1);
     if (written == start)
         return QString();
-    return QStringLiteral(" after %1 of the chunk's %2 bytes").arg(written - start).arg(*end - start);
+    return QStringLiteral(" after %1 of the chunk's %2")
+        .arg(written - start)
+        .arg(counted(*end - start, "byte", "bytes"));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "progress.h"
+#include "support/messageWords.h"
 
 #include "support/terminal.h"
 
@@ -54,9 +55,9 @@ void Progress::sent(qint64 chunks, qint64 bytes)
 void Progress::show(qint64 chunks, qint64 bytes)
 {
     const qint64 elapsedMs = qMax<qint64>(1, clock.elapsed());
-    const QString line = QStringLiteral("\rsent %1 of %2 chunks, %3 of %4, %5/s, %6 of paper\033[K")
+    const QString line = QStringLiteral("\rsent %1 of %2, %3 of %4, %5/s, %6 of paper\033[K")
                              .arg(chunks)
-                             .arg(totalChunks)
+                             .arg(counted(totalChunks, "chunk", "chunks"))
                              .arg(amount(bytes), amount(totalBytes), amount(bytes * 1000 / elapsedMs), paper);
     std::fputs(line.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);

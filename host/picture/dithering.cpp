@@ -65,7 +65,9 @@ namespace {
 
 // An even number, so the two rows of a pair share a band.
 const int bandRows = 64;
-const int bandsInFlight = 4;
+// 2.4 MB of rows at most, more than the dithering core's cache holds: with four bands
+// the filler wrote lines that core still held, and its copy took twice the time.
+const int bandsInFlight = 64;
 
 } // namespace
 

@@ -4,9 +4,9 @@
 // A picture file, read once for what its header says (its format, its size, how it is
 // turned, its frames) and held to the limits before any row of it is decoded: a few
 // kilobytes of PNG can declare ten gigapixels. Then its rows, at the size it prints at:
-// a PNG's a row at a time with libpng, any other picture's (an interlaced PNG's too)
-// decoded whole by the toolkit, turned as its EXIF orientation says, of an animation
-// the first frame.
+// a PNG's a band of rows at a time (see PngReader), any other picture's (an
+// interlaced PNG's too) decoded whole by the toolkit, turned as its EXIF orientation
+// says, of an animation the first frame.
 
 #include "dithering.h"
 #include "lightness.h"

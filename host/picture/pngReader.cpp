@@ -1,12 +1,16 @@
 #include "pngReader.h"
 
+#include "pngRows.h"
+
 #include <QtCore/QFile>
+#include <QtCore/QtEndian>
 
 #include <png.h>
 
 #include <algorithm>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 
 namespace velkora {
 
@@ -101,6 +105,56 @@ bool endRows(PngStream *stream)
     return true;
 }
 
+// What PngRows needs of the header, read from libpng without a call that can fail.
+struct ChunkLayout
+{
+    int bytesPerPixel = 0;
+    png_colorp palette = nullptr;
+    int paletteSize = 0;
+    png_bytep alphas = nullptr;
+    int alphaCount = 0;
+    png_color_16p transparent = nullptr;
+};
+
+// False for any kind that libpng reads: other depths, and a transparent grey or
+// colour beyond eight bits, which libpng holds to the low byte.
+bool chunkLayout(PngStream *stream, ChunkLayout *layout)
+{
+    if (png_get_bit_depth(stream->png, stream->info) != 8)
+        return false;
+    if (png_get_valid(stream->png, stream->info, PNG_INFO_tRNS))
+        png_get_tRNS(stream->png, stream->info, &layout->alphas, &layout->alphaCount, &layout->transparent);
+    const png_color_16p key = layout->transparent;
+    switch (png_get_color_type(stream->png, stream->info)) {
+    case PNG_COLOR_TYPE_GRAY:
+        layout->bytesPerPixel = 1;
+        return !key || key->gray <= 255;
+    case PNG_COLOR_TYPE_GRAY_ALPHA:
+        layout->bytesPerPixel = 2;
+        return true;
+    case PNG_COLOR_TYPE_RGB:
+        layout->bytesPerPixel = 3;
+        return !key || (key->red <= 255 && key->green <= 255 && key->blue <= 255);
+    case PNG_COLOR_TYPE_RGB_ALPHA:
+        layout->bytesPerPixel = 4;
+        return true;
+    case PNG_COLOR_TYPE_PALETTE:
+        layout->bytesPerPixel = 1;
+        return png_get_PLTE(stream->png, stream->info, &layout->palette, &layout->paletteSize) != 0;
+    default:
+        return false;
+    }
+}
+
+// libpng stops reading the header with the first image data chunk's length and type
+// read: back to that length, once it is seen to be so.
+bool backToImageData(FILE *file)
+{
+    char header[8];
+    return std::fseek(file, -8, SEEK_CUR) == 0 && std::fread(header, 1, 8, file) == 8
+           && std::memcmp(header + 4, "IDAT", 4) == 0 && std::fseek(file, -8, SEEK_CUR) == 0;
+}
+
 void closeStream(PngStream *stream)
 {
     if (stream->png)
@@ -111,7 +165,7 @@ void closeStream(PngStream *stream)
 
 } // namespace
 
-PngReader::PngReader(const QString &file) : stream(new PngStream)
+PngReader::PngReader(const QString &file, Decoding decoding) : stream(new PngStream), decoding(decoding)
 {
     state = openStream(stream.get(), QFile::encodeName(file).constData());
 }
@@ -131,45 +185,115 @@ QSize PngReader::size() const
 
 bool PngReader::begin()
 {
-    channels = beginRows(stream.get());
+    rowsLeft = size().height();
+    if (decoding == Fastest && beginChunks())
+        return true;
+    const int channels = beginRows(stream.get());
     if (channels == 0)
         return false;
-    rowsLeft = size().height();
-    pixels.resize(int(png_get_rowbytes(stream->png, stream->info)));
+    const Pixels byChannels[] = {Grey, GreyAlpha, Rgb, Rgba};
+    pixels = byChannels[channels - 1];
+    libpngRow.resize(int(png_get_rowbytes(stream->png, stream->info)));
+    return true;
+}
+
+bool PngReader::beginChunks()
+{
+    ChunkLayout layout;
+    if (!chunkLayout(stream.get(), &layout))
+        return false;
+    const long at = std::ftell(stream->file);
+    if (!backToImageData(stream->file)) {
+        std::fseek(stream->file, at, SEEK_SET);
+        return false;
+    }
+    const Pixels byBytes[] = {Grey, GreyAlpha, Rgb, Rgba};
+    pixels = byBytes[layout.bytesPerPixel - 1];
+    if (layout.palette) {
+        pixels = Palette;
+        // Past the palette, libpng's colours are black; past the alphas, solid.
+        for (int i = 0; i < layout.paletteSize && i < int(paletteLightness.size()); ++i) {
+            const png_color &colour = layout.palette[i];
+            paletteLightness[size_t(i)] = onWhite(luma(colour.red, colour.green, colour.blue),
+                                                  i < layout.alphaCount ? layout.alphas[i] : 255u);
+        }
+    } else if (layout.transparent) {
+        pixels = pixels == Grey ? GreyKeyed : RgbKeyed;
+        key[0] = uchar(pixels == GreyKeyed ? layout.transparent->gray : layout.transparent->red);
+        key[1] = uchar(layout.transparent->green);
+        key[2] = uchar(layout.transparent->blue);
+    }
+    const size_t rowBytes = size_t(width()) * size_t(layout.bytesPerPixel);
+    chunkRows = std::make_unique<PngRows>(stream->file, rowBytes, layout.bytesPerPixel, height());
     return true;
 }
 
 bool PngReader::readNext(uchar *row)
 {
-    if (rowsLeft <= 0 || !decodeRow(stream.get(), pixels.data()))
+    if (chunkRows) {
+        const uchar *at = chunkRows->next();
+        if (!at)
+            return false;
+        lightnessOf(at, row);
+        return true;
+    }
+    if (rowsLeft <= 0 || !decodeRow(stream.get(), libpngRow.data()))
         return false;
     if (--rowsLeft == 0 && !endRows(stream.get()))
         return false;
-    const uchar *at = pixels.constData();
+    lightnessOf(libpngRow.constData(), row);
+    return true;
+}
+
+void PngReader::lightnessOf(const uchar *at, uchar *row) const
+{
     const int count = width();
-    switch (channels) {
-    case 1:
+    switch (pixels) {
+    case Grey:
         std::copy(at, at + count, row);
         break;
-    case 2:
+    case GreyKeyed:
+        // The transparent grey is paper.
+        for (int x = 0; x < count; ++x)
+            row[x] = at[x] == key[0] ? uchar(255) : at[x];
+        break;
+    case GreyAlpha:
         for (int x = 0; x < count; ++x, at += 2)
             row[x] = onWhite(at[0], at[1]);
         break;
-    case 3:
+    case Rgb:
         for (int x = 0; x < count; ++x, at += 3)
             row[x] = uchar(luma(at[0], at[1], at[2]));
         break;
-    default:
+    case RgbKeyed:
+        for (int x = 0; x < count; ++x, at += 3)
+            row[x] = at[0] == key[0] && at[1] == key[1] && at[2] == key[2] ? uchar(255)
+                                                                           : uchar(luma(at[0], at[1], at[2]));
+        break;
+    case Rgba:
         for (int x = 0; x < count; ++x, at += 4)
             row[x] = onWhite(luma(at[0], at[1], at[2]), at[3]);
         break;
+    case Palette: {
+        // Eight looked up to one store: a store a pixel took 40% longer.
+        const uchar *table = paletteLightness.data();
+        int x = 0;
+        for (; x + 8 <= count; x += 8) {
+            quint64 eight = 0;
+            for (int k = 7; k >= 0; --k)
+                eight = eight << 8 | table[at[x + k]];
+            qToLittleEndian(eight, row + x);
+        }
+        for (; x < count; ++x)
+            row[x] = table[at[x]];
+        break;
     }
-    return true;
+    }
 }
 
 QString PngReader::error() const
 {
-    return QString::fromLocal8Bit(stream->message);
+    return chunkRows ? chunkRows->error() : QString::fromLocal8Bit(stream->message);
 }
 
 } // namespace velkora

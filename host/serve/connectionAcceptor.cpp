@@ -2,6 +2,7 @@
 
 #include "serveSockets.h"
 #include "support/fileHandleLimit.h"
+#include "support/messageWords.h"
 
 #include <QtCore/QMetaObject>
 #include <QtNetwork/QTcpServer>
@@ -37,8 +38,8 @@ Outcome<int> connectionsWithinDescriptorLimit(int wanted, const std::function<vo
                 .arg(limit));
     if (room >= wanted)
         return wanted;
-    log(QStringLiteral("takes at most %1 connections at once, for the file-handle limit of %2 (ulimit -n)")
-            .arg(room)
+    log(QStringLiteral("takes at most %1 at once, for the file-handle limit of %2 (ulimit -n)")
+            .arg(counted(room, "connection", "connections"))
             .arg(limit));
     return int(room);
 }

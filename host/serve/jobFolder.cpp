@@ -3,6 +3,7 @@
 #include "support/fileIdentity.h"
 #include "support/fileLock.h"
 #include "support/fileNaming.h"
+#include "support/messageWords.h"
 #include "support/noFollowOpen.h"
 #include "support/uniqueFd.h"
 
@@ -116,9 +117,9 @@ void keepLeftOver(const JobFolder &folder, const QString &name, int number,
         const QString kept = JobFolder::fileName(number, JobFolder::Job, true);
         const QString why = renameWithoutReplacing(path, folder.filePath(kept));
         if (why.isEmpty())
-            log(QStringLiteral("%1 was left by a server that stopped part way: %2 bytes kept as %3")
+            log(QStringLiteral("%1 was left by a server that stopped part way: %2 kept as %3")
                     .arg(name)
-                    .arg(state->size)
+                    .arg(counted(state->size, "byte", "bytes"))
                     .arg(kept));
         else
             log(QStringLiteral("%1 was left by a server that stopped part way; it cannot be named %2: %3")

@@ -1,4 +1,5 @@
 #include "jobPageHtml.h"
+#include "support/messageWords.h"
 
 #include <QtCore/QFile>
 
@@ -25,21 +26,16 @@ QByteArray pageResource(const QString &name)
 QString sizeText(qint64 bytes)
 {
     if (bytes < 1024)
-        return QStringLiteral("%1 bytes").arg(bytes);
+        return counted(bytes, "byte", "bytes");
     if (bytes < 1024 * 1024)
         return QStringLiteral("%1 KiB").arg(bytes / 1024.0, 0, 'f', 1);
     return QStringLiteral("%1 MiB").arg(bytes / (1024.0 * 1024.0), 0, 'f', 1);
 }
 
-QString plural(int count, const char *one, const char *many)
-{
-    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
-}
-
 QString warningsHtml(const JobNote &note)
 {
     QString html = QStringLiteral("<p class=\"warnings\">%1:</p>\n<ul class=\"warnings\">\n")
-                       .arg(plural(note.warnings, "warning", "warnings"));
+                       .arg(counted(note.warnings, "warning", "warnings"));
     for (const QString &warning : note.firstWarnings)
         html += QStringLiteral("<li>%1</li>\n").arg(warning.toHtmlEscaped());
     if (note.warnings > note.firstWarnings.size())

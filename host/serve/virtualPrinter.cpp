@@ -1,15 +1,8 @@
 #include "virtualPrinter.h"
 
+#include "support/messageWords.h"
+
 namespace velkora {
-
-namespace {
-
-QString plural(int count, const char *one, const char *many)
-{
-    return QStringLiteral("%1 %2").arg(count).arg(QLatin1String(count == 1 ? one : many));
-}
-
-} // namespace
 
 VirtualPrinter::VirtualPrinter(const VirtualPrinterOptions &options, std::function<void(const QString &)> log)
     : options(options)
@@ -44,7 +37,7 @@ Outcome<Done> VirtualPrinter::listen(const QHostAddress &address, quint16 port)
     const int waiting = drawWaitingJobs();
     if (waiting > 0)
         log(QStringLiteral("%1 saved earlier without a drawing: drawn now, oldest first")
-                .arg(plural(waiting, "job", "jobs")));
+                .arg(counted(waiting, "job", "jobs")));
     return done;
 }
 
@@ -127,12 +120,11 @@ bool VirtualPrinter::save(ReceivedJob *job, const QString &start)
     const QString binName = JobFolder::fileName(number, JobFolder::Job, !complete);
     QString line = start;
     if (!complete)
-        line += QStringLiteral("cut off after %1 bytes: %2; %3 bytes ")
-                    .arg(job->received())
-                    .arg(job->reason())
-                    .arg(job->file()->written());
+        line += QStringLiteral("cut off after %1: %2; %3 ")
+                    .arg(counted(job->received(), "byte", "bytes"), job->reason(),
+                         counted(job->file()->written(), "byte", "bytes"));
     else
-        line += QStringLiteral("%1 bytes; ").arg(job->received());
+        line += QStringLiteral("%1; ").arg(counted(job->received(), "byte", "bytes"));
 
     const Outcome<Done> renamed = job->file()->rename(binName);
     if (renamed.failed()) {
@@ -169,9 +161,9 @@ void VirtualPrinter::stop(const std::function<void()> &onIdle)
             job->stopUnlessStarted();
     const int underWay = jobsUnderWay().size();
     if (underWay > 0 || queued != 0) {
-        QString line = QStringLiteral("stopping: waiting for %1 under way").arg(plural(underWay, "job", "jobs"));
+        QString line = QStringLiteral("stopping: waiting for %1 under way").arg(counted(underWay, "job", "jobs"));
         if (queued > 0)
-            line += QStringLiteral(" and %1 waiting to be taken").arg(plural(queued, "client", "clients"));
+            line += QStringLiteral(" and %1 waiting to be taken").arg(counted(queued, "client", "clients"));
         else if (queued < 0)
             line += QStringLiteral(" and the clients waiting to be taken");
         log(line);

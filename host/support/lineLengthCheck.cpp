@@ -1,4 +1,5 @@
 #include "lineLengthCheck.h"
+#include "messageWords.h"
 
 #include <cstring>
 
@@ -17,10 +18,10 @@ Outcome<Done> LineLengthCheck::check(const char *piece, qint64 size)
         lineBytes += lineEnd - start;
         if (lineBytes > maxLineBytes)
             return Failure(ExitStatus::Input,
-                           QStringLiteral("%1, line %2: longer than %3 bytes; --max-line-bytes sets the limit")
+                           QStringLiteral("%1, line %2: longer than %3; --max-line-bytes sets the limit")
                                .arg(name)
                                .arg(line)
-                               .arg(maxLineBytes));
+                               .arg(counted(maxLineBytes, "byte", "bytes")));
         if (!found)
             break;
         ++line;

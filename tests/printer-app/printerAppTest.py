@@ -11,6 +11,9 @@ by velkora-print serve. One group of cases a run, named on the command line:
   Restart        printers and settings kept over a restart; a damaged state file does not stop
                  a start
   Cups           a throwaway cupsd with an IPP Everywhere queue on the app's printer
+  Fleet          one central cupsd, a queue a shop, each shop an application of its own: every
+                 job out at its shop byte for byte, a shop stopped and started mid-run loses
+                 none and prints none twice
 
 Exits 77 (skipped) when a tool the group needs is missing."""
 
@@ -80,10 +83,10 @@ def can_connect(port):
 class App:
     """One velkora-printer-app server of the test's own, its state, spool and socket in home."""
 
-    def __init__(self, tools, home, options=()):
+    def __init__(self, tools, home, options=(), port=None):
         self.tools = tools
         self.home = home
-        self.port = free_port()
+        self.port = port or free_port()
         self.options = list(options)
         self.process = None
         self.log = os.path.join(home, "log")
@@ -621,8 +624,57 @@ def test_restart(tools, folder):
     return 0
 
 
+class Cupsd:
+    """A throwaway cupsd on 127.0.0.1, its folders in root, run as root and its filters and
+    backends as lp."""
+
+    def __init__(self, tools, root, error_policy):
+        for sub in ("spool/tmp", "cache", "log", "state", "ppd"):
+            os.makedirs(os.path.join(root, sub))
+        # lp must reach the scheduler's folders.
+        path = root
+        while path != "/":
+            if path.startswith(tempfile.gettempdir() + "/"):
+                os.chmod(path, 0o755)
+            path = os.path.dirname(path)
+        self.root = root
+        self.port = free_port()
+        config = os.path.join(root, "cupsd.conf")
+        with open(config, "w") as file:
+            file.write("Listen 127.0.0.1:%d\nLogLevel debug\nBrowsing No\nWebInterface No\n"
+                       "DefaultAuthType None\nErrorPolicy %s\nJobRetryInterval 2\nPreserveJobHistory Yes\n"
+                       "<Location />\n  Order allow,deny\n  Allow from 127.0.0.1\n</Location>\n"
+                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
+                       % (self.port, error_policy))
+        with open(os.path.join(root, "cups-files.conf"), "w") as file:
+            file.write("ServerRoot {0}\nCacheDir {0}/cache\nStateDir {0}/state\nRequestRoot {0}/spool\n"
+                       "TempDir {0}/spool/tmp\nErrorLog {0}/log/error_log\nAccessLog {0}/log/access_log\n"
+                       "PageLog {0}/log/page_log\nUser lp\nGroup lp\nSystemGroup root\nFileDevice No\n"
+                       .format(root))
+        self.process = subprocess.Popen([tools.cupsd, "-f", "-c", config, "-s",
+                                         os.path.join(root, "cups-files.conf")],
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        wait_until(lambda: self.process.poll() is not None or can_connect(self.port), "cupsd to listen")
+        if self.process.poll() is not None:
+            fail("cupsd ended at start: %s" % self.process.stderr.read().decode(errors="replace"))
+
+    def run(self, tool, *arguments):
+        return run_tool([tool, "-h", "127.0.0.1:%d" % self.port] + list(arguments), tool).decode(errors="replace")
+
+    def add_queue(self, name, uri):
+        self.run("lpadmin", "-p", name, "-E", "-v", uri, "-m", "everywhere")
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(timeout=HUNG_SECONDS)
+
+
+def tools_for_cups(tools):
+    return tools.cupsd and all(shutil.which(tool) for tool in ("lpadmin", "lp", "lpstat"))
+
+
 def test_cups(tools, folder):
-    if not tools.cupsd or not shutil.which("lpadmin") or not shutil.which("lp"):
+    if not tools_for_cups(tools):
         return SKIPPED
     serve = Serve(tools, os.path.join(folder, "received"))
     app = App(tools, os.path.join(folder, "home"))
@@ -630,38 +682,14 @@ def test_cups(tools, folder):
     cupsd = None
     try:
         app.add_printer("receipt", serve.device_uri())
-        root = os.path.join(folder, "cups")
-        for sub in ("spool/tmp", "cache", "log", "state", "ppd"):
-            os.makedirs(os.path.join(root, sub))
-        # The scheduler runs its filters and backends as lp, who must reach its folders.
-        for path in (folder, root):
-            os.chmod(path, 0o755)
-        port = free_port()
-        config = os.path.join(root, "cupsd.conf")
-        with open(config, "w") as file:
-            file.write("Listen 127.0.0.1:%d\nLogLevel debug\nBrowsing No\nWebInterface No\n"
-                       "DefaultAuthType None\nErrorPolicy abort-job\n"
-                       "<Location />\n  Order allow,deny\n  Allow from 127.0.0.1\n</Location>\n"
-                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n" % port)
-        with open(os.path.join(root, "cups-files.conf"), "w") as file:
-            file.write("ServerRoot {0}\nCacheDir {0}/cache\nStateDir {0}/state\nRequestRoot {0}/spool\n"
-                       "TempDir {0}/spool/tmp\nErrorLog {0}/log/error_log\nAccessLog {0}/log/access_log\n"
-                       "PageLog {0}/log/page_log\nUser lp\nGroup lp\nSystemGroup root\nFileDevice No\n"
-                       .format(root))
-        cupsd = subprocess.Popen([tools.cupsd, "-f", "-c", config, "-s", os.path.join(root, "cups-files.conf")],
-                                 stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        wait_until(lambda: cupsd.poll() is not None or can_connect(port), "cupsd to listen")
-        if cupsd.poll() is not None:
-            fail("cupsd ended at start: %s" % cupsd.stderr.read().decode(errors="replace"))
-        server = ["-h", "127.0.0.1:%d" % port]
-        run_tool(["lpadmin"] + server + ["-p", "shop", "-E", "-v", app.uri("receipt"), "-m", "everywhere"],
-                 "lpadmin -m everywhere")
+        cupsd = Cupsd(tools, os.path.join(folder, "cups"), "abort-job")
+        cupsd.add_queue("shop", app.uri("receipt"))
         picture = sample(tools, folder, "picture", "shop.png", 300, 120)
         text = os.path.join(folder, "shop.txt")
         with open(text, "w") as file:
             file.write("Thank you\n")
         for document in (picture, text):
-            run_tool(["lp"] + server + ["-d", "shop", document], "lp " + os.path.basename(document))
+            cupsd.run("lp", "-d", "shop", document)
         wait_until(lambda: len(serve.jobs()) >= 2, "both jobs from CUPS to reach the printer", 180)
         picture_job, text_job = (read(os.path.join(serve.folder, name)) for name in serve.jobs()[:2])
         check(picture_job.startswith(b"\x1b\x56\x00\x48") and picture_job.endswith(b"\r\n" * 8),
@@ -670,10 +698,138 @@ def test_cups(tools, folder):
               "the text from CUPS is not velkora-print text's job: %r" % text_job[:64])
     finally:
         if cupsd:
-            cupsd.terminate()
-            cupsd.wait(timeout=HUNG_SECONDS)
+            cupsd.stop()
         app.stop()
         serve.stop()
+    return 0
+
+
+def marked_png(path, number):
+    """A grey picture 160 x 24 that carries number in its bars: sixteen bits, one a block of
+    ten dots, black for a one, and a black frame."""
+    width, height = 160, 24
+    rows = []
+    for y in range(height):
+        row = bytearray(b"\xff" * width)
+        for x in range(width):
+            if y in (0, height - 1) or x in (0, width - 1) or (3 < y < height - 4 and number >> (x // 10) & 1):
+                row[x] = 0
+        rows.append(b"\0" + bytes(row))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as file:
+        file.write(b"\x89PNG\r\n\x1a\n")
+        file.write(chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 0, 0, 0, 0)))
+        file.write(chunk(b"IDAT", zlib.compress(b"".join(rows))))
+        file.write(chunk(b"IEND", b""))
+
+
+# The fleet: shops, each a printer application with velkora-print serve as its printer,
+# behind one central cupsd. Bounded so that a loaded 2-core machine runs it in well under
+# its timeout.
+FLEET_SHOPS = 3
+FLEET_JOBS = 300
+# The shop whose application is stopped mid-run, and how many of its jobs it prints first.
+STOPPED_SHOP, PRINTED_BEFORE_STOP = 1, 20
+# From the first job sent to the last one out.
+FLEET_SECONDS = 90
+
+
+def queued_jobs(cupsd, queue):
+    return [line for line in cupsd.run("lpstat", "-o", queue).splitlines() if line.strip()]
+
+
+def test_fleet(tools, folder):
+    if not tools_for_cups(tools):
+        return SKIPPED
+    shops, cupsd = [], None
+    try:
+        for number in range(FLEET_SHOPS):
+            shop = os.path.join(folder, "shop%d" % number)
+            serve = Serve(tools, os.path.join(shop, "received"))
+            app = App(tools, os.path.join(shop, "home"))
+            app.start()
+            app.add_printer("receipt", serve.device_uri())
+            shops.append((app, serve))
+        cupsd = Cupsd(tools, os.path.join(folder, "cups"), "retry-job")
+        for number, (app, _) in enumerate(shops):
+            cupsd.add_queue("shop%d" % number, app.uri("receipt"))
+
+        # Every job marked with its number, so each shop's jobs are told apart byte for byte.
+        documents = os.path.join(folder, "documents")
+        os.makedirs(documents)
+        expected = [[] for _ in shops]
+        submitted = []
+        for number in range(FLEET_JOBS):
+            shop = number % FLEET_SHOPS
+            if number % 2:
+                document = os.path.join(documents, "%d.png" % number)
+                marked_png(document, number)
+                job = print_reference(tools, documents, "%d.bin" % number, "image", "--center", document)
+            else:
+                document = os.path.join(documents, "%d.txt" % number)
+                with open(document, "w") as file:
+                    file.write("Order %d for shop %d\nCoffee\t2.50\n" % (number, shop))
+                job = print_reference(tools, documents, "%d.bin" % number, "text", document)
+            expected[shop].append(job)
+            submitted.append((shop, document))
+        # The shop stopped as soon as it has printed a few, while jobs go on being sent:
+        # those sent after must all wait at the centre.
+        started = time.monotonic()
+        deadline = started + FLEET_SECONDS
+
+        def seconds_left():
+            return max(1, deadline - time.monotonic())
+
+        app, serve = shops[STOPPED_SHOP]
+        queue = "shop%d" % STOPPED_SHOP
+        sent_after_stop = None
+        for shop, document in submitted:
+            cupsd.run("lp", "-d", "shop%d" % shop, "-t", os.path.basename(document), document)
+            if sent_after_stop is None and len(serve.jobs()) >= PRINTED_BEFORE_STOP:
+                app.stop()
+                sent_after_stop = 0
+            elif sent_after_stop is not None and shop == STOPPED_SHOP:
+                sent_after_stop += 1
+        if sent_after_stop is None:
+            wait_until(lambda: len(serve.jobs()) >= PRINTED_BEFORE_STOP, "the shop to print its first jobs",
+                       seconds_left())
+            app.stop()
+            sent_after_stop = 0
+        waiting = len(queued_jobs(cupsd, queue))
+        check(waiting > 0 and waiting >= sent_after_stop,
+              "%d jobs wait at the centre for the stopped shop, %d were sent to it after it stopped"
+              % (waiting, sent_after_stop))
+        # What the centre shows: the queue enabled, its jobs waiting, its message the
+        # backend's last word (that the printer may not exist or is unavailable, once it
+        # has tried to connect).
+        status = cupsd.run("lpstat", "-l", "-p", queue).splitlines()
+        print("while the shop is down %d jobs wait, lpstat -l -p says:\n%s" % (waiting, "\n".join(status[:2])))
+        check("enabled" in status[0], "the stopped shop's central queue is no longer enabled: %s" % status[0])
+        check(len(queued_jobs(cupsd, queue)) == waiting, "jobs left the central queue while their shop was down")
+        restarted = App(tools, app.home, port=app.port)
+        restarted.start()
+        shops[STOPPED_SHOP] = (restarted, serve)
+
+        for number in range(FLEET_SHOPS):
+            wait_until(lambda: not queued_jobs(cupsd, "shop%d" % number), "shop%d's central queue to empty" % number,
+                       seconds_left())
+        print("%d jobs through %d shops in %.0f s" % (FLEET_JOBS, FLEET_SHOPS, time.monotonic() - started))
+        for number, (_, serve) in enumerate(shops):
+            received = sorted(read(os.path.join(serve.folder, name)) for name in serve.jobs())
+            lost = [job for job in expected[number] if job not in received]
+            twice = len(received) - len(set(received))
+            check(not lost and not twice and received == sorted(expected[number]),
+                  "shop%d received %d jobs for %d sent: %d lost or changed, %d printed twice"
+                  % (number, len(received), len(expected[number]), len(lost), twice))
+    finally:
+        if cupsd:
+            cupsd.stop()
+        for app, serve in shops:
+            app.stop()
+            serve.stop()
     return 0
 
 
@@ -683,6 +839,7 @@ GROUPS = {
     "Hostile": test_hostile,
     "Restart": test_restart,
     "Cups": test_cups,
+    "Fleet": test_fleet,
 }
 
 

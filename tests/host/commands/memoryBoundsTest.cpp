@@ -148,9 +148,11 @@ TEST(ExhaustedMemory, IsOneLineAndTheMemoryStatus)
 }
 
 // 200 MB of text is read twice in pieces and sent a block of lines at a time, so it
-// peaks where a one-line job does: from a file, and through standard input, which waits
-// in a temporary file meanwhile.
-class LargeText : public testing::TestWithParam<bool>
+// peaks where a one-line job does: from a file, through standard input, which waits in
+// a temporary file meanwhile, and as a text item of print.
+enum class TextFrom { File, StandardInput, PrintItem };
+
+class LargeText : public testing::TestWithParam<TextFrom>
 {
 protected:
     static void SetUpTestSuite()
@@ -197,11 +199,11 @@ TEST_P(LargeText, PeaksWhereAShortJobDoes)
 {
     if (!memoryIsMeasurable())
         GTEST_SKIP() << "peak sizes mean nothing under the sanitizers";
-    const bool fromStandardInput = GetParam();
+    const bool fromStandardInput = GetParam() == TextFrom::StandardInput;
     const QString text = dir->filePath(QStringLiteral("large.txt"));
     const QString job = dir->filePath(QStringLiteral("job.bin"));
-    QStringList arguments{QStringLiteral("text"), QStringLiteral("--max-length"), QStringLiteral("100000"),
-                          QStringLiteral("--to"), job};
+    QStringList arguments{GetParam() == TextFrom::PrintItem ? QStringLiteral("print") : QStringLiteral("text"),
+                          QStringLiteral("--max-length"), QStringLiteral("100000"), QStringLiteral("--to"), job};
     if (!fromStandardInput)
         arguments.append(text);
 
@@ -218,8 +220,54 @@ TEST_P(LargeText, PeaksWhereAShortJobDoes)
     written.remove();
 }
 
-INSTANTIATE_TEST_SUITE_P(Inputs, LargeText, testing::Values(false, true), [](const testing::TestParamInfo<bool> &info) {
-    return std::string(info.param ? "StandardInput" : "File");
-});
+INSTANTIATE_TEST_SUITE_P(Inputs, LargeText,
+                         testing::Values(TextFrom::File, TextFrom::StandardInput, TextFrom::PrintItem),
+                         [](const testing::TestParamInfo<TextFrom> &info) {
+                             switch (info.param) {
+                             case TextFrom::File:
+                                 return std::string("File");
+                             case TextFrom::StandardInput:
+                                 return std::string("StandardInput");
+                             case TextFrom::PrintItem:
+                                 break;
+                             }
+                             return std::string("PrintItem");
+                         });
+
+// A job file of 48 MB, 80 m of raster rows, is checked in pieces and sent in blocks,
+// so send peaks where a short job does and the copy is the job byte for byte.
+TEST(LargeJobFile, IsSentAtTheSmallPeak)
+{
+    if (!memoryIsMeasurable())
+        GTEST_SKIP() << "peak sizes mean nothing under the sanitizers";
+    const QTemporaryDir dir;
+    const QString job = dir.filePath(QStringLiteral("job.bin"));
+    const QByteArray row = QByteArray("\x1B\x56\x00\x48", 4) + QByteArray(72, '\x5A');
+    {
+        QFile file(job);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray rows = row.repeated(10000);
+        for (int i = 0; i < 64; ++i)
+            ASSERT_EQ(file.write(rows), rows.size());
+        ASSERT_EQ(file.write("end\r\n"), 5);
+    }
+    const QString copy = dir.filePath(QStringLiteral("copy.bin"));
+
+    const MeasuredRun run = runMeasured({QStringLiteral("send"), job, QStringLiteral("--max-length"),
+                                         QStringLiteral("100"), QStringLiteral("--to"), copy});
+
+    EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError, QString());
+    EXPECT_LT(run.peakKiB, boundedPeakKiB);
+    QFile sent(copy);
+    QFile original(job);
+    ASSERT_TRUE(sent.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    QCryptographicHash sentHash(QCryptographicHash::Sha1);
+    QCryptographicHash originalHash(QCryptographicHash::Sha1);
+    ASSERT_TRUE(sentHash.addData(&sent));
+    ASSERT_TRUE(originalHash.addData(&original));
+    EXPECT_EQ(sentHash.result().toHex(), originalHash.result().toHex());
+}
 
 } // namespace

@@ -120,7 +120,8 @@ TEST_F(PrintJob, RefusesAFileThatIsNeitherAPictureNorText)
         QString error;
     } cases[] = {
         {"binary.dat", QByteArray::fromHex("0001fffe80") + " no text",
-         QStringLiteral("%1/binary.dat, line 1: not valid UTF-8 text; nor is it a picture the toolkit reads")},
+         QStringLiteral(
+             "%1/binary.dat, line 1, offset 2: not valid UTF-8 text; nor is it a picture the toolkit reads")},
         {"cut.png", png.left(png.size() / 2), QStringLiteral("cannot read the picture %1/cut.png: ")},
     };
     for (const auto &c : cases) {

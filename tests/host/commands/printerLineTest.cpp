@@ -104,6 +104,12 @@ const LineCase cases[] = {
      QByteArray("?\r\n").repeated(8),
      toldYen.arg(1) + toldYen.arg(2) + toldYen.arg(3) + toldYen.arg(4) + toldYen.arg(5)
          + QStringLiteral("and 3 more warnings\n")},
+    {"OneMoreWarningAfterFive",
+     QByteArray(yen).append('\n').repeated(6),
+     {},
+     QByteArray("?\r\n").repeated(6),
+     toldYen.arg(1) + toldYen.arg(2) + toldYen.arg(3) + toldYen.arg(4) + toldYen.arg(5)
+         + QStringLiteral("and 1 more warning\n")},
 
     {"TabAtTheStart", "\tx\n", {}, spaces(8) + "x\r\n", {}},
     {"TabAfterAscii", "ab\tc\n", {}, "ab" + spaces(6) + "c\r\n", {}},

@@ -81,6 +81,21 @@ TEST_F(SendJob, SendsAJobOverSeveralFilesInTheirOrder)
     EXPECT_EQ(printer.received.toHex(' '), receipt.toHex(' '));
 }
 
+// The first problem is told, the others counted in their number.
+TEST_F(SendJob, CountsTheProblemsAfterTheFirst)
+{
+    for (const int escapes : {2, 3}) {
+        const QString job = file(QStringLiteral("escapes.bin"), QByteArray("\x1B@OK\r\n").repeated(escapes));
+
+        const VelkoraPrintRun refused = send({job});
+
+        EXPECT_EQ(refused.exitCode, exitStatus::input);
+        EXPECT_TRUE(refused.standardError.endsWith(escapes == 2 ? QStringLiteral(" (1 more problem after it)\n")
+                                                                : QStringLiteral(" (2 more problems after it)\n")))
+            << refused.standardError.toStdString();
+    }
+}
+
 struct Unreadable
 {
     const char *name;

@@ -1,8 +1,12 @@
 // Standard input and named pipes can be read only once: they wait in a temporary file
-// (in TMPDIR) between the reading that checks the text and the one that prints it. The
-// file has no name from the moment it is made, so it is gone however the run ends.
+// (in TMPDIR), to be read again where an invalid sequence lies. A job the plug-in makes
+// for a printer waits in one too, made whole before anything is sent: a TMPDIR too small
+// for it, or none, is the output status with nothing sent. The files have no name from
+// the moment they are made, so they are gone however the run ends.
 
 #include "exitStatuses.h"
+#include "recordingPrinter.h"
+#include "resourceLimitedProcess.h"
 #include "testFiles.h"
 #include "velkoraPrintProcess.h"
 
@@ -59,7 +63,8 @@ TEST_F(SpooledInput, IsGoneAfterAJobAndAfterAFailedOne)
     const VelkoraPrintRun refused = runVelkoraPrint(manyLines, QByteArray("fine\n").repeated(50000) + "\xFF\n",
                                                     environment);
     EXPECT_EQ(refused.exitCode, exitStatus::input);
-    EXPECT_EQ(refused.standardError.toStdString(), "velkora-print: standard input, line 50001: not valid UTF-8 text\n");
+    EXPECT_EQ(refused.standardError.toStdString(),
+              "velkora-print: standard input, line 50001, offset 250000: not valid UTF-8 text\n");
     EXPECT_EQ(refused.standardOutput, QByteArray());
     EXPECT_EQ(leftInTheTemporaryFolder(), QStringList());
 }
@@ -117,6 +122,51 @@ TEST_F(SpooledInput, TakesANamedPipeToo)
     writer.waitForFinished();
     EXPECT_EQ(writer.exitCode(), 0);
     EXPECT_EQ(leftInTheTemporaryFolder(), QStringList());
+}
+
+// 2 MB of job under a file-size limit of 1 MiB, as after `ulimit -f 1024`.
+TEST_F(SpooledInput, AJobTooLargeForTheTemporaryFolderSendsNothing)
+{
+    RecordingPrinter printer;
+    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+    const QString text = dir.filePath(QStringLiteral("long.txt"));
+    ASSERT_TRUE(writeFile(text, (QByteArray(1000, 'x') + '\n').repeated(2000)));
+
+    const VelkoraPrintRun run = ResourceLimitedProcess({QStringLiteral("text"), text, QStringLiteral("--max-length"),
+                                                        QStringLiteral("1000"), QStringLiteral("--to"),
+                                                        printer.address()},
+                                                       RLIMIT_FSIZE, 1 << 20, environment)
+                                    .run();
+
+    EXPECT_EQ(run.exitCode, exitStatus::output) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardError.toStdString(),
+              QStringLiteral("velkora-print: cannot write a temporary file in %1: File too large\n")
+                  .arg(temporaryFolder())
+                  .toStdString());
+    EXPECT_EQ(printer.connections, 0);
+    EXPECT_EQ(leftInTheTemporaryFolder(), QStringList());
+}
+
+TEST_F(SpooledInput, AJobWithoutATemporaryFolderSendsNothing)
+{
+    RecordingPrinter printer;
+    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
+    const QString text = dir.filePath(QStringLiteral("ok.txt"));
+    ASSERT_TRUE(writeFile(text, "OK\n"));
+    environment.insert(QStringLiteral("TMPDIR"), dir.filePath(QStringLiteral("missing")));
+
+    for (const char *command : {"text", "print"}) {
+        const VelkoraPrintRun run = runVelkoraPrint({QString::fromLatin1(command), text, QStringLiteral("--to"),
+                                                     printer.address()},
+                                                    QByteArray(), environment);
+
+        EXPECT_EQ(run.exitCode, exitStatus::output) << command;
+        EXPECT_EQ(run.standardError.toStdString(),
+                  QStringLiteral("velkora-print: cannot make a temporary file in %1: No such file or directory\n")
+                      .arg(dir.filePath(QStringLiteral("missing")))
+                      .toStdString());
+        EXPECT_EQ(printer.connections, 0) << command;
+    }
 }
 
 } // namespace

@@ -124,17 +124,18 @@ INSTANTIATE_TEST_SUITE_P(Jobs, FullFile,
                                          FullFileCase{"ReplacingAnEarlierJob", QByteArray("earlier job\r\n")}),
                          [](const testing::TestParamInfo<FullFileCase> &info) { return std::string(info.param.name); });
 
-// Standard output sent to a file is written in place, as a printer device is. The
-// limit falls 406 bytes into the 131st line chunk.
+// Standard output sent to a file is written in place, as a printer device is. The job
+// is a job file sent again, since a text job waits in a temporary file, which the limit
+// would stop first. The limit falls 406 bytes into the 66th line chunk.
 TEST(FullDevice, SaysWhyAndHowFarTheJobGot)
 {
     const QTemporaryDir dir;
-    const QByteArray line = QByteArray(1000, 'x');
-    const QString text = dir.filePath(QStringLiteral("long.txt"));
-    ASSERT_TRUE(writeFile(text, (line + '\n').repeated(jobLines)));
+    const QByteArray job = (QByteArray(1000, 'x') + "\r\n").repeated(jobLines);
+    const QString jobFile = dir.filePath(QStringLiteral("long.bin"));
+    ASSERT_TRUE(writeFile(jobFile, job));
     const QString device = dir.filePath(QStringLiteral("device"));
 
-    ResourceLimitedProcess process(QStringList{QStringLiteral("text"), text, QStringLiteral("--to"),
+    ResourceLimitedProcess process(QStringList{QStringLiteral("send"), jobFile, QStringLiteral("--to"),
                                                QStringLiteral("-")}
                                        + longJob,
                                    RLIMIT_FSIZE, fileSizeLimit);
@@ -143,9 +144,9 @@ TEST(FullDevice, SaysWhyAndHowFarTheJobGot)
 
     EXPECT_EQ(run.exitCode, exitStatus::delivery) << run.standardError.toStdString();
     EXPECT_EQ(run.standardError.toStdString(),
-              "velkora-print: cannot write to standard output: File too large after 406 of the chunk's 1000 "
-              "bytes; delivered 130 of 4000 chunks (65130 bytes handed to the system), the rest not sent\n");
-    EXPECT_EQ(readFile(device), (line + "\r\n").repeated(jobLines).left(int(fileSizeLimit)));
+              "velkora-print: cannot write to standard output: File too large after 406 of the chunk's 1002 "
+              "bytes; delivered 65130 of 2004000 bytes handed to the system, the rest not sent\n");
+    EXPECT_EQ(readFile(device), job.left(int(fileSizeLimit)));
 }
 
 } // namespace

@@ -21,6 +21,7 @@
 #include <csignal>
 #include <memory>
 #include <ostream>
+#include <string>
 
 #include <fcntl.h>
 #include <sys/ioctl.h>
@@ -35,8 +36,11 @@ struct PipeCase
 {
     const char *name;
     Reader reader;
-    const char *message; // %p stands for the pipe
+    std::string message; // a pattern, %p standing for the pipe
 };
+
+// A full pipe may have taken part of a run of chunks, and so part of one.
+const std::string partOfAChunk = "( after \\d+ of the chunk's \\d+ bytes)?; delivered ";
 
 void PrintTo(const PipeCase &c, std::ostream *out)
 {
@@ -96,8 +100,9 @@ TEST_P(NamedPipe, EndsWithinTheWriteTimeoutAndSaysHowFarTheJobGot)
         ::close(readEnd);
 
     EXPECT_EQ(run.exitCode, exitStatus::delivery) << run.standardError.toStdString();
-    EXPECT_TRUE(run.standardError.contains(QString::fromUtf8(GetParam().message).replace(QStringLiteral("%p"), pipe)))
-        << run.standardError.toStdString();
+    const QRegularExpression message(
+        QString::fromStdString(GetParam().message).replace(QStringLiteral("%p"), QRegularExpression::escape(pipe)));
+    EXPECT_TRUE(run.standardError.contains(message)) << run.standardError.toStdString();
     EXPECT_EQ(run.standardError.count(QLatin1Char('\n')), 1) << run.standardError.toStdString();
     struct stat info;
     ASSERT_EQ(::stat(QFile::encodeName(pipe).constData(), &info), 0);
@@ -108,9 +113,9 @@ INSTANTIATE_TEST_SUITE_P(
     Readers, NamedPipe,
     testing::Values(PipeCase{"NobodyOpensIt", Reader::none,
                              "cannot write to %p: nothing opened the pipe for reading within 500 ms"},
-                    PipeCase{"ReaderNeverReads", Reader::neverReads, "%p took no data for 500 ms; delivered "},
+                    PipeCase{"ReaderNeverReads", Reader::neverReads, "%p took no data for 500 ms" + partOfAChunk},
                     PipeCase{"ReaderReadsALittleAndLeaves", Reader::readsAndCloses,
-                             "cannot write to %p: Broken pipe; delivered "}),
+                             "cannot write to %p: Broken pipe" + partOfAChunk}),
     [](const testing::TestParamInfo<PipeCase> &info) { return std::string(info.param.name); });
 
 // A picture's dot lines are 76-byte chunks; they go out in runs of 64 KiB, not a

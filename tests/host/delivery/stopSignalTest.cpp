@@ -19,11 +19,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
 #include <functional>
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,9 +94,16 @@ TEST_P(StopSignal, DuringANetworkJobReportsTheDeliveredCount)
     connection->setReadBufferSize(64 * 1024);
     ASSERT_TRUE(connection->waitForReadyRead(waitMs));
 
-    stopAndCheck(*process);
-    EXPECT_TRUE(hostReset(int(connection->socketDescriptor())))
-        << "a stopped job ended with an orderly close, as a whole job does";
+    // After the stop the printer reads again, a little at a time, so that the chunk
+    // under way when the socket was full can be finished.
+    const int descriptor = int(connection->socketDescriptor());
+    bool reset = false;
+    stopAndCheck(*process, [&] {
+        char bytes[1024];
+        if (::recv(descriptor, bytes, sizeof bytes, MSG_DONTWAIT) < 0 && errno == ECONNRESET)
+            reset = true;
+    });
+    EXPECT_TRUE(reset || hostReset(descriptor)) << "a stopped job ended with an orderly close, as a whole job does";
 }
 
 TEST_P(StopSignal, DuringADeviceJobReportsTheDeliveredCount)

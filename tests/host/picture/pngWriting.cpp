@@ -36,6 +36,8 @@ bool writeRows(FILE *file, const PngKind &kind, int width, int height, png_bytep
         return false;
     }
     png_init_io(png, file);
+    if (kind.filters != 0)
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, kind.filters);
     png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), kind.bitDepth, kind.colorType,
                  kind.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);

@@ -13,6 +13,8 @@ struct PngKind
     int bitDepth;
     bool transparency; // a tRNS chunk: a transparent grey or colour, or palette alphas
     bool interlaced = false;
+    // PNG_FILTER_* to choose from; 0: libpng's choice.
+    int filters = 0;
 };
 
 // Random samples; palettes of all the colours the depth allows, random too.
