@@ -145,6 +145,10 @@ QPainter &PaperBandPainter::textPainter()
         painter.begin(&image);
         QFont font(textFontFamily);
         font.setPixelSize(glyphPixels * scale);
+        // Whole pixels from the outlines alone, as the printer's dots are: smoothing and
+        // hinting are each system's own, and a drawing is to be the same on every one.
+        font.setStyleStrategy(QFont::NoAntialias);
+        font.setHintingPreference(QFont::PreferNoHinting);
         painter.setFont(font);
         painter.setPen(Qt::black);
         // Text is placed where it lies on the whole paper: moved to the band's own

@@ -4,12 +4,13 @@
 # ThreadSanitizer, memcheck load-unload cycles, the fuzz targets, the module on the Qt 4
 # and Qt 6 lines, the Windows modules for Qt 5 and Qt 4 under Wine, the Windows packages
 # unpacked and installed under Wine, and the Wine machinery for a Windows velkora-print
-# (COM1 on a pty, a CUPS queue as a Windows printer). Stops at the first stage that
+# (COM1 on a pty, a CUPS queue as a Windows printer), and velkora-print.exe held to the
+# Linux tool under Wine. Stops at the first stage that
 # fails; its exit status is the verdict.
 #
 #   scripts/test-all.sh [--no-install] [STAGE...]
 #     STAGE: format build asan tsan valgrind fuzz qt4 qt6 windows windows-qt4
-#            windows-package windows-ports
+#            windows-package windows-ports windows-tool
 #   --no-install skips scripts/install-deps.sh, for a machine that has what it needs.
 #
 # The Qt 4 stages build Qt 4.8.7 from source (toolkit/qt4-source.sh says where it looks).
@@ -25,7 +26,7 @@ if [ "${1:-}" = --no-install ]; then
   shift
 fi
 stages=("$@")
-[ ${#stages[@]} -gt 0 ] || stages=(format build asan tsan valgrind fuzz qt4 qt6 windows windows-qt4 windows-package windows-ports)
+[ ${#stages[@]} -gt 0 ] || stages=(format build asan tsan valgrind fuzz qt4 qt6 windows windows-qt4 windows-package windows-ports windows-tool)
 
 timings=()
 stage() {
@@ -93,6 +94,7 @@ runStage() {
     windows-qt4) withQt4Source windows/test.sh --qt 4 ;;
     windows-package) windowsPackages ;;
     windows-ports) windows/wine-ports.sh ;;
+    windows-tool) windows/tool-test.sh ;;
     format) scripts/check-format.sh ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;
   esac

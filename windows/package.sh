@@ -41,6 +41,28 @@ stripDebug() {
   i686-w64-mingw32-strip --strip-debug "$@"
 }
 
+# The licences of what the package bundles beside the project's own files, taken from
+# Debian's records of the packages they were built from: Qt 5 (LGPL-3, which builds on
+# GPL-3) and the MinGW runtime (GPL-3 with the GCC Runtime Library Exception) always;
+# zlib, Qt 4 and the font where they ship.
+notices() {
+  local dest=$1/licenses
+  shift
+  mkdir -p "$dest"
+  text /usr/share/common-licenses/LGPL-3 "$dest/LGPL-3.txt"
+  text /usr/share/common-licenses/GPL-3 "$dest/GPL-3.txt"
+  text /usr/share/doc/gcc-mingw-w64-i686-win32-runtime/copyright "$dest/mingw-runtime.txt"
+  local part
+  for part in "$@"; do
+    case $part in
+      qt5) text /usr/share/doc/libqt5core5a/copyright "$dest/qt5.txt" ;;
+      qt4) text /usr/share/common-licenses/LGPL-2.1 "$dest/LGPL-2.1.txt" ;;
+      zlib) text /usr/share/doc/libz-mingw-w64/copyright "$dest/zlib.txt" ;;
+      font) text /usr/share/doc/fonts-wqy-microhei/copyright "$dest/wqy-microhei.txt" ;;
+    esac
+  done
+}
+
 # SHA256SUMS as sha256sum -c reads it, then the zip with its entries in a fixed order.
 seal() {
   local folder=$1 zip=$2
@@ -72,6 +94,11 @@ module() {
   cp -p "$root/plugin/include/velkora9.h" "$work/$folder/"
   text "$here/package/module-qt$line-README.txt" "$work/$folder/README.txt"
   text "$root/LICENSE" "$work/$folder/LICENSE"
+  if [ "$line" = 5 ]; then
+    notices "$work/$folder" qt5 zlib
+  else
+    notices "$work/$folder" qt4
+  fi
   seal "$folder" "$out/$folder.zip"
 }
 
@@ -82,8 +109,10 @@ print() {
   VELKORA_WINDOWS_BUILD=$build_dir "$here/build-dll.sh" --qt 5 >/dev/null
   local folder="velkora-print-$version-win32" stage
   stage="$work/$folder"
-  mkdir -p "$stage/platforms" "$stage/imageformats"
+  mkdir -p "$stage/platforms" "$stage/imageformats" "$stage/fonts"
   cp -p "$exe" "$stage/velkora-print.exe"
+  # The drawings' text font, loaded from beside the tool: none of the machine's is used.
+  cp -p /usr/share/fonts/truetype/wqy/wqy-microhei.ttc "$stage/fonts/"
   cp -p "$build_dir/velkora-9.dll" "$stage/"
   cp -p "$qt_dir/plugins/platforms/qwindows.dll" "$qt_dir/plugins/platforms/qoffscreen.dll" "$stage/platforms/"
   cp -p "$qt_dir/plugins/imageformats/"{qgif,qico,qjpeg}.dll "$stage/imageformats/"
@@ -94,6 +123,7 @@ print() {
   done
   text "$here/package/print-README.txt" "$stage/README.txt"
   text "$root/LICENSE" "$stage/LICENSE"
+  notices "$stage" qt5 zlib font
   seal "$folder" "$out/$folder.zip"
 
   # The installer: the zip's files, the console the Start-menu entry opens, and lists

@@ -11,14 +11,6 @@ namespace velkora {
 
 namespace {
 
-// A file that kept its device, inode, size and change time holds what it held.
-bool sameFile(const struct stat &first, const struct stat &now)
-{
-    return first.st_dev == now.st_dev && first.st_ino == now.st_ino && first.st_size == now.st_size
-           && first.st_mtim.tv_sec == now.st_mtim.tv_sec && first.st_mtim.tv_nsec == now.st_mtim.tv_nsec
-           && first.st_ctim.tv_sec == now.st_ctim.tv_sec && first.st_ctim.tv_nsec == now.st_ctim.tv_nsec;
-}
-
 const qint64 pieceBytes = 64 * 1024;
 
 // The copies SpooledInputs holds, by the name the user gave.
@@ -52,10 +44,8 @@ Outcome<QString> SpooledInputs::path(const QString &file, qint64 maxBytes,
     if (const InputSpool *kept = wholeCopies().value(file))
         return kept->path();
     // A file that is not there, or a folder, is left for its reader to refuse.
-    struct stat status;
-    if (file != standardStreamName
-        && (::stat(QFile::encodeName(file).constData(), &status) != 0 || S_ISREG(status.st_mode)
-            || S_ISDIR(status.st_mode)))
+    const QFileInfo info(file);
+    if (file != standardStreamName && (!info.exists() || info.isFile() || info.isDir()))
         return file;
     QFile input;
     if (file != standardStreamName)
@@ -115,16 +105,16 @@ Outcome<Done> RereadableInput::start()
         return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: it is a folder").arg(name()));
     if (!openInput(input, file))
         return unreadable();
-    struct stat now;
-    const bool known = ::fstat(input.handle(), &now) == 0;
+    // A file that kept its identity, size and times holds what it held.
+    const std::optional<FileState> now = regularFileState(input.handle());
     if (readings == 1) {
         // Standard input's read position is shared with whoever started the program.
-        spooled = file == standardStreamName || !known || !S_ISREG(now.st_mode);
+        spooled = file == standardStreamName || !now;
         spoolStart = spool.size();
         identity = now;
         return done;
     }
-    if (!known || !sameFile(identity, now))
+    if (!now || !identity || !(*now == *identity))
         return Failure(ExitStatus::Input, QStringLiteral("%1 changed while it was printed").arg(name()));
     return done;
 }

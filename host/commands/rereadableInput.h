@@ -4,6 +4,7 @@
 // One input of a job that is read from its start twice: once to check and count the
 // job, once more to print it.
 
+#include "support/fileIdentity.h"
 #include "support/inputSpool.h"
 #include "support/outcome.h"
 
@@ -14,9 +15,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
-
-#include <sys/stat.h>
 
 namespace velkora {
 
@@ -82,7 +82,7 @@ private:
     qint64 spoolStart = 0;
     qint64 spoolEnd = -1;
     qint64 position = 0;
-    struct stat identity = {};
+    std::optional<FileState> identity;
 };
 
 // A job's inputs, each read again from its first byte whenever asked; standard input

@@ -5,6 +5,12 @@
 
 namespace velkora {
 
+namespace {
+
+const qint64 readBufferBytes = 4096;
+
+} // namespace
+
 SerialTransport::SerialTransport(const SerialSettings &serialSettings, int writeTimeout)
     : settings(serialSettings)
     , writeTimeoutMs(writeTimeout)
@@ -19,7 +25,10 @@ Failure SerialTransport::failure(const QString &what) const
 
 Outcome<Done> SerialTransport::open()
 {
-    if (!port.open(QIODevice::WriteOnly))
+    // Opened for reading too, as Windows's serial drivers (and Wine's) want a port to be;
+    // what the printer sends back is held to a small buffer, never read into memory whole.
+    port.setReadBufferSize(readBufferBytes);
+    if (!port.open(QIODevice::ReadWrite))
         return failure(QStringLiteral("cannot open the serial port"));
     if (!port.setBaudRate(settings.baudRate) || !port.setDataBits(QSerialPort::Data8)
         || !port.setParity(QSerialPort::NoParity) || !port.setStopBits(QSerialPort::OneStop)

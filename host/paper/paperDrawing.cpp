@@ -4,7 +4,9 @@
 
 #include <paperBands.h>
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 
 #include <algorithm>
@@ -34,10 +36,25 @@ Outcome<Done> writeBand(PaperPng &png, const QImage &band, int rows, bool turned
     return done;
 }
 
+// The text's font comes from this one file, not from whatever the machine has, so that a
+// job draws alike everywhere. Loaded once, by the first drawing of the run.
+Outcome<Done> loadTextFont()
+{
+    const QString path =
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(VELKORA_PAPER_FONT));
+    if (QFontDatabase::addApplicationFont(path) < 0)
+        return Failure(ExitStatus::Output, QStringLiteral("cannot load the font %1 for the drawing's text")
+                                               .arg(QDir::toNativeSeparators(path)));
+    return done;
+}
+
 } // namespace
 
 Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const JobDrawingOptions &options)
 {
+    static const Outcome<Done> textFont = loadTextFont();
+    if (textFont.failed())
+        return textFont;
     QFile job(jobPath);
     if (!job.open(QIODevice::ReadOnly))
         return cannotRead(job);
@@ -84,7 +101,8 @@ std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv, bool d
         return std::make_unique<QCoreApplication>(argc, argv);
     // The paper is only ever drawn into files: a display, even one named but out of
     // reach, has nothing to add, and a platform that cannot start aborts the program.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Windows's own platform needs no display.
+    qputenv("QT_QPA_PLATFORM", VELKORA_DRAWING_PLATFORM);
     return std::make_unique<QGuiApplication>(argc, argv);
 }
 

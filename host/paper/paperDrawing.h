@@ -36,7 +36,7 @@ struct JobDrawingOptions
 Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const JobDrawingOptions &options);
 
 // The toolkit application for a run of velkora-print. A command that draws the paper
-// needs the toolkit's fonts, hence a GUI application, always on the offscreen platform:
+// needs the toolkit's fonts, hence a GUI application, on a platform that needs no display:
 // preview and serve run alike on a bare server, over SSH or on a desktop.
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv, bool drawsPaper);
 

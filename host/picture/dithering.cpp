@@ -45,7 +45,20 @@ private:
     QSemaphore emptyBands;
     QSemaphore readyBands;
     int currentBand = -1;
-    std::unique_ptr<QThread> filler;
+    // A thread of its own rather than QThread::create, which a toolkit built without
+    // std::thread (MinGW's win32 threads) lacks.
+    class Filler : public QThread
+    {
+    public:
+        explicit Filler(LightnessBands &bands) : bands(bands) {}
+
+    protected:
+        void run() override { bands.fill(); }
+
+    private:
+        LightnessBands &bands;
+    };
+    Filler filler;
 };
 
 namespace {
@@ -66,16 +79,16 @@ LightnessBands::LightnessBands(LightnessSource &source)
     , buffer(bandsInFlight * bandRows * source.width())
     , bands(buffer.data())
     , emptyBands(bandsInFlight)
+    , filler(*this)
 {
-    filler.reset(QThread::create([this] { fill(); }));
-    filler->start();
+    filler.start();
 }
 
 LightnessBands::~LightnessBands()
 {
     // Frees the bands still held, so the filler can finish them.
     emptyBands.release(bandsInFlight);
-    filler->wait();
+    filler.wait();
 }
 
 uchar *LightnessBands::bandStart(int band)

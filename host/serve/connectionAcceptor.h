@@ -1,27 +1,23 @@
 #ifndef VELKORA_HOST_SERVE_CONNECTIONACCEPTOR_H
 #define VELKORA_HOST_SERVE_CONNECTIONACCEPTOR_H
 
-// Takes the virtual printer's connections on a thread of its own, from a socket of its
+// Takes the virtual printer's connections with the toolkit's server, from a socket of its
 // own whose queue is as long as the system allows (QTcpServer's holds 50): a client is
-// taken at once whatever the printer is busy with. At the cap it takes none until a
-// connection ends, so further clients wait in the system's queue; none is taken and
-// dropped. The cap stays within the file-handle limit (ulimit -n): each connection holds
-// a socket and, once its bytes arrive, a job file; a few more stay free for drawing.
+// taken as soon as the event loop turns. At the cap it takes none until a connection
+// ends, so further clients wait in the system's queue; none is taken and dropped. The
+// cap stays within the file-handle limit (ulimit -n): each connection holds a socket
+// and, once its bytes arrive, a job file; a few more stay free for drawing.
 
 #include "support/outcome.h"
 
 #include <QtCore/QObject>
+#include <QtCore/QTimer>
 #include <QtNetwork/QHostAddress>
 
-#include <atomic>
 #include <functional>
-#include <thread>
+#include <memory>
 
 namespace velkora {
-
-// A socket listening on address and port with a queue as long as the system allows, so
-// that clients past a cap wait in it rather than be refused; the failure is strerror's.
-Outcome<int> listeningSocket(const QHostAddress &address, quint16 port);
 
 // wanted, or fewer when the file-handle limit has room for fewer (said in the log); a
 // failure when it has room for none.
@@ -30,7 +26,8 @@ Outcome<int> connectionsWithinDescriptorLimit(int wanted, const std::function<vo
 class ConnectionAcceptor
 {
 public:
-    // onConnection gets each connected descriptor on context's thread, and owns it.
+    // onConnection gets each connected descriptor on context's thread, and owns it; the
+    // acceptor lives on that thread too.
     ConnectionAcceptor(QObject *context, std::function<void(qintptr)> onConnection,
                        std::function<void(const QString &)> log);
     ~ConnectionAcceptor();
@@ -45,30 +42,36 @@ public:
     // Takes no new clients, but still takes, as places free, those the system holds in
     // its queue now; then closes, and onDrained runs on context's thread. Those queued
     // have connected and may have sent their job whole: dropping them would lose it.
-    // Returns how many wait.
+    // Returns how many wait: -1 for some, where the system cannot count them.
     int finishQueue(std::function<void()> onDrained);
     // Takes no more; the system resets the clients still in its queue.
     void close();
-    bool isOpen() const { return listener >= 0; }
+    bool isOpen() const;
     // Connections taken and not yet ended, those still on their way to context among them.
     int taken() const { return connections; }
 
 private:
-    void run();
-    void wakeUp();
+    class Server;
+
+    void adopt(qintptr descriptor);
+    void acceptFailed();
+    // Takes no client until takeMore.
+    void holdBack();
+    // Takes clients again while there is room for them.
+    void takeMore();
 
     QObject *const context;
     const std::function<void(qintptr)> onConnection;
     const std::function<void(const QString &)> log;
-    int listener = -1;
-    int wakeSockets[2] = {-1, -1};
+    std::unique_ptr<Server> server;
     int maxConnections = 0;
-    std::atomic<int> connections{0};
-    // Clients still to take before closing; -1 while taking all.
-    std::atomic<int> stillQueued{-1};
+    int connections = 0;
+    bool finishing = false;
+    // Clients still to take before closing; -1 for those the system has, however many.
+    int stillQueued = -1;
     std::function<void()> onDrained;
-    std::atomic<bool> quitting{false};
-    std::thread thread;
+    // Out of descriptors or memory, the next client is taken on a later try.
+    QTimer retry;
     QString boundAddress;
 };
 

@@ -7,10 +7,6 @@
 #include <QtCore/QMetaObject>
 #include <QtCore/QSaveFile>
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace velkora {
 
 namespace {
@@ -68,17 +64,12 @@ bool failsForGood(const Outcome<Done> &drawn)
 // it likes.
 void passGate(const QByteArray &dir)
 {
-    const int pause = ::open((dir + "/pause").constData(), O_WRONLY | O_CLOEXEC);
-    const int go = ::open((dir + "/go").constData(), O_RDONLY | O_CLOEXEC);
-    const char byte = 1;
+    QFile pause(QFile::decodeName(dir + "/pause"));
+    QFile go(QFile::decodeName(dir + "/go"));
     char answer = 0;
-    if (pause >= 0 && go >= 0 && ::write(pause, &byte, 1) == 1)
-        while (::read(go, &answer, 1) < 0 && errno == EINTR) {
-        }
-    if (pause >= 0)
-        ::close(pause);
-    if (go >= 0)
-        ::close(go);
+    if (pause.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && go.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
+        && pause.write("\1", 1) == 1)
+        go.read(&answer, 1);
 }
 
 void record(const QString &path, const QString &why)
@@ -98,31 +89,32 @@ DrawingQueue::DrawingQueue(std::function<void(const QString &)> log, QObject *co
     , context(context)
     , onDrawn(std::move(onDrawn))
     , gate(qgetenv("VELKORA_PAUSE_GATE"))
+    , thread(*this)
 {
-    thread = std::thread([this]() { run(); });
+    thread.start();
 }
 
 DrawingQueue::~DrawingQueue()
 {
     {
-        const std::lock_guard<std::mutex> guard(lock);
+        const QMutexLocker guard(&lock);
         quitting = true;
         waiting.clear();
     }
-    wake.notify_one();
-    thread.join();
+    wake.wakeOne();
+    thread.wait();
 }
 
 bool DrawingQueue::add(const JobToDraw &job)
 {
     {
-        const std::lock_guard<std::mutex> guard(lock);
+        const QMutexLocker guard(&lock);
         if (int(waiting.size()) >= capacity)
             return false;
         waiting.push_back(job);
         queued.insert(job.name);
     }
-    wake.notify_one();
+    wake.wakeOne();
     return true;
 }
 
@@ -130,7 +122,7 @@ void DrawingQueue::dropWaiting()
 {
     std::size_t dropped = 0;
     {
-        const std::lock_guard<std::mutex> guard(lock);
+        const QMutexLocker guard(&lock);
         dropped = waiting.size();
         waiting.clear();
         queued.clear();
@@ -143,13 +135,13 @@ void DrawingQueue::dropWaiting()
 
 int DrawingQueue::room() const
 {
-    const std::lock_guard<std::mutex> guard(lock);
+    const QMutexLocker guard(&lock);
     return capacity - int(waiting.size());
 }
 
 QSet<QString> DrawingQueue::held() const
 {
-    const std::lock_guard<std::mutex> guard(lock);
+    const QMutexLocker guard(&lock);
     QSet<QString> names = queued + failed;
     if (!current.isEmpty())
         names.insert(current);
@@ -158,7 +150,7 @@ QSet<QString> DrawingQueue::held() const
 
 bool DrawingQueue::idle() const
 {
-    const std::lock_guard<std::mutex> guard(lock);
+    const QMutexLocker guard(&lock);
     return waiting.empty() && current.isEmpty();
 }
 
@@ -167,8 +159,9 @@ void DrawingQueue::run()
     for (;;) {
         JobToDraw next;
         {
-            std::unique_lock<std::mutex> guard(lock);
-            wake.wait(guard, [this]() { return quitting || !waiting.empty(); });
+            const QMutexLocker guard(&lock);
+            while (!quitting && waiting.empty())
+                wake.wait(&lock);
             if (quitting)
                 return;
             next = waiting.front();
@@ -189,7 +182,7 @@ void DrawingQueue::run()
         if (failsForGood(drawn.drawn))
             record(next.notDrawnRecord, drawn.drawn.failure().message());
         {
-            const std::lock_guard<std::mutex> guard(lock);
+            const QMutexLocker guard(&lock);
             if (drawn.drawn.failed() && !failsForGood(drawn.drawn))
                 failed.insert(next.name);
             current.clear();

@@ -11,15 +11,15 @@
 #include "jobFolder.h"
 #include "jobNews.h"
 
+#include <QtCore/QMutex>
 #include <QtCore/QObject>
 #include <QtCore/QSet>
 #include <QtCore/QString>
+#include <QtCore/QThread>
+#include <QtCore/QWaitCondition>
 
-#include <condition_variable>
 #include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
 
 namespace velkora {
 
@@ -57,14 +57,26 @@ private:
     const std::function<void(const JobNews &)> onDrawn;
     // VELKORA_PAUSE_GATE as it was at the start; empty without it.
     const QByteArray gate;
-    mutable std::mutex lock;
-    std::condition_variable wake;
+    mutable QMutex lock;
+    QWaitCondition wake;
     std::deque<JobToDraw> waiting;
     QSet<QString> queued;
     QString current;
     QSet<QString> failed;
     bool quitting = false;
-    std::thread thread;
+    // The toolkit's thread: MinGW's win32 threads have no std::thread.
+    class Drawer : public QThread
+    {
+    public:
+        explicit Drawer(DrawingQueue &queue) : queue(queue) {}
+
+    protected:
+        void run() override { queue.run(); }
+
+    private:
+        DrawingQueue &queue;
+    };
+    Drawer thread;
 };
 
 } // namespace velkora

@@ -40,10 +40,9 @@ private:
     qint64 bytesWritten = 0;
 };
 
-// Whether descriptor is still the file at path: a name can be taken away meanwhile.
+// Whether descriptor (the C runtime's) is still the file at path, and not through a
+// link: a name can be taken away meanwhile.
 bool isStillNamed(int descriptor, const QString &path);
-// Renames from to to, failing where to is there already; the failure is strerror's.
-Outcome<Done> renameWithoutReplacing(const QString &from, const QString &to);
 
 } // namespace velkora
 

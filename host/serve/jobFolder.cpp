@@ -1,6 +1,11 @@
 #include "jobFolder.h"
 
+#include "support/fileIdentity.h"
+#include "support/fileLock.h"
+#include "support/fileNaming.h"
 #include "support/messageWords.h"
+#include "support/noFollowOpen.h"
+#include "support/uniqueFd.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -12,8 +17,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,12 +58,13 @@ Failure cannotMake(const QString &path, const QString &why)
 Outcome<Done> makeFolder(const QString &path)
 {
     const QString absolute = QDir::cleanPath(QDir::current().absoluteFilePath(path));
-    const QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
-    QString made;
-    for (const QString &part : parts) {
+    QStringList parts = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    // A drive (C:) is there already; the root of a POSIX path has no name.
+    QString made = absolute.startsWith(QLatin1Char('/')) || parts.isEmpty() ? QString() : parts.takeFirst();
+    for (const QString &part : qAsConst(parts)) {
         made += QLatin1Char('/') + part;
         const QByteArray name = QFile::encodeName(made);
-        if (::mkdir(name.constData(), 0777) == 0)
+        if (makeOneFolder(made))
             continue;
         const int error = errno;
         struct stat there;
@@ -94,29 +98,32 @@ void keepLeftOver(const JobFolder &folder, const QString &name, int number,
                   const std::function<void(const QString &)> &log)
 {
     const QString path = folder.filePath(name);
-    const int descriptor = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (descriptor < 0) {
+    const NativeHandle handle = openWithoutFollowing(path, NoFollowOpening::readExisting);
+    if (handle == invalidNativeHandle()) {
         if (errno != ENOENT)
             log(QStringLiteral("leaves %1 as it is: %2")
                     .arg(path, errno == ELOOP ? QStringLiteral("a link, not a plain file") : systemError(errno)));
         return;
     }
-    struct stat info;
-    const bool regular = ::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode);
-    const bool unheld = regular && ::flock(descriptor, LOCK_EX | LOCK_NB) == 0 && isStillNamed(descriptor, path);
-    if (!regular)
+    const int descriptor = runtimeDescriptor(handle);
+    if (descriptor < 0)
+        return;
+    const std::optional<FileState> state = regularFileState(descriptor);
+    const bool unheld = state && lockExclusiveNow(handleOf(descriptor)) == FileLock::locked
+                        && isStillNamed(descriptor, path);
+    if (!state)
         log(QStringLiteral("leaves %1 as it is: not a plain file").arg(path));
     if (unheld) {
         const QString kept = JobFolder::fileName(number, JobFolder::Job, true);
-        const Outcome<Done> renamed = renameWithoutReplacing(path, folder.filePath(kept));
-        if (!renamed.failed())
+        const QString why = renameWithoutReplacing(path, folder.filePath(kept));
+        if (why.isEmpty())
             log(QStringLiteral("%1 was left by a server that stopped part way: %2 kept as %3")
                     .arg(name)
-                    .arg(counted(qint64(info.st_size), "byte", "bytes"))
+                    .arg(counted(state->size, "byte", "bytes"))
                     .arg(kept));
         else
             log(QStringLiteral("%1 was left by a server that stopped part way; it cannot be named %2: %3")
-                    .arg(name, kept, renamed.failure().message()));
+                    .arg(name, kept, why));
     }
     ::close(descriptor);
 }
@@ -206,23 +213,25 @@ Outcome<std::unique_ptr<JobFile>> JobFolder::claim(int &nextNumber) const
         if (taken(number))
             continue;
         const QString path = filePath(fileName(number, Receiving));
-        const QByteArray name = QFile::encodeName(path);
         // Exclusive and without following a link: a file placed under the name is left alone.
-        const int descriptor = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (descriptor < 0) {
+        const NativeHandle handle = openWithoutFollowing(path, NoFollowOpening::createNew);
+        if (handle == invalidNativeHandle()) {
             if (errno == EEXIST)
                 continue;
             return Failure(ExitStatus::Output, QStringLiteral("cannot make %1: %2").arg(path, systemError(errno)));
         }
+        const int descriptor = runtimeDescriptor(handle);
+        if (descriptor < 0)
+            return Failure(ExitStatus::Output, QStringLiteral("cannot make %1: %2").arg(path, systemError(EMFILE)));
         // A server starting on the folder may have taken the file for one left behind,
         // between its making and the lock; then it is that server's.
-        if ((::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) || !isStillNamed(descriptor, path)) {
+        if (lockExclusiveNow(handleOf(descriptor)) == FileLock::heldElsewhere || !isStillNamed(descriptor, path)) {
             ::close(descriptor);
             continue;
         }
         // Another server may have finished a job of this number since the look above.
         if (taken(number)) {
-            ::unlink(name.constData());
+            QFile::remove(path);
             ::close(descriptor);
             continue;
         }
@@ -301,13 +310,12 @@ int JobFolder::open(const QString &name) const
 {
     if (!isServedName(name))
         return -1;
-    // O_NOFOLLOW: a link put in the folder leads nowhere, not even to a file inside it.
-    const int descriptor = ::open(QFile::encodeName(filePath(name)).constData(),
-                                  O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-    if (descriptor < 0)
+    // Without following: a link put in the folder leads nowhere, not even to a file inside it.
+    const NativeHandle handle = openWithoutFollowing(filePath(name), NoFollowOpening::readExisting);
+    if (handle == invalidNativeHandle())
         return -1;
-    struct stat status = {};
-    if (::fstat(descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    const int descriptor = runtimeDescriptor(handle);
+    if (descriptor >= 0 && !regularFileState(descriptor)) {
         ::close(descriptor);
         return -1;
     }

@@ -4,10 +4,8 @@
 
 #include <algorithm>
 
-#include "connectionAcceptor.h"
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "serveSockets.h"
+#include "support/fileIdentity.h"
 
 namespace velkora {
 
@@ -80,12 +78,12 @@ JobPageServer::~JobPageServer()
 Outcome<Done> JobPageServer::listen(const QHostAddress &address, quint16 port)
 {
     // A socket of its own: QTcpServer's queue holds 50, and clients past the caps wait there.
-    const Outcome<int> socket = listeningSocket(address, port);
+    const Outcome<qintptr> socket = listeningSocket(address, port);
     if (socket.failed())
         return socket.failure().about(
             QStringLiteral("cannot serve the job page on %1:%2").arg(address.toString()).arg(port));
     if (!server.setSocketDescriptor(socket.value())) {
-        ::close(socket.value());
+        closeSocket(socket.value());
         return Failure(ExitStatus::Serving, QStringLiteral("cannot serve the job page on %1:%2: %3")
                                                 .arg(address.toString())
                                                 .arg(port)
@@ -253,11 +251,10 @@ HttpAnswer JobPageServer::fileAnswer(const QString &name) const
     const int descriptor = folder.open(name);
     if (descriptor < 0)
         return statusAnswer(404);
-    struct stat status = {};
-    ::fstat(descriptor, &status);
+    const std::optional<FileState> state = regularFileState(descriptor);
     HttpAnswer answer;
     answer.file = descriptor;
-    answer.fileBytes = status.st_size;
+    answer.fileBytes = state ? state->size : 0;
     if (name.endsWith(QLatin1String(".png"))) {
         answer.contentType = "image/png";
     } else {

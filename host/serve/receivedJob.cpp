@@ -1,12 +1,6 @@
 #include "receivedJob.h"
 
-#include <QtNetwork/QHostAddress>
-
-#include <cerrno>
-#include <cstring>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
+#include "serveSockets.h"
 
 namespace velkora {
 
@@ -18,29 +12,9 @@ const qint64 readBufferBytes = 64 * 1024;
 // hold up the others.
 const int piecesAtATime = 16;
 
-QString peerOf(int descriptor)
-{
-    sockaddr_storage storage;
-    socklen_t length = sizeof storage;
-    if (::getpeername(descriptor, reinterpret_cast<sockaddr *>(&storage), &length) != 0)
-        return QStringLiteral("a client that is gone");
-    const QHostAddress address(reinterpret_cast<const sockaddr *>(&storage));
-    const quint16 port = ntohs(storage.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6 *>(&storage)->sin6_port
-                                                             : reinterpret_cast<sockaddr_in *>(&storage)->sin_port);
-    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
-                             ? QStringLiteral("[%1]").arg(address.toString())
-                             : address.toString();
-    return QStringLiteral("%1:%2").arg(host).arg(port);
-}
-
-QString systemError(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
 } // namespace
 
-ReceivedJob::ReceivedJob(int descriptor, FileMaker makeFile, qint64 maxBytes, int idleTimeoutMs,
+ReceivedJob::ReceivedJob(qintptr descriptor, FileMaker makeFile, qint64 maxBytes, int idleTimeoutMs,
                          std::function<void(ReceivedJob *)> onEnd, QObject *parent)
     : QObject(parent)
     , descriptor(descriptor)
@@ -48,7 +22,7 @@ ReceivedJob::ReceivedJob(int descriptor, FileMaker makeFile, qint64 maxBytes, in
     , notifier(descriptor, QSocketNotifier::Read, this)
     , maxBytes(maxBytes)
     , onEnd(std::move(onEnd))
-    , peerName(peerOf(descriptor))
+    , peerName(velkora::peerName(descriptor))
 {
     notifier.setEnabled(false);
     idleTimer.setSingleShot(true);
@@ -93,13 +67,9 @@ void ReceivedJob::closeConnection(bool orderly)
     if (descriptor < 0)
         return;
     notifier.setEnabled(false);
-    if (!orderly) {
-        // Reset, not closed: a sender still writing, or waiting for the close, sees its
-        // job fail rather than take it for delivered.
-        const linger now = {1, 0};
-        ::setsockopt(descriptor, SOL_SOCKET, SO_LINGER, &now, sizeof now);
-    }
-    ::close(descriptor);
+    // Reset, not closed, unless orderly: a sender still writing, or waiting for the
+    // close, sees its job fail rather than take it for delivered.
+    velkora::closeConnection(descriptor, orderly);
     descriptor = -1;
 }
 
@@ -117,19 +87,23 @@ bool ReceivedJob::readChunk()
     // One byte past the limit is enough to know the job is too large.
     char chunk[readBufferBytes];
     const qint64 wanted = qMin(readBufferBytes, maxBytes - bytes + 1);
-    const ssize_t count = ::recv(descriptor, chunk, size_t(wanted), MSG_DONTWAIT);
-    if (count < 0) {
-        const int error = errno;
-        if (error == EAGAIN || error == EWOULDBLOCK || error == EINTR)
-            return error == EINTR;
-        finish(Broken, error == ECONNRESET ? QStringLiteral("the client reset the connection")
-                                           : QStringLiteral("the connection failed: %1").arg(systemError(error)));
+    const Received received = receiveNow(descriptor, chunk, wanted);
+    switch (received.kind) {
+    case Received::NothingYet:
         return false;
-    }
-    if (count == 0) {
+    case Received::Reset:
+        finish(Broken, QStringLiteral("the client reset the connection"));
+        return false;
+    case Received::Failed:
+        finish(Broken, QStringLiteral("the connection failed: %1").arg(received.reason));
+        return false;
+    case Received::End:
         finish(Complete, QString());
         return false;
+    case Received::Bytes:
+        break;
     }
+    const qint64 count = received.count;
     idleTimer.start();
     if (!jobFile) {
         Outcome<std::unique_ptr<JobFile>> made = makeFile(*this);

@@ -34,7 +34,7 @@ public:
     // The job owns the connected descriptor from now on; makeFile is called with the
     // first byte; onEnd is called once, when the job ends, and the connection stays open
     // until closeConnection.
-    ReceivedJob(int descriptor, FileMaker makeFile, qint64 maxBytes, int idleTimeoutMs,
+    ReceivedJob(qintptr descriptor, FileMaker makeFile, qint64 maxBytes, int idleTimeoutMs,
                 std::function<void(ReceivedJob *)> onEnd, QObject *parent);
     // A connection still open is reset.
     ~ReceivedJob() override;
@@ -63,7 +63,7 @@ private:
     bool readChunk();
     void finish(Ending ending, const QString &reason);
 
-    int descriptor;
+    qintptr descriptor;
     const FileMaker makeFile;
     std::unique_ptr<JobFile> jobFile;
     QSocketNotifier notifier;

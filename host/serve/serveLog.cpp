@@ -1,33 +1,25 @@
 #include "serveLog.h"
 
-#include <QtCore/QDateTime>
+#include "support/fileWriting.h"
+#include "support/silencedStandardError.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <mutex>
-#include <unistd.h>
+#include <QtCore/QDateTime>
+#include <QtCore/QMutex>
 
 namespace velkora {
 
 void serveLogLine(const QString &line)
 {
-    static std::mutex oneAtATime;
+    static QMutex oneAtATime;
     // A descriptor of its own: while a drawing writes its PNG, standard error itself
     // goes nowhere for a moment (libpng's complaints), and the log must not go with it.
-    static const int log = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    static const int log = unsilencedStandardError();
     const QByteArray text = QStringLiteral("%1 velkora-print serve: %2\n")
                                 .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs), line)
                                 .toLocal8Bit();
-    const std::lock_guard<std::mutex> lock(oneAtATime);
-    const int descriptor = log >= 0 ? log : STDERR_FILENO;
-    for (qint64 written = 0; written < text.size();) {
-        const ssize_t count = ::write(descriptor, text.constData() + written, size_t(text.size() - written));
-        if (count < 0 && errno == EINTR)
-            continue;
-        if (count <= 0)
-            return;
-        written += count;
-    }
+    const QMutexLocker lock(&oneAtATime);
+    qint64 written = 0;
+    writeAll(log, text.constData(), text.size(), written);
 }
 
 } // namespace velkora

@@ -67,7 +67,7 @@ QString VirtualPrinter::address() const
 void VirtualPrinter::adopt(qintptr descriptor)
 {
     auto *job = new ReceivedJob(
-        int(descriptor), [this](const ReceivedJob &receiving) { return makeJobFile(receiving); }, options.maxBytes,
+        descriptor, [this](const ReceivedJob &receiving) { return makeJobFile(receiving); }, options.maxBytes,
         options.idleTimeoutMs, [this](ReceivedJob *ended) { jobEnded(ended); }, &context);
     job->start();
     // Taken from the queue after a second signal: its client sees a reset.
@@ -160,10 +160,12 @@ void VirtualPrinter::stop(const std::function<void()> &onIdle)
         if (!job->file())
             job->stopUnlessStarted();
     const int underWay = jobsUnderWay().size();
-    if (underWay > 0 || queued > 0) {
+    if (underWay > 0 || queued != 0) {
         QString line = QStringLiteral("stopping: waiting for %1 under way").arg(counted(underWay, "job", "jobs"));
         if (queued > 0)
             line += QStringLiteral(" and %1 waiting to be taken").arg(counted(queued, "client", "clients"));
+        else if (queued < 0)
+            line += QStringLiteral(" and the clients waiting to be taken");
         log(line);
     }
     checkIdle();

@@ -24,6 +24,26 @@ struct FileIdentity
 // None for what is not there or is no regular file.
 std::optional<FileIdentity> regularFileIdentity(const QString &path);
 
+// An open regular file as it is now: which file, how long, when last written. Two
+// readings of an input that differ in any of them did not read the same bytes.
+struct FileState
+{
+    FileIdentity identity;
+    qint64 size = 0;
+    // In the system's own units, compared only with another reading.
+    qint64 written = 0;
+    qint64 changed = 0;
+
+    bool operator==(const FileState &other) const
+    {
+        return identity == other.identity && size == other.size && written == other.written && changed == other.changed;
+    }
+};
+
+// descriptor as QFile::handle() gives it (the C runtime's on Windows); none for what is
+// no regular file.
+std::optional<FileState> regularFileState(int descriptor);
+
 // Standard input or output, when the shell made it a regular file.
 enum class StandardStream { input, output };
 std::optional<FileIdentity> regularFileIdentity(StandardStream stream);

@@ -4,6 +4,7 @@
 
 #include <QtCore/QDir>
 
+#include <io.h>
 #include <windows.h>
 
 namespace velkora {
@@ -29,6 +30,18 @@ std::optional<FileIdentity> regularFileIdentity(const QString &path)
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     return identityOf(file.get());
+}
+
+// Windows keeps no change time of its own apart from the last write's: that one counts twice.
+std::optional<FileState> regularFileState(int descriptor)
+{
+    const HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(descriptor));
+    const std::optional<FileIdentity> identity = identityOf(handle);
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!identity || !GetFileInformationByHandle(handle, &info))
+        return std::nullopt;
+    const qint64 written = (qint64(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    return FileState{*identity, (qint64(info.nFileSizeHigh) << 32) | info.nFileSizeLow, written, written};
 }
 
 std::optional<FileIdentity> regularFileIdentity(StandardStream stream)

@@ -5,8 +5,8 @@
 // disk as it is read so that it can be read again. The file is made in the temporary
 // folder (TMPDIR, else /tmp) without a name, or loses it at once where the file system
 // cannot make unnamed files: nothing that ends the program, a signal or a crash, can
-// leave it behind. On Windows it is made in the user's temporary folder, to be deleted
-// by the system when its last handle closes, as it does for a process ended any way.
+// leave it behind. On Windows it is made in the user's temporary folder, where readers
+// that take only a name can open it too, and deleted as the spool goes.
 // The build takes inputSpool_posix.cpp or inputSpool_windows.cpp.
 
 #include "outcome.h"
@@ -21,6 +21,7 @@ class InputSpool
 {
 public:
     InputSpool() = default;
+    ~InputSpool();
     InputSpool(const InputSpool &) = delete;
     InputSpool &operator=(const InputSpool &) = delete;
 
@@ -41,6 +42,8 @@ private:
     UniqueFd file;
     qint64 length = 0;
     QString folder;
+    // The file's name where it has one (Windows); /proc/self/fd names it on Linux.
+    QString fileName;
 };
 
 } // namespace velkora

@@ -39,6 +39,8 @@ Outcome<Done> InputSpool::create()
     return done;
 }
 
+InputSpool::~InputSpool() = default;
+
 Outcome<Done> InputSpool::append(const char *data, qint64 size)
 {
     if (!file.isValid()) {

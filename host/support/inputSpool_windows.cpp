@@ -25,8 +25,9 @@ Failure InputSpool::failure(const QString &doing) const
                                            .arg(doing, QDir::toNativeSeparators(folder), lastSystemError()));
 }
 
-// Named, since Windows makes no unnamed files, but shared with nobody and deleted by
-// the system once the handle closes, whichever way the program ends.
+// Named, since Windows makes no unnamed files, and shared for reading: the picture
+// readers open it again by its name, which a file deleted on its close would refuse
+// them (they do not share deletion). Only a program killed outright leaves it behind.
 Outcome<Done> InputSpool::create()
 {
     folder = QDir::tempPath();
@@ -35,20 +36,28 @@ Outcome<Done> InputSpool::create()
                                                        .arg(QRandomGenerator::system()->generate64(), 16, 16,
                                                             QLatin1Char('0')));
         const QString native = QDir::toNativeSeparators(name);
-        file.reset(CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), GENERIC_READ | GENERIC_WRITE, 0,
-                               nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-        if (file.isValid())
+        file.reset(CreateFileW(reinterpret_cast<const wchar_t *>(native.utf16()), GENERIC_READ | GENERIC_WRITE,
+                               FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr));
+        if (file.isValid()) {
+            fileName = native;
             return done;
+        }
         if (GetLastError() != ERROR_FILE_EXISTS)
             break;
     }
     return failure(QStringLiteral("make"));
 }
 
+InputSpool::~InputSpool()
+{
+    if (!file.isValid())
+        return;
+    file.reset();
+    DeleteFileW(reinterpret_cast<const wchar_t *>(fileName.utf16()));
+}
+
 Outcome<Done> InputSpool::append(const char *data, qint64 size)
 {
-    if (size == 0)
-        return done;
     if (!file.isValid()) {
         const Outcome<Done> created = create();
         if (created.failed())
@@ -86,6 +95,11 @@ Outcome<qint64> InputSpool::read(qint64 offset, char *data, qint64 size) const
         got += taken;
     }
     return got;
+}
+
+QString InputSpool::path() const
+{
+    return file.isValid() ? fileName : QString();
 }
 
 } // namespace velkora

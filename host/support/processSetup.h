@@ -10,7 +10,7 @@ namespace velkora {
 // such and its temporary file removed, not a process killed by SIGXFSZ; a reader gone
 // from a pipe is a failed write too, reported with the count, not SIGPIPE. On Windows,
 // a crash or a missing drive ends the program without a dialog box that waits for a
-// person at a till.
+// person at a till, and standard input and output carry bytes as they are.
 void setUpProcess();
 
 } // namespace velkora

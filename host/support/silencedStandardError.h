@@ -19,6 +19,11 @@ private:
     const int saved;
 };
 
+// A descriptor of standard error of the caller's own, made once: it keeps writing where
+// standard error went at first while a SilencedStandardError lives. Standard error's
+// own where none can be made.
+int unsilencedStandardError();
+
 } // namespace velkora
 
 #endif

@@ -27,4 +27,10 @@ SilencedStandardError::~SilencedStandardError()
     ::close(saved);
 }
 
+int unsilencedStandardError()
+{
+    static const int copy = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    return copy >= 0 ? copy : STDERR_FILENO;
+}
+
 } // namespace velkora

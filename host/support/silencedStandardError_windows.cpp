@@ -33,4 +33,10 @@ SilencedStandardError::~SilencedStandardError()
     _close(saved);
 }
 
+int unsilencedStandardError()
+{
+    static const int copy = _dup(standardError);
+    return copy >= 0 ? copy : standardError;
+}
+
 } // namespace velkora

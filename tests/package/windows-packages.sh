@@ -4,10 +4,11 @@
 #   - each module zip holds exactly its files, SHA256SUMS checks out, and the Windows
 #     module host, placed in the unpacked folder, loads velkora-9.dll from there and
 #     passes the shared job cases;
-#   - the velkora-print zip and installer, around the module host standing in for the
-#     tool: the zip's folder runs as it is; the installer installs silently into
-#     Program Files, its Start-menu console finds the tool on its PATH, and the
-#     uninstaller leaves nothing behind.
+#   - the velkora-print zip and installer around velkora-print.exe: the zip's folder,
+#     as it is, prints the sample receipt into a file byte-identical to the Linux main
+#     job's (scripts/main-job.sh); the installer installs silently into Program Files,
+#     its Start-menu console finds the tool on its PATH, and the uninstaller leaves
+#     nothing behind.
 # The exit status is the verdict.
 #   tests/package/windows-packages.sh [5] [4] [print]   (default: all three)
 set -euo pipefail
@@ -34,9 +35,11 @@ timed() {
 expectedFiles() {
   case $1 in
     5) printf '%s\n' LICENSE README.txt SHA256SUMS Qt5Core.dll Qt5Gui.dll libgcc_s_dw2-1.dll \
-         libstdc++-6.dll velkora-9.dll velkora9.h zlib1.dll ;;
+         libstdc++-6.dll velkora-9.dll velkora9.h zlib1.dll licenses/GPL-3.txt licenses/LGPL-3.txt \
+         licenses/mingw-runtime.txt licenses/qt5.txt licenses/zlib.txt ;;
     4) printf '%s\n' LICENSE README.txt SHA256SUMS QtCore4.dll QtGui4.dll codecs/qcncodecs4.dll \
-         libgcc_s_dw2-1.dll libstdc++-6.dll velkora-9.dll velkora9.h ;;
+         libgcc_s_dw2-1.dll libstdc++-6.dll velkora-9.dll velkora9.h licenses/GPL-3.txt \
+         licenses/LGPL-2.1.txt licenses/LGPL-3.txt licenses/mingw-runtime.txt ;;
   esac | LC_ALL=C sort
 }
 
@@ -97,8 +100,14 @@ driveC() {
 
 checkPrint() (
   local build_dir="$root/build-windows"
-  VELKORA_WINDOWS_BUILD=$build_dir "$windows/build-dll.sh" --qt 5 --with-host >/dev/null
-  VELKORA_WINDOWS_BUILD=$build_dir "$windows/package.sh" print "$build_dir/velkora-9-wine-host.exe" "$out"
+  local linux_build=${VELKORA_LINUX_BUILD:-$root/build}
+  VELKORA_WINDOWS_BUILD=$build_dir "$windows/build-dll.sh" --qt 5 --with-host --with-tool >/dev/null
+  VELKORA_WINDOWS_BUILD=$build_dir "$windows/package.sh" print "$build_dir/velkora-print.exe" "$out"
+  [ -f "$linux_build/CMakeCache.txt" ] || cmake --preset default -S "$root" >/dev/null
+  cmake --build "$linux_build" --target velkora-print velkora-9 >/dev/null
+  # The main job, as scripts/main-job.sh prints it.
+  "$linux_build/velkora-print" print "$root/samples/logo.png" "$root/samples/receipt.txt" --center \
+    --to "$out/receipt-linux.bin"
   local name="velkora-print-$version-win32"
   source "$windows/wine-machinery.sh"
   wineFreshPrefix >/dev/null 2>&1
@@ -108,13 +117,19 @@ checkPrint() (
   unzip -q "$out/$name.zip" -d "$place"
   for file in velkora-print.exe velkora-9.dll Qt5Core.dll Qt5Gui.dll platforms/qwindows.dll \
               platforms/qoffscreen.dll imageformats/qgif.dll imageformats/qico.dll imageformats/qjpeg.dll \
-              README.txt LICENSE SHA256SUMS; do
+              Qt5Network.dll Qt5SerialPort.dll fonts/wqy-microhei.ttc licenses/LGPL-3.txt licenses/GPL-3.txt \
+              licenses/mingw-runtime.txt licenses/qt5.txt licenses/wqy-microhei.txt README.txt LICENSE SHA256SUMS; do
     [ -f "$place/$name/$file" ] || { echo "FAIL: $name.zip lacks $file"; return 1; }
   done
   (cd "$place/$name" && sha256sum --quiet -c SHA256SUMS) || { echo "FAIL: SHA256SUMS of $name.zip"; return 1; }
   cd "$WINEPREFIX/drive_c"
-  timeout 300 wine "C:\\velkora print package\\$name\\velkora-print.exe" >/dev/null
-  echo "ok: $name.zip runs where it is unpacked"
+  cp "$root/samples/logo.png" "$root/samples/receipt.txt" "$WINEPREFIX/drive_c/"
+  timeout 300 wine "C:\\velkora print package\\$name\\velkora-print.exe" print 'C:\logo.png' 'C:\receipt.txt' \
+    --center --to 'C:\receipt.bin'
+  cmp "$out/receipt-linux.bin" "$WINEPREFIX/drive_c/receipt.bin" ||
+    { echo "FAIL: the unpacked tool's receipt differs from the Linux main job's"; return 1; }
+  rm -f "$WINEPREFIX/drive_c/"{logo.png,receipt.txt,receipt.bin}
+  echo "ok: $name.zip, where it is unpacked, prints the sample receipt as the Linux main job"
   rm -rf "$place"
 
   local before after installed='C:\Program Files\velkora-print'
@@ -125,7 +140,7 @@ checkPrint() (
   cp "$out/$name-setup.exe" "$WINEPREFIX/drive_c/setup/"
   # Wine would pass the quotes of a command line given here with escapes, so the
   # console's steps go into a batch file.
-  printf '@echo off\r\ncall "%s\\velkora-print-console.cmd"\r\nvelkora-print.exe\r\n' "$installed" \
+  printf '@echo off\r\ncall "%s\\velkora-print-console.cmd"\r\nvelkora-print.exe --version\r\n' "$installed" \
     >"$WINEPREFIX/drive_c/setup/console.cmd"
   wineserver -w
   before=$(driveC)

@@ -1,0 +1,255 @@
+#!/bin/bash
+# velkora-print.exe under Wine held to the Linux tool: for every case of the table the
+# job it writes to a file on drive C: equals the Linux tool's byte for byte, with the same
+# exit status and message; every job's preview draws the same PNG and the same text. A
+# second table pins where the two toolkits' GBK codecs differ (docs/windows.md). Then
+# TCP both ways: the tool sends to a recording server on 127.0.0.1, and its serve takes a
+# job from the Linux tool and answers on --web; COM1 on a pty takes the 256 byte values
+# and times out unread; a CUPS queue Wine lists takes a job through the spooler, and a
+# missing one is refused. The exit status is the verdict.
+#   windows/tool-test.sh
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+source_dir=$(dirname "$here")
+build_dir=${VELKORA_WINDOWS_BUILD:-$source_dir/build-windows}
+linux_build=${VELKORA_LINUX_BUILD:-$source_dir/build}
+export VELKORA_WINDOWS_BUILD=$build_dir
+
+timed() {
+  local what=$1 began=$SECONDS
+  shift
+  echo "== $what"
+  "$@"
+  echo "== $what: $((SECONDS - began)) s"
+}
+
+timed "packages for Wine" "$here/install-packages.sh" ports
+timed "velkora-print.exe" "$here/build-dll.sh" --qt 5 --with-host --with-tool >/dev/null
+[ -f "$linux_build/CMakeCache.txt" ] || cmake --preset default -S "$source_dir" >/dev/null
+timed "the Linux velkora-print" cmake --build "$linux_build" --target velkora-print velkora-9 >/dev/null
+linux_tool=$linux_build/velkora-print
+
+source "$here/wine-machinery.sh"
+timed "a fresh Wine prefix" wineFreshPrefix >/dev/null
+tool_dir="$WINEPREFIX/drive_c/velkora print"
+mkdir -p "$tool_dir"
+cp -r "$build_dir"/*.dll "$build_dir/velkora-print.exe" "$build_dir"/{platforms,imageformats,fonts} "$tool_dir/"
+# The inputs and both tools' outputs lie on drive C:, where both find them by the same
+# relative names.
+work="$WINEPREFIX/drive_c/work"
+python3 "$here/tool-test/inputs.py" "$work"
+mkdir -p "$work/linux" "$work/windows"
+cd "$work"
+
+status=0
+fail() {
+  echo "FAIL: $*"
+  status=1
+}
+windowsTool() {
+  timeout 120 wine 'C:\velkora print\velkora-print.exe' "$@"
+}
+
+# NAME|COMMAND AND ARGUMENTS: each run as it is by both tools, --to OUT added.
+cases=$(cat <<'CASES'
+plain|text plain.txt
+no-last-newline|text no-last-newline.txt
+crlf|text crlf.txt
+tabs|text tabs.txt --tab 4
+chinese|text chinese.txt
+gbk|text --encoding GBK gbk.txt
+latin1|text --encoding ISO-8859-1 latin1.txt
+long-line|text long-line.txt
+many-lines|text many-lines.txt
+empty|text empty.txt
+two-files|text plain.txt chinese.txt
+control|text control.txt
+control-raw|text --raw control.txt
+logo|image logo.png
+gray|image gray.png
+rgb|image rgb.png --dither atkinson
+rgba|image rgba.png --center --width 300
+gray-alpha|image gray-alpha.png --dither threshold=100
+deep|image deep.png --fit
+tiny|image tiny.png
+wide|image wide.png
+bmp|image picture.bmp
+pgm|image picture.pgm --fit
+gif|image picture.gif
+mixed|print plain.txt logo.png chinese.txt picture.gif
+saved|send linux/plain.bin linux/logo.bin
+missing|text no-such-file.txt
+CASES
+)
+cp "$source_dir/samples/logo.png" .
+
+# The messages are the same but for what the system says in them, and Wine's ANSI code
+# page (1252), in which the Windows tool writes them, as a Windows console shows them.
+asLinuxSays() {
+  tr -d '\r' <"$1" | iconv -f CP1252 -t UTF-8 | sed -e 's/: File not found\.$/: No such file or directory/'
+}
+
+runCase() {
+  local name=$1 args=$2
+  # shellcheck disable=SC2086
+  set +e
+  "$linux_tool" $args --to "linux/$name.bin" 2>"linux/$name.err"
+  echo $? >"linux/$name.status"
+  windowsTool $args --to "windows/$name.bin" 2>"windows/$name.err"
+  echo $? >"windows/$name.status"
+  set -e
+}
+
+began=$SECONDS
+# Saved jobs for send come from the Linux tool first.
+while IFS='|' read -r name args; do
+  runCase "$name" "$args"
+  if ! cmp -s "linux/$name.status" "windows/$name.status"; then
+    fail "$name: status $(cat "windows/$name.status"), the Linux tool's $(cat "linux/$name.status")"
+  elif ! cmp -s "linux/$name.err" <(asLinuxSays "windows/$name.err"); then
+    fail "$name: said '$(head -c 300 "windows/$name.err")', the Linux tool '$(head -c 300 "linux/$name.err")'"
+  elif [ -f "linux/$name.bin" ] && ! cmp -s "linux/$name.bin" "windows/$name.bin"; then
+    fail "$name: the job differs: $(cmp "linux/$name.bin" "windows/$name.bin" 2>&1 | head -n 1)"
+  elif [ -f "windows/$name.bin" ] && [ ! -f "linux/$name.bin" ]; then
+    fail "$name: wrote a job where the Linux tool wrote none"
+  else
+    echo "ok: $name (status $(cat "linux/$name.status"))"
+  fi
+done <<<"$cases"
+# A picture on standard input is spooled and opened again by the spool's name.
+set +e
+"$linux_tool" image - --to linux/from-stdin.bin <logo.png
+windowsTool image - --to windows/from-stdin.bin <logo.png
+set -e
+if cmp -s linux/from-stdin.bin windows/from-stdin.bin; then
+  echo "ok: a picture on standard input"
+else
+  fail "a picture on standard input: the job differs or is missing"
+fi
+echo "== the job table: $((SECONDS - began)) s"
+
+began=$SECONDS
+for job in linux/*.bin; do
+  name=$(basename "$job" .bin)
+  "$linux_tool" preview "$job" --png "linux/$name.png" 2>/dev/null
+  windowsTool preview "$job" --png "windows/$name.png" 2>/dev/null || fail "$name: preview failed under Wine"
+  "$linux_tool" preview --text "$job" >"linux/$name.text" 2>/dev/null
+  windowsTool preview --text "$job" >"windows/$name.text" 2>/dev/null || fail "$name: preview --text failed"
+  if ! python3 "$here/tool-test/samePixels.py" "linux/$name.png" "windows/$name.png"; then
+    fail "$name: the drawings differ"
+  elif ! cmp -s "linux/$name.text" "windows/$name.text"; then
+    fail "$name: the job's text differs"
+  else
+    echo "ok: preview of $name"
+  fi
+done
+echo "== the previews: $((SECONDS - began)) s"
+
+# Where the codecs differ: Debian's (ICU) against the toolkit's own on Windows.
+# NAME|INPUT|LINUX BYTES|WINDOWS BYTES, the bytes as hex of the job's first chunk.
+differences=$(cat <<'DIFFERENCES'
+euro|euro.txt|70726963652035 2080|70726963652035 20a2e3
+DIFFERENCES
+)
+while IFS='|' read -r name input linux windows; do
+  set +e
+  "$linux_tool" text "$input" --to "linux/$name-gbk.bin" 2>/dev/null
+  windowsTool text "$input" --to "windows/$name-gbk.bin" 2>/dev/null
+  set -e
+  got_linux=$(od -An -tx1 -v "linux/$name-gbk.bin" | tr -d ' \n')
+  got_windows=$(od -An -tx1 -v "windows/$name-gbk.bin" | tr -d ' \n')
+  want_linux=$(tr -d ' ' <<<"$linux")0d0a
+  want_windows=$(tr -d ' ' <<<"$windows")0d0a
+  if [ "$got_linux" != "$want_linux" ] || [ "$got_windows" != "$want_windows" ]; then
+    fail "$name: Linux $got_linux (pinned $want_linux), Windows $got_windows (pinned $want_windows)"
+  else
+    echo "ok: GBK difference $name pinned"
+  fi
+done <<<"$differences"
+
+began=$SECONDS
+startRecorder "$work/recorded.bin" "$work/recorder.port"
+windowsTool text plain.txt --to "tcp://127.0.0.1:$(cat "$work/recorder.port")" ||
+  fail "tcp: the tool's status was $?"
+if waitForFile "$work/recorded.bin" 60 && cmp -s linux/plain.bin "$work/recorded.bin"; then
+  echo "ok: a job sent over TCP arrived byte for byte"
+else
+  fail "tcp: the recording server did not get the job whole"
+fi
+
+printer_port=$(freeLoopbackPort)
+page_port=$(freeLoopbackPort)
+windowsTool serve --listen "127.0.0.1:$printer_port" --web "127.0.0.1:$page_port" --dir 'C:\work\served' \
+  --ready-file 'C:\work\ready.txt' 2>"$work/serve.log" &
+server=$!
+wine_test_pids+=($server)
+if waitForFile "$work/ready.txt" 120; then
+  "$linux_tool" send linux/mixed.bin --to "tcp://127.0.0.1:$printer_port" || fail "serve: the Linux tool's send failed"
+  if waitForFile "$work/served/000001.png" 120 && cmp -s linux/mixed.bin "$work/served/000001.bin"; then
+    echo "ok: serve under Wine saved the Linux tool's job byte for byte and drew it"
+  else
+    fail "serve: the job was not saved whole: $(tail -n 5 "$work/serve.log")"
+  fi
+  if python3 -c 'import sys, urllib.request; page = urllib.request.urlopen(sys.argv[1], timeout=60).read(); sys.exit(0 if b"000001" in page else 1)' \
+    "http://127.0.0.1:$page_port/"; then
+    echo "ok: serve's --web page lists the job"
+  else
+    fail "serve: the --web page did not list the job"
+  fi
+else
+  fail "serve did not start under Wine: $(tail -n 5 "$work/serve.log")"
+fi
+kill "$server" 2>/dev/null || true
+echo "== TCP: $((SECONDS - began)) s"
+
+# COM1 is one end of a pty pair (wine-machinery.sh), never a port of the machine's own.
+began=$SECONDS
+python3 -c 'import sys; sys.stdout.buffer.write(bytes(range(256)))' >all-bytes.bin
+wineComOnPty
+timeout 60 head -c 256 "$COM1_PEER" >com1.bin &
+reader=$!
+wine_test_pids+=($reader)
+windowsTool send --raw all-bytes.bin --to 'serial:COM1?baud=115200&flow=none' || fail "COM1: send's status was $?"
+wait "$reader" || true
+if cmp -s all-bytes.bin com1.bin; then
+  echo "ok: the 256 byte values arrived on COM1's other end byte for byte"
+else
+  fail "COM1: $(wc -c <com1.bin) bytes arrived, not the 256 sent"
+fi
+
+# Nobody reads: the line's buffers fill and the write times out with the count.
+head -c 4194304 /dev/zero >large.bin
+set +e
+windowsTool send --raw large.bin --to 'serial:COM1?baud=115200' --write-timeout 2 2>com1-timeout.err
+unread=$?
+set -e
+if [ "$unread" = 5 ] && grep -q "delivered" com1-timeout.err; then
+  echo "ok: a write nobody reads fails after --write-timeout (status 5): $(tr -d '\r' <com1-timeout.err)"
+else
+  fail "COM1 unread: status $unread, said '$(tr -d '\r' <com1-timeout.err)'"
+fi
+
+echo "== COM1: $((SECONDS - began)) s"
+
+# The spooler: a CUPS raw queue that Wine lists as a Windows printer.
+began=$SECONDS
+wineCupsQueue velkora-wine
+windowsTool --list-printers | tr -d '\r' | grep -qx 'velkora-wine' || fail "--list-printers did not list velkora-wine"
+windowsTool send linux/mixed.bin --to printer:velkora-wine || fail "printer: send's status was $?"
+if waitForFile "$QUEUE_JOB" 120 && cmp -s linux/mixed.bin "$QUEUE_JOB"; then
+  echo "ok: a job through the Windows spooler arrived byte for byte"
+else
+  fail "printer: the queue's device did not get the job whole"
+fi
+set +e
+windowsTool send linux/mixed.bin --to printer:no-such-queue 2>missing-queue.err
+missing=$?
+set -e
+if [ "$missing" = 5 ]; then
+  echo "ok: a missing queue is refused (status 5): $(tr -d '\r' <missing-queue.err)"
+else
+  fail "printer: a missing queue gave status $missing: $(tr -d '\r' <missing-queue.err)"
+fi
+echo "== the spooler: $((SECONDS - began)) s"
+exit $status
