@@ -22,7 +22,7 @@ install(TARGETS velkora-print RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # Installed, velkora-print finds the module by its place relative to the executable,
 # after looking beside it as in the build tree.
 file(RELATIVE_PATH velkoraModuleDirFromPrint ${CMAKE_INSTALL_FULL_BINDIR} ${CMAKE_INSTALL_FULL_LIBDIR}/velkora-9)
-target_compile_definitions(velkora-host-plugin-loader PRIVATE
+target_compile_definitions(velkora-plugin-loader PRIVATE
   VELKORA_PLUGIN_INSTALLED_PATH="${velkoraModuleDirFromPrint}/$<TARGET_FILE_NAME:velkora-9>")
 
 # The printer application and the systemd unit that runs it as a service.

@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_OUTCOME_H
-#define VELKORA_HOST_SUPPORT_OUTCOME_H
+#ifndef VELKORA_SUPPORT_OUTCOME_H
+#define VELKORA_SUPPORT_OUTCOME_H
 
 // A value, or the failure that stands in its place.
 

@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_OUTPUTFILE_H
-#define VELKORA_HOST_SUPPORT_OUTPUTFILE_H
+#ifndef VELKORA_SUPPORT_OUTPUTFILE_H
+#define VELKORA_SUPPORT_OUTPUTFILE_H
 
 // A file the tools write (a drawing, a text preview), there whole or not at all. It is
 // written under a temporary name beside its own and synced to the disk before it takes

@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_STOPSIGNALS_H
-#define VELKORA_HOST_SUPPORT_STOPSIGNALS_H
+#ifndef VELKORA_SUPPORT_STOPSIGNALS_H
+#define VELKORA_SUPPORT_STOPSIGNALS_H
 
 // Stops delivered to the event loop as calls of a function, for as long as one of these
 // lives: stopRequest's callOnEachStop with an owner, so that a server that ends takes

@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_STANDARDSTREAMS_H
-#define VELKORA_HOST_SUPPORT_STANDARDSTREAMS_H
+#ifndef VELKORA_SUPPORT_STANDARDSTREAMS_H
+#define VELKORA_SUPPORT_STANDARDSTREAMS_H
 
 // On the command line "-" stands for standard input or standard output.
 

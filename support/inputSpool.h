@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_INPUTSPOOL_H
-#define VELKORA_HOST_SUPPORT_INPUTSPOOL_H
+#ifndef VELKORA_SUPPORT_INPUTSPOOL_H
+#define VELKORA_SUPPORT_INPUTSPOOL_H
 
 // Input that can be read only once (standard input, a pipe, a device), kept on the
 // disk as it is read so that it can be read again. The file is made in the temporary

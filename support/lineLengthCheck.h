@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_LINELENGTHCHECK_H
-#define VELKORA_HOST_SUPPORT_LINELENGTHCHECK_H
+#ifndef VELKORA_SUPPORT_LINELENGTHCHECK_H
+#define VELKORA_SUPPORT_LINELENGTHCHECK_H
 
 // Input checked piece by piece as it is read, each line held to a length: an input
 // that never ends a line (/dev/zero, a stuck producer) ends in an error, not in all of

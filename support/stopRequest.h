@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_STOPREQUEST_H
-#define VELKORA_HOST_SUPPORT_STOPREQUEST_H
+#ifndef VELKORA_SUPPORT_STOPREQUEST_H
+#define VELKORA_SUPPORT_STOPREQUEST_H
 
 // A stop asked of the program, the one mechanism of a job, of serve and of the CUPS
 // filter: SIGINT or SIGTERM on POSIX; on Windows Ctrl+C, Ctrl+Break or the console

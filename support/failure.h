@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_FAILURE_H
-#define VELKORA_HOST_SUPPORT_FAILURE_H
+#ifndef VELKORA_SUPPORT_FAILURE_H
+#define VELKORA_SUPPORT_FAILURE_H
 
 // Errors travel as values up to main, which prints the sentence and exits with the status.
 

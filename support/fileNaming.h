@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_FILENAMING_H
-#define VELKORA_HOST_SUPPORT_FILENAMING_H
+#ifndef VELKORA_SUPPORT_FILENAMING_H
+#define VELKORA_SUPPORT_FILENAMING_H
 
 // Names in a folder others may write to: a folder made, a file renamed without ever
 // replacing one, and the C runtime's descriptor for an open handle (the handle itself

@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_UNIQUEFD_H
-#define VELKORA_HOST_SUPPORT_UNIQUEFD_H
+#ifndef VELKORA_SUPPORT_UNIQUEFD_H
+#define VELKORA_SUPPORT_UNIQUEFD_H
 
 // A descriptor (a HANDLE on Windows) with one owner, closed when its owner goes: no
 // path that leaves early leaks it, and none closes it twice.

@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_FILEIDENTITY_H
-#define VELKORA_HOST_SUPPORT_FILEIDENTITY_H
+#ifndef VELKORA_SUPPORT_FILEIDENTITY_H
+#define VELKORA_SUPPORT_FILEIDENTITY_H
 
 // Which regular file a name leads to, the same however it is named: a hard link, a
 // symbolic link, ./r.txt for r.txt. The device and inode on POSIX; the volume's serial

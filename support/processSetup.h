@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_PROCESSSETUP_H
-#define VELKORA_HOST_SUPPORT_PROCESSSETUP_H
+#ifndef VELKORA_SUPPORT_PROCESSSETUP_H
+#define VELKORA_SUPPORT_PROCESSSETUP_H
 
 // What the system would otherwise do to the program on its own, turned into failures
 // the program reports in its one line.

@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_NOFOLLOWOPEN_H
-#define VELKORA_HOST_SUPPORT_NOFOLLOWOPEN_H
+#ifndef VELKORA_SUPPORT_NOFOLLOWOPEN_H
+#define VELKORA_SUPPORT_NOFOLLOWOPEN_H
 
 // A file in a folder others may write to, opened without following a link put in its
 // place: O_NOFOLLOW on POSIX; on Windows the link itself is opened

@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_PLUGINLOADER_H
-#define VELKORA_HOST_SUPPORT_PLUGINLOADER_H
+#ifndef VELKORA_SUPPORT_PLUGINLOADER_H
+#define VELKORA_SUPPORT_PLUGINLOADER_H
 
 // The velkora-9 module, loaded by path and reached only through its plain entry names.
 

@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_FILELOCK_H
-#define VELKORA_HOST_SUPPORT_FILELOCK_H
+#ifndef VELKORA_SUPPORT_FILELOCK_H
+#define VELKORA_SUPPORT_FILELOCK_H
 
 // A lock on a whole open file, held until the file closes, by which serve tells a file
 // a live server is writing from one a killed server left: flock() on POSIX,

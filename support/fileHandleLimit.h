@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_FILEHANDLELIMIT_H
-#define VELKORA_HOST_SUPPORT_FILEHANDLELIMIT_H
+#ifndef VELKORA_SUPPORT_FILEHANDLELIMIT_H
+#define VELKORA_SUPPORT_FILEHANDLELIMIT_H
 
 // How many files the process may hold open, and how many it holds: serve takes no more
 // connections at once than leave room for the files each needs. The build takes

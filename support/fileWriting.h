@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_FILEWRITING_H
-#define VELKORA_HOST_SUPPORT_FILEWRITING_H
+#ifndef VELKORA_SUPPORT_FILEWRITING_H
+#define VELKORA_SUPPORT_FILEWRITING_H
 
 // Bytes written to an open file's descriptor (the C runtime's on Windows, as the
 // toolkit's handle() gives it) and the file synced to the disk, each with the system's

@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_NATIVEHANDLE_H
-#define VELKORA_HOST_SUPPORT_NATIVEHANDLE_H
+#ifndef VELKORA_SUPPORT_NATIVEHANDLE_H
+#define VELKORA_SUPPORT_NATIVEHANDLE_H
 
 // What the system's calls take for an open file, a device or a pipe: a descriptor on
 // POSIX, a HANDLE on Windows. The one place above the platform's own files that tells

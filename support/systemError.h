@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_SYSTEMERROR_H
-#define VELKORA_HOST_SUPPORT_SYSTEMERROR_H
+#ifndef VELKORA_SUPPORT_SYSTEMERROR_H
+#define VELKORA_SUPPORT_SYSTEMERROR_H
 
 // The system's reason for the call that just failed, as a sentence: errno on POSIX,
 // GetLastError() on Windows.

@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_SILENCEDSTANDARDERROR_H
-#define VELKORA_HOST_SUPPORT_SILENCEDSTANDARDERROR_H
+#ifndef VELKORA_SUPPORT_SILENCEDSTANDARDERROR_H
+#define VELKORA_SUPPORT_SILENCEDSTANDARDERROR_H
 
 // libpng writes its complaints straight to standard error; the failure that follows
 // says what went wrong in one line of its own. While one of these lives, standard

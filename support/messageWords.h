@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_MESSAGEWORDS_H
-#define VELKORA_HOST_SUPPORT_MESSAGEWORDS_H
+#ifndef VELKORA_SUPPORT_MESSAGEWORDS_H
+#define VELKORA_SUPPORT_MESSAGEWORDS_H
 
 // Words of the one-line messages: a count with its noun in the number it takes, and a
 // value from the command line or an input shown so that it stays on one line and

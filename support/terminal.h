@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_TERMINAL_H
-#define VELKORA_HOST_SUPPORT_TERMINAL_H
+#ifndef VELKORA_SUPPORT_TERMINAL_H
+#define VELKORA_SUPPORT_TERMINAL_H
 
 // Whether a person is likely to watch standard error: a terminal on POSIX, a console on
 // Windows. The build takes terminal_posix.cpp or terminal_windows.cpp.

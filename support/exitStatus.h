@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_SUPPORT_EXITSTATUS_H
-#define VELKORA_HOST_SUPPORT_EXITSTATUS_H
+#ifndef VELKORA_SUPPORT_EXITSTATUS_H
+#define VELKORA_SUPPORT_EXITSTATUS_H
 
 // What velkora-print's exit status says about the run, one cause to a number.
 
