@@ -1,5 +1,6 @@
 #include "connectionAcceptor.h"
 
+#include "listenAddress.h"
 #include "serveSockets.h"
 #include "support/fileHandleLimit.h"
 #include "support/messageWords.h"
@@ -79,18 +80,16 @@ ConnectionAcceptor::~ConnectionAcceptor()
 
 Outcome<Done> ConnectionAcceptor::listen(const QHostAddress &address, quint16 port, int cap)
 {
-    const bool six = address.protocol() == QAbstractSocket::IPv6Protocol;
-    const QString host = six ? QStringLiteral("[%1]").arg(address.toString()) : address.toString();
     maxConnections = cap;
     const Outcome<qintptr> socket = listeningSocket(address, port);
     if (socket.failed())
-        return socket.failure().about(QStringLiteral("cannot listen on %1:%2").arg(host).arg(port));
+        return socket.failure().about(QStringLiteral("cannot listen on %1").arg(addressText(address, port)));
     if (!server->setSocketDescriptor(socket.value())) {
         closeSocket(socket.value());
-        return Failure(ExitStatus::Serving,
-                       QStringLiteral("cannot listen on %1:%2: %3").arg(host).arg(port).arg(server->errorString()));
+        return Failure(ExitStatus::Serving, QStringLiteral("cannot listen on %1: %2")
+                                                .arg(addressText(address, port), server->errorString()));
     }
-    boundAddress = QStringLiteral("%1:%2").arg(host).arg(server->serverPort());
+    boundAddress = addressText(address, server->serverPort());
     return done;
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "listenAddress.h"
 #include "serveSockets.h"
 #include "support/fileIdentity.h"
 
@@ -94,10 +95,7 @@ Outcome<Done> JobPageServer::listen(const QHostAddress &address, quint16 port)
 
 QString JobPageServer::address() const
 {
-    const QHostAddress host = server.serverAddress();
-    const QString shown = host.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("[%1]").arg(host.toString())
-                                                                           : host.toString();
-    return QStringLiteral("http://%1:%2/").arg(shown).arg(server.serverPort());
+    return QStringLiteral("http://%1/").arg(addressText(server.serverAddress(), server.serverPort()));
 }
 
 void JobPageServer::jobNews(const JobNews &news)

@@ -20,4 +20,11 @@ Outcome<ListenAddress> listenAddress(const QString &value)
     return address;
 }
 
+QString addressText(const QHostAddress &host, quint16 port)
+{
+    const QString shown = host.protocol() == QAbstractSocket::IPv6Protocol ? QStringLiteral("[%1]").arg(host.toString())
+                                                                           : host.toString();
+    return QStringLiteral("%1:%2").arg(shown).arg(port);
+}
+
 } // namespace velkora

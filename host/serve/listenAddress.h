@@ -19,6 +19,9 @@ struct ListenAddress
 // The failure says how to write it.
 Outcome<ListenAddress> listenAddress(const QString &value);
 
+// HOST:PORT as messages and the page give it, an IPv6 host in brackets.
+QString addressText(const QHostAddress &host, quint16 port);
+
 } // namespace velkora
 
 #endif

@@ -1,5 +1,7 @@
 #include "serveSockets.h"
 
+#include "listenAddress.h"
+
 #include "support/systemError.h"
 
 #include <cstring>
@@ -90,10 +92,7 @@ QString peerName(qintptr connection)
     const QHostAddress address(reinterpret_cast<const sockaddr *>(&storage));
     const quint16 port = ntohs(storage.ss_family == AF_INET6 ? reinterpret_cast<sockaddr_in6 *>(&storage)->sin6_port
                                                              : reinterpret_cast<sockaddr_in *>(&storage)->sin_port);
-    const QString host = address.protocol() == QAbstractSocket::IPv6Protocol
-                             ? QStringLiteral("[%1]").arg(address.toString())
-                             : address.toString();
-    return QStringLiteral("%1:%2").arg(host).arg(port);
+    return addressText(address, port);
 }
 
 // The toolkit's notifier on the connection (WSAAsyncSelect) has made it non-blocking.
