@@ -1,5 +1,8 @@
 #include "standardStreams.h"
 
+#include "fileIdentity.h"
+#include "waitingRead.h"
+
 #include <cstdio>
 
 namespace velkora {
@@ -16,17 +19,20 @@ bool openInput(QFile &file, const QString &path)
     return path == standardStreamName ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
 }
 
-Outcome<QByteArray> readInput(const QString &path)
+Outcome<qint64> readInputPiece(QFile &input, const QString &path, char *data, qint64 size)
 {
-    QFile file(path == standardStreamName ? QString() : path);
-    if (!openInput(file, path))
-        return Failure(ExitStatus::Input,
-                       QStringLiteral("cannot read %1: %2").arg(inputName(path), file.errorString()));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Failure(ExitStatus::Input,
-                       QStringLiteral("cannot read %1: %2").arg(inputName(path), file.errorString()));
-    return bytes;
+    const int descriptor = input.handle();
+    if (descriptor < 0 || regularFileState(descriptor)) {
+        const qint64 got = input.read(data, size);
+        if (got < 0)
+            return Failure(ExitStatus::Input,
+                           QStringLiteral("cannot read %1: %2").arg(inputName(path), input.errorString()));
+        return got;
+    }
+    const Outcome<qint64> got = readWaiting(descriptor, data, size);
+    if (got.failed() && got.failure().status() != ExitStatus::Stopped)
+        return got.failure().about(QStringLiteral("cannot read %1").arg(inputName(path)));
+    return got;
 }
 
 bool openStandardOutput(QFile &file)

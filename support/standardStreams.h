@@ -18,8 +18,10 @@ QString inputName(const QString &path);
 
 // Opens path, or standard input for "-", to read.
 bool openInput(QFile &file, const QString &path);
-// The whole of path, or of standard input for "-".
-Outcome<QByteArray> readInput(const QString &path);
+// The next piece of an input openInput opened, path as the user gave it: at most size
+// bytes, 0 at its end. A regular file is read through the toolkit; a pipe, a terminal or
+// a FIFO as waitingRead.h reads it, so that a stop ends the wait for its next bytes.
+Outcome<qint64> readInputPiece(QFile &input, const QString &path, char *data, qint64 size);
 
 // Standard output, unbuffered on its descriptor: a failed write shows at once, not
 // unseen at exit.

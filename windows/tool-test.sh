@@ -1,12 +1,14 @@
 #!/bin/bash
 # velkora-print.exe under Wine held to the Linux tool: for every case of the table the
 # job it writes to a file on drive C: equals the Linux tool's byte for byte, with the same
-# exit status and message; every job's preview draws the same PNG and the same text. A
-# second table pins where the two toolkits' GBK codecs differ (docs/windows.md). Then
-# TCP both ways: the tool sends to a recording server on 127.0.0.1, and its serve takes a
-# job from the Linux tool and answers on --web; COM1 on a pty takes the 256 byte values
-# and times out unread; a CUPS queue Wine lists takes a job through the spooler, and a
-# missing one is refused. The exit status is the verdict.
+# exit status and message, standard input redirected or piped included; every job's
+# preview draws the same PNG and the same text. A second table pins where the two
+# toolkits' GBK codecs differ (docs/windows.md). Then TCP both ways: the tool sends to a
+# recording server on 127.0.0.1, and its serve takes a job from the Linux tool and
+# answers on --web; COM1 on a pty takes the 256 byte values, times out unread, and
+# pauses for XOFF until XON; Ctrl+C ends a job with its count and a job waiting for
+# input; a CUPS queue Wine lists takes a job through the spooler, and a missing one is
+# refused. The exit status is the verdict.
 #   windows/tool-test.sh
 set -euo pipefail
 
@@ -117,16 +119,34 @@ while IFS='|' read -r name args; do
     echo "ok: $name (status $(cat "linux/$name.status"))"
   fi
 done <<<"$cases"
-# A picture on standard input is spooled and opened again by the spool's name.
-set +e
-"$linux_tool" image - --to linux/from-stdin.bin <logo.png
-windowsTool image - --to windows/from-stdin.bin <logo.png
-set -e
-if cmp -s linux/from-stdin.bin windows/from-stdin.bin; then
-  echo "ok: a picture on standard input"
-else
-  fail "a picture on standard input: the job differs or is missing"
-fi
+# Standard input from a file and from a pipe, whose end a second read past it must
+# still see as its end. A picture is spooled and opened again by the spool's name.
+# NAME|INPUT|COMMAND AND ARGUMENTS
+stdin_cases=$(cat <<'STDIN'
+picture-redirected|logo.png|image -
+picture-piped|logo.png|image -
+text-piped|chinese.txt|text -
+job-piped|linux/mixed.bin|send -
+STDIN
+)
+while IFS='|' read -r name input args; do
+  set +e
+  # shellcheck disable=SC2086
+  "$linux_tool" $args --to "linux/$name.bin" <"$input"
+  if [ "${name%-piped}" != "$name" ]; then
+    # shellcheck disable=SC2086
+    cat "$input" | windowsTool $args --to "windows/$name.bin"
+  else
+    # shellcheck disable=SC2086
+    windowsTool $args --to "windows/$name.bin" <"$input"
+  fi
+  set -e
+  if [ -f "linux/$name.bin" ] && cmp -s "linux/$name.bin" "windows/$name.bin"; then
+    echo "ok: $name standard input"
+  else
+    fail "$name standard input: the job differs or is missing"
+  fi
+done <<<"$stdin_cases"
 echo "== the job table: $((SECONDS - began)) s"
 
 began=$SECONDS
@@ -218,6 +238,20 @@ else
   fail "COM1: $(wc -c <com1.bin) bytes arrived, not the 256 sent"
 fi
 
+# XON/XOFF: an XOFF from the printer holds the job back, XON lets it go on, and the
+# job arrives whole; the pause is shorter than --write-timeout.
+python3 -c 'import sys; sys.stdout.buffer.write(bytes(range(256)) * 1024)' >xoff-job.bin
+python3 "$here/tool-test/xoffReader.py" "$COM1_PEER" xoff-job.bin com1-xoff.bin >xoff-reader.txt &
+reader=$!
+wine_test_pids+=($reader)
+windowsTool send --raw xoff-job.bin --to 'serial:COM1?baud=115200&flow=xonxoff' --write-timeout 20 --max-length 1000 ||
+  fail "COM1 with XON/XOFF: send's status was $?"
+if wait "$reader"; then
+  echo "ok: XOFF held the job back and XON let it go on: $(cat xoff-reader.txt)"
+else
+  fail "COM1 with XON/XOFF: $(cat xoff-reader.txt)"
+fi
+
 # Nobody reads: the line's buffers fill and the write times out with the count.
 head -c 4194304 /dev/zero >large.bin
 set +e
@@ -231,6 +265,79 @@ else
 fi
 
 echo "== COM1: $((SECONDS - began)) s"
+
+# Ctrl+C: Wine takes a SIGINT, as a terminal sends it for Ctrl+C, for the console's
+# CTRL_C_EVENT. During a job nobody reads it ends with the delivered count; while the
+# job waits for more input on a pipe, it ends with no job file left.
+began=$SECONDS
+ctrlC() {
+  local pattern=$1 pid="" tries
+  for tries in $(seq 1 300); do
+    pid=$(pgrep -f "^C:.velkora print.velkora-print\.exe $pattern" | head -n 1) || true
+    [ -z "$pid" ] || break
+    sleep 0.1
+  done
+  [ -n "$pid" ] || return 1
+  kill -INT "$pid"
+}
+# A printer that takes the job's first bytes and then reads no more, its connection open.
+python3 - >stalling.port <<'EOF' &
+import socket, time
+server = socket.socket()
+server.bind(("127.0.0.1", 0))
+server.listen(1)
+print(server.getsockname()[1], flush=True)
+peer, _ = server.accept()
+peer.recv(100)
+open("stalling.began", "w").close()
+time.sleep(60)
+EOF
+stalling=$!
+wine_test_pids+=($stalling)
+until [ -s stalling.port ]; do sleep 0.1; done
+# Far more than the sockets' buffers hold.
+python3 -c 'print(("x" * 1000 + "\n") * 10000, end="")' >long-job.txt
+windowsTool text long-job.txt --to "tcp://127.0.0.1:$(cat stalling.port)" --max-length 5000 --write-timeout 5 \
+  2>ctrl-c-job.err &
+job=$!
+waitForFile stalling.began 120 || true
+ctrlC "text long-job.txt" || fail "Ctrl+C: the job's process was not found"
+set +e
+wait "$job"
+stopped=$?
+set -e
+kill "$stalling" 2>/dev/null || true
+if [ "$stopped" = 130 ] &&
+  grep -qE '^velkora-print: stopped by SIGINT; .*delivered [0-9]+ of [0-9]+ chunks .*, the rest not sent$' \
+    <(tr -d '\r' <ctrl-c-job.err); then
+  echo "ok: Ctrl+C ends a network job with the count (status 130): $(tr -d '\r' <ctrl-c-job.err)"
+else
+  fail "Ctrl+C during a job: status $stopped, said '$(tr -d '\r' <ctrl-c-job.err)'"
+fi
+
+mkfifo waiting-input
+exec {held}<>waiting-input
+echo "a first line" >&"$held"
+# Standard input a pipe, as a Windows shell gives it; the FIFO behind it stays open.
+windowsTool text - --to windows/ctrl-c-waiting.bin < <(cat waiting-input) 2>ctrl-c-waiting.err &
+job=$!
+# The job file is under way once its temporary file is there.
+until [ -n "$(find windows -name 'ctrl-c-waiting.bin.*')" ] || ! kill -0 "$job" 2>/dev/null; do
+  sleep 0.1
+done
+ctrlC "text -" || fail "Ctrl+C: the waiting job's process was not found"
+set +e
+wait "$job"
+stopped=$?
+set -e
+exec {held}>&-
+if [ "$stopped" = 130 ] && [ "$(tr -d '\r' <ctrl-c-waiting.err)" = "velkora-print: stopped by SIGINT" ] &&
+  [ -z "$(find windows -name 'ctrl-c-waiting*')" ]; then
+  echo "ok: Ctrl+C ends a job waiting for its input (status 130), no job file left"
+else
+  fail "Ctrl+C while waiting for input: status $stopped, said '$(tr -d '\r' <ctrl-c-waiting.err)'"
+fi
+echo "== Ctrl+C: $((SECONDS - began)) s"
 
 # The spooler: a CUPS raw queue that Wine lists as a Windows printer.
 began=$SECONDS

@@ -40,12 +40,14 @@ Outcome<JobFiles> readJobFiles(const QStringList &files, qint64 maxBytes, const 
         job.files.append(file);
         job.starts.append(job.bytes.size());
         for (;;) {
-            const QByteArray piece = input.read(qMin(pieceBytes, maxBytes + 1 - job.bytes.size()));
-            if (input.error() != QFileDevice::NoError)
-                return unreadable(file, input.errorString());
-            if (piece.isEmpty())
+            const int size = job.bytes.size();
+            job.bytes.resize(size + int(qMin(pieceBytes, maxBytes + 1 - size)));
+            const Outcome<qint64> got = readInputPiece(input, file, job.bytes.data() + size, job.bytes.size() - size);
+            job.bytes.resize(size + int(got.failed() ? 0 : got.value()));
+            if (got.failed())
+                return got.failure();
+            if (got.value() == 0)
                 break;
-            job.bytes += piece;
             if (job.bytes.size() > maxBytes)
                 return Failure(ExitStatus::Input, QStringLiteral("%1: the job goes past %2 here, %3")
                                                       .arg(inputName(file), counted(maxBytes, "byte", "bytes"), why));

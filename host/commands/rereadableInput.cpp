@@ -58,15 +58,16 @@ Outcome<QString> SpooledInputs::path(const QString &file, qint64 maxBytes,
     for (;;) {
         // One byte past the limit tells a copy of maxBytes from a longer one.
         const qint64 room = maxBytes - spool->size();
-        const qint64 got = input.read(piece.data(), room < pieceBytes ? room + 1 : pieceBytes);
-        if (got < 0)
-            return unreadableInput(file, input);
-        if (spool->size() + got > maxBytes)
+        const Outcome<qint64> got = readInputPiece(input, file, piece.data(),
+                                                   room < pieceBytes ? room + 1 : pieceBytes);
+        if (got.failed())
+            return got.failure();
+        if (spool->size() + got.value() > maxBytes)
             return tooLong(maxBytes);
-        const Outcome<Done> kept = spool->append(piece.constData(), got);
+        const Outcome<Done> kept = spool->append(piece.constData(), got.value());
         if (kept.failed())
             return kept.failure().about(inputName(file));
-        if (got == 0)
+        if (got.value() == 0)
             break;
     }
     wholeCopies().insert(file, spool.get());
@@ -119,14 +120,6 @@ Outcome<Done> RereadableInput::start()
     return done;
 }
 
-Outcome<qint64> RereadableInput::readFile(char *data, qint64 size)
-{
-    const qint64 got = input.read(data, size);
-    if (got < 0)
-        return unreadable();
-    return got;
-}
-
 Outcome<qint64> RereadableInput::read(char *data, qint64 size)
 {
     if (copy) {
@@ -137,7 +130,7 @@ Outcome<qint64> RereadableInput::read(char *data, qint64 size)
         position += got.value();
         return got;
     }
-    const Outcome<qint64> got = readFile(data, size);
+    const Outcome<qint64> got = readInputPiece(input, file, data, size);
     if (got.failed() || !spooled || readings > 1)
         return got;
     const Outcome<Done> kept = spool.append(data, got.value());

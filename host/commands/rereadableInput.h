@@ -69,7 +69,6 @@ public:
 
 private:
     Failure unreadable() const;
-    Outcome<qint64> readFile(char *data, qint64 size);
 
     QString file;
     InputSpool &spool;

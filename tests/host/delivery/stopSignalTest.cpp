@@ -10,7 +10,9 @@
 #include "velkoraPrintProcess.h"
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
@@ -133,6 +135,38 @@ TEST_P(StopSignal, DuringADeviceJobReportsTheDeliveredCount)
     const qint64 intoLine = received % (longLine + 2);
     EXPECT_TRUE(intoLine == 0 || intoLine == longLine) << "the job ended inside a chunk: " << received;
     ::close(readEnd);
+}
+
+// A job file is made as its text comes: a stop while no more comes down the pipe, and
+// none has ended it, ends the job all the same, and leaves no job file behind.
+TEST_P(StopSignal, WhileTheInputKeepsTheJobWaitingEndsIt)
+{
+    const QString jobFile = dir.filePath(QStringLiteral("job.bin"));
+    const std::unique_ptr<QProcess> process = startVelkoraPrint(job(jobFile, QStringLiteral("-")));
+    ASSERT_TRUE(process->waitForStarted(waitMs));
+    process->write("a first line\n");
+    ASSERT_TRUE(process->waitForBytesWritten(waitMs));
+    // The job file is begun, unnamed in its folder until it is whole, once the text is
+    // under way.
+    const auto jobFileBegun = [&] {
+        const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(process->processId()));
+        for (const QFileInfo &descriptor : descriptors.entryInfoList(QDir::Files | QDir::System))
+            if (descriptor.symLinkTarget().startsWith(dir.path()))
+                return true;
+        return false;
+    };
+    for (QDeadlineTimer guard(waitMs); !jobFileBegun() && !guard.hasExpired();)
+        QThread::msleep(10);
+    ASSERT_TRUE(jobFileBegun());
+
+    ::kill(pid_t(process->processId()), GetParam());
+    ASSERT_TRUE(process->waitForFinished(waitMs)) << "a stop did not end a job waiting for its input";
+    EXPECT_EQ(process->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process->exitCode(), exitStatus::stopped);
+    EXPECT_EQ(process->readAllStandardError().toStdString(),
+              GetParam() == SIGINT ? "velkora-print: stopped by SIGINT\n" : "velkora-print: stopped by SIGTERM\n");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              QStringList({QStringLiteral("long-lines.txt"), QStringLiteral("long.txt")}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, StopSignal, testing::Values(SIGINT, SIGTERM),
