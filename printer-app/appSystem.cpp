@@ -9,6 +9,7 @@
 #include "receiptDriver.h"
 #include "receiptPlugin.h"
 #include "serialDevice.h"
+#include "serverEnd.h"
 #include "textFilter.h"
 
 #include <QtCore/QFile>
@@ -135,6 +136,8 @@ pappl_system_t *createAppSystem(int optionCount, cups_option_t *options, void *h
         papplSystemAddMIMEFilter(system, "application/pdf", jobFileFormat, filterPdf, nullptr);
     addSerialScheme();
     addPrinterPageWithoutDnsSd(system);
+    keepServerState(system);
+    takeServerStops(system);
     return system;
 }
 
