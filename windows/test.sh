@@ -18,13 +18,7 @@ case $line in
 esac
 export VELKORA_WINDOWS_BUILD=$build_dir
 
-timed() {
-  local what=$1 began=$SECONDS
-  shift
-  echo "== $what"
-  "$@"
-  echo "== $what: $((SECONDS - began)) s"
-}
+source "$here/wine-machinery.sh"
 
 timed "packages for Wine" "$here/install-packages.sh" wine
 timed "velkora-9.dll (Qt $line) and the Wine host" "$here/build-dll.sh" --qt "$line" --with-host

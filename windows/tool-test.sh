@@ -18,13 +18,7 @@ build_dir=${VELKORA_WINDOWS_BUILD:-$source_dir/build-windows}
 linux_build=${VELKORA_LINUX_BUILD:-$source_dir/build}
 export VELKORA_WINDOWS_BUILD=$build_dir
 
-timed() {
-  local what=$1 began=$SECONDS
-  shift
-  echo "== $what"
-  "$@"
-  echo "== $what: $((SECONDS - began)) s"
-}
+source "$here/wine-machinery.sh"
 
 timed "packages for Wine" "$here/install-packages.sh" ports
 timed "velkora-print.exe" "$here/build-dll.sh" --qt 5 --with-host --with-tool >/dev/null
@@ -32,7 +26,6 @@ timed "velkora-print.exe" "$here/build-dll.sh" --qt 5 --with-host --with-tool >/
 timed "the Linux velkora-print" cmake --build "$linux_build" --target velkora-print velkora-9 >/dev/null
 linux_tool=$linux_build/velkora-print
 
-source "$here/wine-machinery.sh"
 timed "a fresh Wine prefix" wineFreshPrefix >/dev/null
 tool_dir="$WINEPREFIX/drive_c/velkora print"
 mkdir -p "$tool_dir"

@@ -11,6 +11,8 @@
 #   wineCupsQueue QUEUE             a raw queue QUEUE on a scheduler at $CUPS_SERVER, whose
 #                                   device writes each job to $QUEUE_JOB once it is whole
 #   waitForFile PATH SECONDS        waits until PATH exists; fails after SECONDS
+#   timed WHAT COMMAND...           runs COMMAND between two lines naming WHAT, the
+#                                   second with the seconds it took
 
 wine_test_pids=()
 
@@ -29,6 +31,14 @@ wineTestCleanUp() {
   fi
   [ -z "${WINE_TEST_DIR:-}" ] || rm -rf "$WINE_TEST_DIR"
   exit $status
+}
+
+timed() {
+  local what=$1 began=$SECONDS
+  shift
+  echo "== $what"
+  "$@"
+  echo "== $what: $((SECONDS - began)) s"
 }
 
 waitForFile() {

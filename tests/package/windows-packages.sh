@@ -23,13 +23,7 @@ version=$(sed -n 's/^project(velkora-9 VERSION \([0-9.]*\).*/\1/p' "$root/CMakeL
 
 "$windows/install-packages.sh" wine package
 
-timed() {
-  local what=$1 began=$SECONDS
-  shift
-  echo "== $what"
-  "$@"
-  echo "== $what: $((SECONDS - began)) s"
-}
+source "$windows/wine-machinery.sh"
 
 # What each zip must hold, beside its folder's name.
 expectedFiles() {
