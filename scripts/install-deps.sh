@@ -13,7 +13,9 @@ packages=(
   libcups2-dev libcupsimage2-dev cups cups-client cups-filters cups-ppdc
   libpng-dev
   chromium python3-websocket
-  libpappl-dev cups-ipp-utils poppler-utils
+  cups-ipp-utils poppler-utils
+  # what toolkit/build-pappl.sh builds PAPPL with
+  libgnutls28-dev libjpeg62-turbo-dev libavahi-client-dev libpam0g-dev libusb-1.0-0-dev
 )
 
 missing=()

@@ -82,8 +82,8 @@ windowsPackages() {
 
 runStage() {
   case $1 in
-    build) buildAndTest build ;;
-    asan) ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
+    build) toolkit/build-pappl.sh && buildAndTest build ;;
+    asan) toolkit/build-pappl.sh && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
             buildAndTest build-asan -DVELKORA_SANITIZE=address,undefined -DVELKORA_BENCH=OFF ;;
     tsan) tests/stress/run-tsan.sh ;;
     valgrind) tests/stress/run-valgrind.sh ;;

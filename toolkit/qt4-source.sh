@@ -4,15 +4,8 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-given=$(cd "$here/../.." && pwd)/shared/toolkit
-# A clone of a local checkout (a throwaway one, say) finds the folder beside its origin.
-if [ ! -f "$given/qt-4.8.7-core-gui.tar.xz" ]; then
-  origin=$(git -C "$here/.." config --get remote.origin.url 2>/dev/null || true)
-  if [ -n "$origin" ] && [ -d "$origin/toolkit" ]; then
-    beside=$(cd "$origin/.." && pwd)/shared/toolkit
-    [ ! -f "$beside/qt-4.8.7-core-gui.tar.xz" ] || given=$beside
-  fi
-fi
+source "$here/shared-folder.sh"
+given=$(sharedFolder toolkit qt-4.8.7-core-gui.tar.xz)
 
 fail() { echo "Qt 4.8 source: $*" >&2; exit 3; }
 
