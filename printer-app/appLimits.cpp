@@ -2,11 +2,14 @@
 
 #include <QtCore/QString>
 
+#include <cmath>
+
 namespace velkora {
 
 namespace {
 
 AppLimits limits;
+const double mostWriteTimeoutSeconds = 86400;
 
 Failure badSetting(const char *name, const char *value, const QString &range)
 {
@@ -36,6 +39,13 @@ Outcome<AppLimits> appLimitsFrom(int optionCount, cups_option_t *options)
         read.maxLineBytes = QString::fromLatin1(value).toInt(&ok);
         if (!ok || read.maxLineBytes < 1)
             return badSetting("max-line-bytes", value, QStringLiteral("a number of bytes from 1"));
+    }
+    if (const char *value = cupsGetOption("write-timeout", optionCount, options)) {
+        bool ok = false;
+        const double seconds = QString::fromLatin1(value).toDouble(&ok);
+        if (!ok || !(seconds > 0) || seconds > mostWriteTimeoutSeconds)
+            return badSetting("write-timeout", value, QStringLiteral("seconds above 0, at most 86400"));
+        read.writeTimeoutMs = qMax(1, int(std::lround(seconds * 1000)));
     }
     return read;
 }

@@ -20,6 +20,9 @@ struct AppLimits
     double maxPaperMetres = 10;
     // -o max-line-bytes=N: a text line, read and as it prints.
     int maxLineBytes = 1 << 20;
+    // -o write-timeout=SECONDS: how long a network printer may take no data before its
+    // job fails, as velkora-print's --write-timeout.
+    int writeTimeoutMs = 30000;
 };
 
 Outcome<AppLimits> appLimitsFrom(int optionCount, cups_option_t *options);

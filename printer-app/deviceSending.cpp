@@ -1,6 +1,7 @@
 #include "deviceSending.h"
 
 #include "appLimits.h"
+#include "sentRecord.h"
 #include "commands/paperLimit.h"
 
 #include <paperRows.h>
@@ -11,6 +12,10 @@
 namespace velkora {
 
 namespace {
+
+// A write timeout, a reset connection or a device gone: the printer's own log line
+// (PAPPL's) says which.
+const char tookPart[] = "the printer's device took only part of the job";
 
 bool writeChunk(pappl_device_t *device, const QByteArray &chunk)
 {
@@ -55,6 +60,12 @@ bool sendToDevice(pappl_job_t *job, pappl_device_t *device, const QVector<QByteA
 {
     if (!device)
         return refuseJob(job, QStringLiteral("the printer's device could not be opened"));
+    if (nextSendListWasSent(job)) {
+        papplLogJob(job, PAPPL_LOGLEVEL_INFO, "This part of the job reached the printer whole before the server "
+                                              "ended; it is not sent again.");
+        return true;
+    }
+    papplDeviceSetWriteTimeout(device, appLimits().writeTimeoutMs);
     const Outcome<QString> paper = paperWithinLimit(printer::paperDots(sendList), appLimits().maxPaperMetres);
     if (paper.failed()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_UNPRINTABLE_ERROR, PAPPL_JREASON_NONE);
@@ -63,14 +74,15 @@ bool sendToDevice(pappl_job_t *job, pappl_device_t *device, const QVector<QByteA
     }
     for (const QByteArray &chunk : sendList) {
         if (papplJobIsCanceled(job)) {
-            const bool fed = feedPaper(device);
-            papplDeviceFlush(device);
+            const bool fed = feedPaper(device) && papplDeviceFlush(device);
             return fed || refuseJob(job, QStringLiteral("the paper could not be fed out after the job was cancelled"));
         }
         if (!writeChunk(device, chunk))
-            return refuseJob(job, QStringLiteral("the printer's device took only part of the job"));
+            return refuseJob(job, QLatin1String(tookPart));
     }
-    papplDeviceFlush(device);
+    if (!papplDeviceFlush(device))
+        return refuseJob(job, QLatin1String(tookPart));
+    recordSendListSent(job);
     papplLogJob(job, PAPPL_LOGLEVEL_INFO, "Sent %d chunks, %s of paper.", int(sendList.size()),
                 paper.value().toUtf8().constData());
     return true;

@@ -29,7 +29,8 @@ void showUsage(void *)
               "  log-file=FILE, log-level=LEVEL, auth-service=PAM-SERVICE, admin-group=GROUP\n"
               "  max-pixels=N           the most pixels a picture may have (100000000)\n"
               "  max-length=METRES      the most paper one job may take (10)\n"
-              "  max-line-bytes=N       the longest text line (1048576)");
+              "  max-line-bytes=N       the longest text line (1048576)\n"
+              "  write-timeout=SECONDS  how long a network printer may take no data (30)");
 }
 
 } // namespace

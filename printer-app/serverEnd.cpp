@@ -1,11 +1,14 @@
 #include "serverEnd.h"
 
+#include "sentRecord.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <ctime>
 
 #include <sys/stat.h>
@@ -15,8 +18,9 @@ namespace velkora {
 
 namespace {
 
-// What PAPPL itself gives the jobs under way when it is stopped.
-const time_t mostWaitForJobs = 60;
+// PAPPL's main loop gives up waiting after a minute and then deletes the system under
+// whatever still runs; the application leaves a little before that.
+const time_t mostWaitForStop = 50;
 
 QByteArray stateFile;
 volatile std::sig_atomic_t stopAsked = 0;
@@ -56,15 +60,20 @@ QByteArray stateFilePath()
     return temporary + '/' + name + QByteArray::number(::getuid()) + ".state";
 }
 
+// Into a file beside the state and renamed over it, so that a server killed while it
+// saves leaves the last whole state.
 bool saveState(pappl_system_t *system, void *)
 {
-    return papplSystemSaveState(system, stateFile.constData());
-}
-
-void countPrinting(pappl_printer_t *printer, void *data)
-{
-    if (papplPrinterGetState(printer) == IPP_PSTATE_PROCESSING)
-        ++*static_cast<int *>(data);
+    const QByteArray written = stateFile + ".new";
+    if (!papplSystemSaveState(system, written.constData()))
+        return false;
+    if (::rename(written.constData(), stateFile.constData()) != 0) {
+        papplLog(system, PAPPL_LOGLEVEL_ERROR, "Unable to replace the state file '%s': %s", stateFile.constData(),
+                 std::strerror(errno));
+        ::unlink(written.constData());
+        return false;
+    }
+    return true;
 }
 
 bool watchForStops(pappl_system_t *system, void *)
@@ -79,19 +88,19 @@ bool watchForStops(pappl_system_t *system, void *)
         ::sigaction(SIGINT, &action, nullptr);
         handlersSet = true;
     }
-    if (!stopAsked)
+    if (stopAsked && !papplSystemIsShutdown(system)) {
+        papplLog(system, PAPPL_LOGLEVEL_INFO, "Stopping: no new job starts; waiting for the jobs printing.");
+        papplSystemShutdown(system);
+    }
+    if (!papplSystemIsShutdown(system))
         return true;
     const time_t now = std::time(nullptr);
-    if (!stopSeen) {
+    if (!stopSeen)
         stopSeen = now;
-        papplLog(system, PAPPL_LOGLEVEL_INFO, "Stopping: no new job starts; waiting for the jobs printing.");
-    }
-    int printing = 0;
-    papplSystemIteratePrinters(system, countPrinting, &printing);
-    if (printing > 0 && now - stopSeen < mostWaitForJobs)
+    if (now - stopSeen < mostWaitForStop)
         return true;
     saveState(system, nullptr);
-    papplLog(system, PAPPL_LOGLEVEL_INFO, "Shutting down system.");
+    papplLog(system, PAPPL_LOGLEVEL_WARN, "Shutting down system with jobs or clients still under way.");
     ::_exit(0);
 }
 
@@ -100,6 +109,7 @@ bool watchForStops(pappl_system_t *system, void *)
 void keepServerState(pappl_system_t *system)
 {
     stateFile = stateFilePath();
+    setSentRecordBase(stateFile);
     papplSystemSetSaveCallback(system, saveState, nullptr);
     papplSystemLoadState(system, stateFile.constData());
 }

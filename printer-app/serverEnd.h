@@ -1,19 +1,20 @@
 #ifndef VELKORA_PRINTERAPP_SERVEREND_H
 #define VELKORA_PRINTERAPP_SERVEREND_H
 
-// How the server ends. PAPPL 1.3's main loop returns at once on SIGTERM and frees the
-// printers while the threads of clients still connected (a central CUPS, say) go on
-// using them, which crashes the server on its way out. So the application keeps its
-// state file itself, where PAPPL's main loop would keep it, and takes SIGTERM and
-// SIGINT: once no printer is printing, or a minute after the stop, it saves the state
-// and leaves without freeing anything, and nothing is left for a client to touch.
+// How the server ends. SIGTERM, SIGINT and the shutdown subcommand all take PAPPL's
+// shutdown: no new job is taken or started, the jobs printing finish, pending jobs stay
+// for the next start, and the main loop leaves once nothing prints and no client is
+// connected. Should that take longer than a bound (a printer that never finishes, a
+// client that never leaves), the state is saved and the server leaves without freeing
+// anything, so nothing is freed under a thread still running.
 
 #include <pappl/pappl.h>
 
 namespace velkora {
 
 // Loads the state file into system, as PAPPL's main loop would, and saves it there on
-// each change; the main loop then leaves the state to the application.
+// each change, whole or not at all; the main loop then leaves the state to the
+// application.
 void keepServerState(pappl_system_t *system);
 
 // From the main loop's first turn on, a stop ends the server as above.
