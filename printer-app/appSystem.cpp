@@ -3,6 +3,7 @@
 #include "addPrinterPage.h"
 #include "appHome.h"
 #include "appLimits.h"
+#include "documentTyping.h"
 #include "jobFileFilter.h"
 #include "pdfFilter.h"
 #include "pictureFilter.h"
@@ -129,6 +130,7 @@ pappl_system_t *createAppSystem(int optionCount, cups_option_t *options, void *h
     papplSystemSetFooterHTML(system, appFooterHtml);
     papplSystemSetMaxImageSize(system, size_t(limits.value().maxPixels), readerMostDots, readerMostDots);
     papplSystemSetPrinterDrivers(system, 1, receiptDrivers, receiptDriverFor, nullptr, setUpReceiptDriver, nullptr);
+    papplSystemSetMIMECallback(system, documentFormatOf, nullptr);
     papplSystemAddMIMEFilter(system, "image/png", jobFileFormat, filterPicture, nullptr);
     papplSystemAddMIMEFilter(system, "image/jpeg", jobFileFormat, filterPicture, nullptr);
     papplSystemAddMIMEFilter(system, "text/plain", jobFileFormat, filterText, nullptr);

@@ -130,9 +130,10 @@ bool setUpReceiptDriver(pappl_system_t *, const char *driverName, const char *, 
     data.bottom_top = 0;
     fillOrderedDither(data.gdither);
     fillOrderedDither(data.pdither);
-    data.num_media = 2;
+    data.num_media = 3;
     data.media[0] = rollMediaName;
     data.media[1] = rollLeastMediaName;
+    data.media[2] = rollReceiptMediaName;
     data.num_source = 1;
     data.source[0] = "main-roll";
     setMedia(data.media_default);

@@ -17,6 +17,9 @@ const int rollMostRows = 23977;
 
 const char rollMediaName[] = "roll_max_80x3000mm";
 const char rollLeastMediaName[] = "roll_min_80x10mm";
+// One fixed length beside the range: CUPS makes a queue's PPD only for a printer that
+// names at least one size of its own, and a receipt cut at 200 mm is a usual one.
+const char rollReceiptMediaName[] = "om_receipt_80x200mm";
 
 } // namespace velkora
 

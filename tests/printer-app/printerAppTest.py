@@ -29,6 +29,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import tty
 import zlib
@@ -627,6 +628,203 @@ def test_restart(tools, folder):
     return 0
 
 
+class HeldPrinter:
+    """A printer of the test's own on 127.0.0.1 with a small receive buffer: the first
+    `held` connections are taken and not read until release() (a printer that stops
+    reading), every other is read to its end. What each connection brought, in order."""
+
+    def __init__(self, held=1):
+        self.listener = socket.socket()
+        self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_RCVBUF, 4096)
+        self.listener.bind(("127.0.0.1", 0))
+        self.listener.listen(16)
+        self.port = self.listener.getsockname()[1]
+        self.held = held
+        self.released = threading.Event()
+        self.lock = threading.Lock()
+        self.connections = []
+        self.ended = []
+        threading.Thread(target=self.accept, daemon=True).start()
+
+    def device_uri(self):
+        return "socket://127.0.0.1:%d" % self.port
+
+    def accept(self):
+        while True:
+            try:
+                connection, _ = self.listener.accept()
+            except OSError:
+                return
+            with self.lock:
+                number = len(self.connections)
+                self.connections.append(b"")
+                self.ended.append(False)
+            threading.Thread(target=self.take, args=(connection, number), daemon=True).start()
+
+    def take(self, connection, number):
+        with connection:
+            if number < self.held:
+                self.released.wait()
+            while True:
+                try:
+                    piece = connection.recv(65536)
+                except OSError:
+                    piece = b""
+                if not piece:
+                    break
+                with self.lock:
+                    self.connections[number] += piece
+        with self.lock:
+            self.ended[number] = True
+
+    def release(self):
+        self.released.set()
+
+    def received(self):
+        with self.lock:
+            return list(self.connections), list(self.ended)
+
+    def stop(self):
+        self.release()
+        self.listener.close()
+
+
+def cancel_job(app, name, job_id):
+    status, _ = post(app.port, printer_path(app.uri(name)),
+                     ipp_request(CANCEL_JOB, app.uri(name), [(TAG_INTEGER, "job-id", job_id)]))
+    check(status < 0x0400, "Cancel-Job: status 0x%04x" % status)
+
+
+def submitted(app, name, document, document_format):
+    status, attributes = print_job(app, name, document, document_format)
+    check(status < 0x0400, "Print-Job of %s: status 0x%04x" % (document_format, status))
+    return attributes["job-id"][0]
+
+
+def wait_for_state(app, name, job_id, states, what):
+    wait_until(lambda: job_state(app, name, job_id)[0] in states, what)
+
+
+def state_file_lists(home, job_ids):
+    state = os.path.join(home, "velkora-printer-app.state")
+    try:
+        text = read(state).decode(errors="replace")
+    except OSError:
+        return False
+    listed = set(int(found) for found in re.findall(r'^Job .*\bid="(\d+)"', text, re.M))
+    return set(job_ids) <= listed
+
+
+def long_job(tools, folder):
+    """A job file of this printer's bytes, some 14 MB: more than the system's socket
+    buffers on loopback take, so that a printer which stops reading holds its job."""
+    tall = sample(tools, folder, "picture", "tall.png", 576, 6000)
+    job = print_reference(tools, folder, "tall.bin", "image", "--center", tall) * 32
+    path = os.path.join(folder, "long.bin")
+    with open(path, "wb") as file:
+        file.write(job)
+    return path, job
+
+
+def test_recovery(tools, folder):
+    """kill -9 while a job is being sent and five wait: after a restart the cut job prints
+    again from its start and the five follow by themselves, in order, without a new job.
+    A job the printer had whole (as the record beside the state says) is not sent again."""
+    printer = HeldPrinter(held=1)
+    home = os.path.join(folder, "home")
+    app = App(tools, home, ["max-length=50"])
+    app.start()
+    try:
+        app.add_printer("receipt", printer.device_uri())
+        long_path, long_bytes = long_job(tools, folder)
+        jobs = [(long_path, JOB_FORMAT, long_bytes)]
+        for number in range(5):
+            text = os.path.join(folder, "order%d.txt" % number)
+            with open(text, "w") as file:
+                file.write("Order %d\nSoup\t4.00\n" % number)
+            jobs.append((text, "text/plain", print_reference(tools, folder, "order%d.bin" % number, "text", text)))
+        job_ids = [submitted(app, "receipt", read(document), document_format)
+                   for document, document_format, _ in jobs]
+        wait_for_state(app, "receipt", job_ids[0], (5,), "the first job to print")
+        wait_until(lambda: printer.received()[0] and state_file_lists(home, job_ids),
+                   "the printer's connection and a state file that lists every job")
+        app.process.kill()
+        app.process.wait()
+        printer.release()
+        wait_until(lambda: all(printer.received()[1]), "the cut connection to end")
+
+        again = App(tools, home, ["max-length=50"], port=app.port)
+        again.start()
+        app = again
+        for job_id in job_ids:
+            state, message = wait_for_job(app, "receipt", job_id)
+            check(state == JOB_COMPLETED, "job %d after the restart: state %d, %s" % (job_id, state, message))
+        expected = b"".join(job for _, _, job in jobs)
+        wait_until(lambda: all(printer.received()[1]) and len(b"".join(printer.received()[0][1:])) >= len(expected),
+                   "the printer to read what it was sent")
+        connections, _ = printer.received()
+        after = b"".join(connections[1:])
+        check(len(connections[0]) < len(jobs[0][2]), "the printer had the cut job whole before the kill")
+        check(after == expected, "after the restart the printer got %d bytes (connections of %s), the six jobs "
+              "make %d" % (len(after), [len(connection) for connection in connections], len(expected)))
+
+        # The record says the next job's one send list reached the printer whole before
+        # the server ended: it ends completed without a byte sent again.
+        app.stop()
+        receipt_id = max(job_ids) + 1
+        text = jobs[1][0]
+        with open(os.path.join(home, "velkora-printer-app.state.printer1.sent"), "w") as record:
+            record.write("%d 1\n" % receipt_id)
+        again = App(tools, home, port=app.port)
+        again.start()
+        app = again
+        sent_before = len(b"".join(printer.received()[0]))
+        job_id = submitted(app, "receipt", read(text), "text/plain")
+        check(job_id == receipt_id, "the next job is %d, not %d" % (job_id, receipt_id))
+        state, message = wait_for_job(app, "receipt", job_id)
+        check(state == JOB_COMPLETED, "a job the printer had whole: state %d, %s" % (state, message))
+        check(len(b"".join(printer.received()[0])) == sent_before, "a job the printer had whole was sent again")
+    finally:
+        app.stop()
+        printer.stop()
+    return 0
+
+
+def test_stuck_printer(tools, folder):
+    """A printer that stops reading: the job fails after -o write-timeout, Cancel-Job ends
+    one within that time, and the job behind it prints."""
+    printer = HeldPrinter(held=2)
+    app = App(tools, os.path.join(folder, "home"), ["write-timeout=2", "max-length=50"])
+    app.start()
+    try:
+        app.add_printer("receipt", printer.device_uri())
+        long_path, _ = long_job(tools, folder)
+        text = os.path.join(folder, "next.txt")
+        with open(text, "w") as file:
+            file.write("Next customer\n")
+        stuck = submitted(app, "receipt", read(long_path), JOB_FORMAT)
+        canceled = submitted(app, "receipt", read(long_path), JOB_FORMAT)
+        following = submitted(app, "receipt", read(text), "text/plain")
+        state, message = wait_for_job(app, "receipt", stuck)
+        check(state == JOB_ABORTED and "part of the job" in message,
+              "a job to a printer that stopped reading: state %d, %r" % (state, message))
+        wait_for_state(app, "receipt", canceled, (5,), "the second job to print")
+        cancel_job(app, "receipt", canceled)
+        state, message = wait_for_job(app, "receipt", canceled)
+        check(state in (JOB_CANCELED, JOB_ABORTED), "a cancelled job to a printer that stopped reading: state %d"
+              % state)
+        state, message = wait_for_job(app, "receipt", following)
+        check(state == JOB_COMPLETED, "the job behind them: state %d, %s" % (state, message))
+        wait_until(lambda: len(printer.received()[1]) == 3 and printer.received()[1][2], "the printer to read the job")
+        connections, _ = printer.received()
+        check(connections[-1] == print_reference(tools, folder, "next.bin", "text", text),
+              "the job behind them did not arrive whole")
+    finally:
+        app.stop()
+        printer.stop()
+    return 0
+
+
 class Cupsd:
     """A throwaway cupsd on 127.0.0.1, its folders in root, run as root and its filters and
     backends as lp."""
@@ -841,6 +1039,8 @@ GROUPS = {
     "Restart": test_restart,
     "Cups": test_cups,
     "Fleet": test_fleet,
+    "Recovery": test_recovery,
+    "StuckPrinter": test_stuck_printer,
 }
 
 
