@@ -9,8 +9,6 @@
 #include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 
-#include <algorithm>
-
 namespace velkora {
 
 namespace {
@@ -20,29 +18,19 @@ Failure cannotRead(const QFile &job)
     return Failure(ExitStatus::Input, QStringLiteral("cannot read it: %1").arg(job.errorString()));
 }
 
-// The band's rows, in the order they go into the picture.
-Outcome<Done> writeBand(PaperPng &png, const QImage &band, int rows, bool turned, QByteArray &row)
-{
-    for (int i = 0; i < rows; ++i) {
-        const uchar *pixels = band.constScanLine(turned ? rows - 1 - i : i);
-        if (turned) {
-            std::reverse_copy(pixels, pixels + row.size(), reinterpret_cast<uchar *>(row.data()));
-            pixels = reinterpret_cast<const uchar *>(row.constData());
-        }
-        const Outcome<Done> written = png.writeRow(pixels);
-        if (written.failed())
-            return written;
-    }
-    return done;
-}
-
 // The text's font comes from this one file, not from whatever the machine has, so that a
-// job draws alike everywhere. Loaded once, by the first drawing of the run.
+// job draws alike everywhere. Loaded once, by the first drawing of the run. Its bytes are
+// read through QFile, which opens any path: the toolkit's own loading by path takes, on
+// Windows, only names in the ANSI code page.
 Outcome<Done> loadTextFont()
 {
     const QString path =
         QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(VELKORA_PAPER_FONT));
-    if (QFontDatabase::addApplicationFont(path) < 0)
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return Failure(ExitStatus::Output, QStringLiteral("cannot load the font %1 for the drawing's text: %2")
+                                               .arg(QDir::toNativeSeparators(path), file.errorString()));
+    if (QFontDatabase::addApplicationFontFromData(file.readAll()) < 0)
         return Failure(ExitStatus::Output, QStringLiteral("cannot load the font %1 for the drawing's text")
                                                .arg(QDir::toNativeSeparators(path)));
     return done;
@@ -58,7 +46,7 @@ Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const 
     QFile job(jobPath);
     if (!job.open(QIODevice::ReadOnly))
         return cannotRead(job);
-    PaperBands bands(options.look.scale);
+    PaperBands bands(options.look);
     const qint64 maxRows = qMin(options.maxRows, PaperPng::largestHeight);
     if (!bands.measure(job, maxRows, options.warning))
         return cannotRead(job);
@@ -72,7 +60,6 @@ Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const 
                                     : options.rowLimitNote));
 
     QImage band(bands.width(), bands.bandRows(), QImage::Format_Grayscale8);
-    QByteArray row(bands.width(), Qt::Uninitialized);
     if (band.isNull())
         return Failure(ExitStatus::Memory, QStringLiteral("there is not enough memory for a band of the drawing"));
     // An empty job gives one blank row: a PNG has at least one.
@@ -83,14 +70,15 @@ Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const 
         return opened;
     const qint64 bandCount = (rows + band.height() - 1) / band.height();
     for (qint64 i = 0; i < bandCount; ++i) {
-        // Turned, the picture starts at the paper's end.
-        const qint64 top = (options.look.turned ? bandCount - 1 - i : i) * band.height();
+        const qint64 top = i * band.height();
         if (!bands.draw(job, top, band))
             return cannotRead(job);
-        const Outcome<Done> written = writeBand(png, band, int(qMin<qint64>(band.height(), rows - top)),
-                                                options.look.turned, row);
-        if (written.failed())
-            return written;
+        const int bandRows = int(qMin<qint64>(band.height(), rows - top));
+        for (int y = 0; y < bandRows; ++y) {
+            const Outcome<Done> written = png.writeRow(band.constScanLine(y));
+            if (written.failed())
+                return written;
+        }
     }
     return png.commit();
 }

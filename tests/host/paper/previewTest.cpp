@@ -47,8 +47,8 @@ class PictureRoundTrip : public Preview, public testing::WithParamInterface<QSiz
 {
 };
 
-// Printed and read back, turned: the picture stands at the start of its lines, dot for
-// dot, with blank fill after it and the paper feed above.
+// Printed and read back: the picture stands upright at the start of its lines, dot for
+// dot, with blank fill after it and the paper feed below.
 TEST_P(PictureRoundTrip, GivesTheOneBitPictureBack)
 {
     const QSize size = GetParam();
@@ -60,17 +60,16 @@ TEST_P(PictureRoundTrip, GivesTheOneBitPictureBack)
     ASSERT_EQ(printed.exitCode, 0) << printed.standardError.toStdString();
 
     const VelkoraPrintRun preview = runWithoutDisplay({QStringLiteral("preview"), path(QStringLiteral("job.bin")),
-                                                       QStringLiteral("--turn"), QStringLiteral("--png"),
-                                                       path(QStringLiteral("paper.png"))});
+                                                       QStringLiteral("--png"), path(QStringLiteral("paper.png"))});
     ASSERT_EQ(preview.exitCode, 0) << preview.standardError.toStdString();
     EXPECT_EQ(preview.standardError, QString());
     const QImage paper(path(QStringLiteral("paper.png")));
     ASSERT_EQ(paper.size(), QSize(576, size.height() + feedTailDots));
     int wrong = 0;
     for (int y = 0; y < paper.height(); ++y) {
-        const int row = y - feedTailDots;
+        const int row = y;
         for (int x = 0; x < paper.width(); ++x) {
-            const bool inPicture = row >= 0 && x < size.width();
+            const bool inPicture = row < size.height() && x < size.width();
             const bool dark = inPicture && qGray(picture.pixel(x, row)) < 128;
             wrong += isDark(paper, x, y) != dark;
         }
@@ -121,11 +120,12 @@ TEST_F(Preview, DamagedJobWarnsWithOffsetsAndDrawsTheRest)
                                 "data bytes; 14 bytes shown as a gap\n"))
                   .toStdString());
 
-    // Beside the job, as damaged.png: OK, the gap, the dot line, AB and the last gap.
+    // Beside the job, as damaged.png: OK, the gap, the dot line (a picture of one row,
+    // mirrored back), AB and the last gap.
     const QImage paper(path(QStringLiteral("damaged.png")));
     ASSERT_EQ(paper.size(), QSize(576, 24 + 24 + 1 + 24 + 24));
     for (int x = 0; x < 576; ++x)
-        EXPECT_EQ(isDark(paper, x, 48), x == 0 || x == 7) << x;
+        EXPECT_EQ(isDark(paper, x, 48), x == 575 || x == 568) << x;
     auto darkIn = [&](int top) {
         int dark = 0;
         for (int y = top; y < top + 24; ++y)
