@@ -17,11 +17,12 @@ namespace velkora {
 
 namespace {
 
-// The monospaced face of WenQuanYi Zen Hei: a Latin letter half as wide as a Han
-// character, as the printer's cells are. At 22 dots to the em a glyph leaves a dot or two
-// between neighbours (at 24 letters touch, and OCR reads "rn" for "m"); on a baseline 19
-// dots down every ASCII glyph, descenders too, stands inside its 24-dot row.
-const QString textFontFamily = QStringLiteral("WenQuanYi Zen Hei Mono");
+// The monospaced face of WenQuanYi Micro Hei: a Latin letter half as wide as a Han
+// character, as the printer's cells are (the proportional face's m is wider than its
+// cell and reads as "rn"). At 22 dots to the em a glyph leaves a dot or two between
+// neighbours, where at 24 letters touch; on a baseline 19 dots down every ASCII glyph,
+// descenders too, stands inside its 24-dot row. Chosen by OCR's reading of the preview.
+const QString textFontFamily = QStringLiteral("WenQuanYi Micro Hei Mono");
 const int glyphPixels = 22;
 const int baselineDots = 19;
 const int gapLabelPixels = 12;

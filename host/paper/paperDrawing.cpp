@@ -9,6 +9,8 @@
 #include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 
+#include <climits>
+
 namespace velkora {
 
 namespace {
@@ -19,20 +21,31 @@ Failure cannotRead(const QFile &job)
 }
 
 // The text's font comes from this one file, not from whatever the machine has, so that a
-// job draws alike everywhere. Loaded once, by the first drawing of the run. Its bytes are
-// read through QFile, which opens any path: the toolkit's own loading by path takes, on
-// Windows, only names in the ANSI code page.
+// job draws alike everywhere. Loaded once, by the first drawing of the run, and kept
+// mapped for the run: the toolkit reads its glyphs from the mapping, so only the pages
+// of the glyphs drawn take memory. Opened through QFile, which opens any path: the
+// toolkit's own loading by path takes, on Windows, only names in the ANSI code page.
 Outcome<Done> loadTextFont()
 {
     const QString path =
         QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(VELKORA_PAPER_FONT));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    static QFile file;
+    file.setFileName(path);
+    const auto cannotLoad = [&path](const QString &why) {
         return Failure(ExitStatus::Output, QStringLiteral("cannot load the font %1 for the drawing's text: %2")
-                                               .arg(QDir::toNativeSeparators(path), file.errorString()));
-    if (QFontDatabase::addApplicationFontFromData(file.readAll()) < 0)
-        return Failure(ExitStatus::Output, QStringLiteral("cannot load the font %1 for the drawing's text")
-                                               .arg(QDir::toNativeSeparators(path)));
+                                               .arg(QDir::toNativeSeparators(path), why));
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return cannotLoad(file.errorString());
+    if (file.size() <= 0 || file.size() > INT_MAX)
+        return cannotLoad(QStringLiteral("it is %1 bytes long").arg(file.size()));
+    const uchar *bytes = file.map(0, file.size());
+    if (!bytes)
+        return cannotLoad(file.errorString());
+    if (QFontDatabase::addApplicationFontFromData(
+            QByteArray::fromRawData(reinterpret_cast<const char *>(bytes), int(file.size())))
+        < 0)
+        return cannotLoad(QStringLiteral("the toolkit takes it for no font"));
     return done;
 }
 

@@ -5,6 +5,7 @@
 #include "testFiles.h"
 #include "withoutDisplay.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 
@@ -185,4 +186,93 @@ TEST_F(Preview, StandardOutputThatTakesNothingIsAFailure)
         EXPECT_EQ(run.standardError.toStdString(),
                   "velkora-print: cannot write standard output: No space left on device\n");
     }
+}
+
+// Each of the 95 printable ASCII characters, printed as text and drawn at the default
+// scale, has a cell of its own: no two are drawn alike. (OCR confuses l, 1 and I, or O
+// and 0, at this size, so the cells themselves are compared.)
+TEST_F(Preview, EveryPrintableAsciiCharacterIsDrawnUnlikeEveryOther)
+{
+    QByteArray characters;
+    for (char c = 0x20; c < 0x7F; ++c)
+        characters += c;
+    const int perLine = 48;
+    ASSERT_TRUE(writeFile(path(QStringLiteral("ascii.txt")), characters.left(perLine) + '\n' + characters.mid(perLine) + '\n'));
+    const VelkoraPrintRun printed = runWithoutDisplay({QStringLiteral("text"), path(QStringLiteral("ascii.txt")),
+                                                       QStringLiteral("--to"), path(QStringLiteral("ascii.bin"))});
+    ASSERT_EQ(printed.exitCode, 0) << printed.standardError.toStdString();
+    const VelkoraPrintRun preview = runWithoutDisplay({QStringLiteral("preview"), path(QStringLiteral("ascii.bin"))});
+    ASSERT_EQ(preview.exitCode, 0) << preview.standardError.toStdString();
+    const QImage paper(path(QStringLiteral("ascii.png")));
+    ASSERT_EQ(paper.size(), QSize(576, 2 * 24));
+
+    QVector<QVector<bool>> cells;
+    for (int i = 0; i < characters.size(); ++i) {
+        QVector<bool> cell;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 12; ++x)
+                cell.append(isDark(paper, i % perLine * 12 + x, i / perLine * 24 + y));
+        cells.append(cell);
+    }
+    // The least number of pixels by which two cells differ, and the pair.
+    int fewest = 12 * 24;
+    QByteArray closest;
+    for (int a = 0; a < cells.size(); ++a) {
+        for (int b = a + 1; b < cells.size(); ++b) {
+            int differ = 0;
+            for (int p = 0; p < cells.at(a).size(); ++p)
+                differ += cells.at(a).at(p) != cells.at(b).at(p);
+            if (differ < fewest) {
+                fewest = differ;
+                closest = QByteArray() + characters.at(a) + characters.at(b);
+            }
+        }
+    }
+    EXPECT_GE(fewest, 4) << "'" << closest.left(1).toStdString() << "' and '" << closest.mid(1).toStdString() << "'";
+}
+
+// A picture with ink only in its top-left corner, printed through the plug-in, which
+// sends it turned by 180 degrees: the preview draws it with ink only in its top-left
+// corner, and --as-sent on its head: ink only at the bottom right, where the plug-in puts
+// the picture's bytes at the end of each row.
+TEST_F(Preview, PictureInkInTheTopLeftCornerStaysInTheTopLeftCorner)
+{
+    const int width = 200;
+    const int height = 100;
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < 10; ++x)
+            picture.setPixel(x, y, qRgb(0, 0, 0));
+    ASSERT_TRUE(picture.save(path(QStringLiteral("corner.png"))));
+    ASSERT_TRUE(writeFile(path(QStringLiteral("after.txt")), "OK\n"));
+    const VelkoraPrintRun printed = runWithoutDisplay(
+        {QStringLiteral("print"), path(QStringLiteral("corner.png")), path(QStringLiteral("after.txt")),
+         QStringLiteral("--dither"), QStringLiteral("threshold"), QStringLiteral("--to"), path(QStringLiteral("corner.bin"))});
+    ASSERT_EQ(printed.exitCode, 0) << printed.standardError.toStdString();
+
+    for (bool asSent : {false, true}) {
+        QStringList arguments{QStringLiteral("preview"), path(QStringLiteral("corner.bin")), QStringLiteral("--png"),
+                              path(QStringLiteral("paper.png"))};
+        if (asSent)
+            arguments << QStringLiteral("--as-sent");
+        const VelkoraPrintRun preview = runWithoutDisplay(arguments);
+        ASSERT_EQ(preview.exitCode, 0) << preview.standardError.toStdString();
+        const QImage paper(path(QStringLiteral("paper.png")));
+        ASSERT_GE(paper.height(), height + feedTailDots + 24);
+        // The ink expected: the picture's corner where the drawing puts it.
+        const QRect corner = asSent ? QRect(576 - 10, height - 10, 10, 10) : QRect(0, 0, 10, 10);
+        int wrong = 0;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < paper.width(); ++x)
+                wrong += isDark(paper, x, y) != corner.contains(x, y);
+        EXPECT_EQ(wrong, 0) << (asSent ? "as sent" : "turned back");
+        // The text below the picture and its feed, upright either way: the same pixels.
+        if (asSent)
+            continue;
+        ASSERT_TRUE(QFile::copy(path(QStringLiteral("paper.png")), path(QStringLiteral("upright.png"))));
+    }
+    const QImage upright(path(QStringLiteral("upright.png")));
+    const QImage sent(path(QStringLiteral("paper.png")));
+    EXPECT_EQ(upright.copy(0, height, 576, upright.height() - height), sent.copy(0, height, 576, sent.height() - height));
 }
