@@ -65,8 +65,7 @@ bool PaperBands::measure(QIODevice &job, qint64 maxRows, const std::function<voi
     return true;
 }
 
-bool PaperBands::readFrom(QIODevice &job, qint64 top,
-                          const std::function<bool(const PaperItem &, qint64)> &item) const
+bool PaperBands::readFrom(QIODevice &job, qint64 top, const std::function<bool(const PaperItem &, qint64)> &item) const
 {
     const auto after = std::upper_bound(marks.cbegin(), marks.cend(), top,
                                         [](qint64 row, const Mark &mark) { return row < mark.top; });

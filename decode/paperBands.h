@@ -30,6 +30,8 @@ public:
     // False when the job cannot be read.
     bool measure(QIODevice &job, qint64 maxRows, const std::function<void(const DecodeWarning &)> &warning);
     qint64 rows() const { return paperRows; }
+    // Whether the job holds a picture: a run of raster rows.
+    bool hasPictures() const { return pictures; }
 
     // Draws the rows from top on into band (width() wide), white past the paper's end.
     // False when the job cannot be read.

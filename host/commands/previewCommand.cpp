@@ -157,10 +157,12 @@ Outcome<Done> drawPreview(const PreviewOptions &options, const QString &path, Wa
     drawing.look = options.look;
     drawing.maxRows = options.maxRows;
     drawing.warning = [&](const DecodeWarning &warning) { warnings.add(warning); };
-    const Outcome<Done> drawn = drawJobFile(path, options.png, drawing);
-    if (drawn.failed() && drawn.failure().status() == ExitStatus::Input)
+    const Outcome<JobDrawn> drawn = drawJobFile(path, options.png, drawing);
+    if (!drawn.failed())
+        return done;
+    if (drawn.failure().status() == ExitStatus::Input)
         return drawn.failure().about(inputName(options.job));
-    return drawn;
+    return drawn.failure();
 }
 
 Outcome<Done> preview(const PreviewOptions &options)

@@ -42,8 +42,8 @@ Outcome<Done> loadTextFont()
     const uchar *bytes = file.map(0, file.size());
     if (!bytes)
         return cannotLoad(file.errorString());
-    if (QFontDatabase::addApplicationFontFromData(
-            QByteArray::fromRawData(reinterpret_cast<const char *>(bytes), int(file.size())))
+    if (QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(reinterpret_cast<const char *>(bytes),
+                                                                          int(file.size())))
         < 0)
         return cannotLoad(QStringLiteral("the toolkit takes it for no font"));
     return done;
@@ -51,11 +51,11 @@ Outcome<Done> loadTextFont()
 
 } // namespace
 
-Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const JobDrawingOptions &options)
+Outcome<JobDrawn> drawJobFile(const QString &jobPath, const QString &pngPath, const JobDrawingOptions &options)
 {
     static const Outcome<Done> textFont = loadTextFont();
     if (textFont.failed())
-        return textFont;
+        return textFont.failure();
     QFile job(jobPath);
     if (!job.open(QIODevice::ReadOnly))
         return cannotRead(job);
@@ -80,7 +80,7 @@ Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const 
     PaperPng png(pngPath);
     const Outcome<Done> opened = png.open(bands.width(), rows);
     if (opened.failed())
-        return opened;
+        return opened.failure();
     const qint64 bandCount = (rows + band.height() - 1) / band.height();
     for (qint64 i = 0; i < bandCount; ++i) {
         const qint64 top = i * band.height();
@@ -90,10 +90,13 @@ Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const 
         for (int y = 0; y < bandRows; ++y) {
             const Outcome<Done> written = png.writeRow(band.constScanLine(y));
             if (written.failed())
-                return written;
+                return written.failure();
         }
     }
-    return png.commit();
+    const Outcome<Done> committed = png.commit();
+    if (committed.failed())
+        return committed.failure();
+    return JobDrawn{bands.hasPictures()};
 }
 
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv, bool drawsPaper)

@@ -80,7 +80,7 @@ TEST(BandedDrawing, BandsReadFromTheJobGiveTheWholePicturesRows)
         bool asSent;
         QByteArray job;
     } cases[] = {
-        {1, false, tallJob(120)}, {1, true, tallJob(120)},         {8, false, tallJob(4)},
+        {1, false, tallJob(120)}, {1, true, tallJob(120)},           {8, false, tallJob(4)},
         {8, true, tallJob(4)},    {1, false, tallPictureJob(30000)}, {3, false, tallPictureJob(9000)},
     };
     for (const auto &c : cases) {

@@ -197,7 +197,8 @@ TEST_F(Preview, EveryPrintableAsciiCharacterIsDrawnUnlikeEveryOther)
     for (char c = 0x20; c < 0x7F; ++c)
         characters += c;
     const int perLine = 48;
-    ASSERT_TRUE(writeFile(path(QStringLiteral("ascii.txt")), characters.left(perLine) + '\n' + characters.mid(perLine) + '\n'));
+    ASSERT_TRUE(writeFile(path(QStringLiteral("ascii.txt")),
+                          characters.left(perLine) + '\n' + characters.mid(perLine) + '\n'));
     const VelkoraPrintRun printed = runWithoutDisplay({QStringLiteral("text"), path(QStringLiteral("ascii.txt")),
                                                        QStringLiteral("--to"), path(QStringLiteral("ascii.bin"))});
     ASSERT_EQ(printed.exitCode, 0) << printed.standardError.toStdString();
@@ -246,9 +247,10 @@ TEST_F(Preview, PictureInkInTheTopLeftCornerStaysInTheTopLeftCorner)
             picture.setPixel(x, y, qRgb(0, 0, 0));
     ASSERT_TRUE(picture.save(path(QStringLiteral("corner.png"))));
     ASSERT_TRUE(writeFile(path(QStringLiteral("after.txt")), "OK\n"));
-    const VelkoraPrintRun printed = runWithoutDisplay(
-        {QStringLiteral("print"), path(QStringLiteral("corner.png")), path(QStringLiteral("after.txt")),
-         QStringLiteral("--dither"), QStringLiteral("threshold"), QStringLiteral("--to"), path(QStringLiteral("corner.bin"))});
+    const VelkoraPrintRun printed = runWithoutDisplay({QStringLiteral("print"), path(QStringLiteral("corner.png")),
+                                                       path(QStringLiteral("after.txt")), QStringLiteral("--dither"),
+                                                       QStringLiteral("threshold"), QStringLiteral("--to"),
+                                                       path(QStringLiteral("corner.bin"))});
     ASSERT_EQ(printed.exitCode, 0) << printed.standardError.toStdString();
 
     for (bool asSent : {false, true}) {
@@ -274,5 +276,6 @@ TEST_F(Preview, PictureInkInTheTopLeftCornerStaysInTheTopLeftCorner)
     }
     const QImage upright(path(QStringLiteral("upright.png")));
     const QImage sent(path(QStringLiteral("paper.png")));
-    EXPECT_EQ(upright.copy(0, height, 576, upright.height() - height), sent.copy(0, height, 576, sent.height() - height));
+    EXPECT_EQ(upright.copy(0, height, 576, upright.height() - height),
+              sent.copy(0, height, 576, sent.height() - height));
 }
