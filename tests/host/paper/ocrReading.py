@@ -63,8 +63,15 @@ def distance(a, b):
     return previous[-1]
 
 
+class Failed(Exception):
+    pass
+
+
 def run(command, **kwargs):
-    return subprocess.run(command, check=True, capture_output=True, **kwargs)
+    done = subprocess.run(command, capture_output=True, **kwargs)
+    if done.returncode != 0:
+        raise Failed("%s: status %d: %s" % (" ".join(command), done.returncode, done.stderr.decode(errors="replace")))
+    return done
 
 
 def drawing_of(tool, lines, folder, name):
@@ -131,4 +138,8 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    try:
+        sys.exit(main())
+    except (Failed, OSError) as failure:
+        print("failed: %s" % failure)
+        sys.exit(1)
