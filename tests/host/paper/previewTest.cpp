@@ -1,5 +1,6 @@
 // velkora-print preview, on jobs that velkora-print itself printed through the plug-in.
 
+#include "cornerPicture.h"
 #include "exitStatuses.h"
 #include "rasterCommands.h"
 #include "testFiles.h"
@@ -238,14 +239,8 @@ TEST_F(Preview, EveryPrintableAsciiCharacterIsDrawnUnlikeEveryOther)
 // the picture's bytes at the end of each row.
 TEST_F(Preview, PictureInkInTheTopLeftCornerStaysInTheTopLeftCorner)
 {
-    const int width = 200;
-    const int height = 100;
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x)
-            picture.setPixel(x, y, qRgb(0, 0, 0));
-    ASSERT_TRUE(picture.save(path(QStringLiteral("corner.png"))));
+    const int height = cornerPicture::height;
+    ASSERT_TRUE(cornerPicture::picture().save(path(QStringLiteral("corner.png"))));
     ASSERT_TRUE(writeFile(path(QStringLiteral("after.txt")), "OK\n"));
     const VelkoraPrintRun printed = runWithoutDisplay({QStringLiteral("print"), path(QStringLiteral("corner.png")),
                                                        path(QStringLiteral("after.txt")), QStringLiteral("--dither"),
@@ -262,13 +257,8 @@ TEST_F(Preview, PictureInkInTheTopLeftCornerStaysInTheTopLeftCorner)
         ASSERT_EQ(preview.exitCode, 0) << preview.standardError.toStdString();
         const QImage paper(path(QStringLiteral("paper.png")));
         ASSERT_GE(paper.height(), height + feedTailDots + 24);
-        // The ink expected: the picture's corner where the drawing puts it.
-        const QRect corner = asSent ? QRect(576 - 10, height - 10, 10, 10) : QRect(0, 0, 10, 10);
-        int wrong = 0;
-        for (int y = 0; y < height; ++y)
-            for (int x = 0; x < paper.width(); ++x)
-                wrong += isDark(paper, x, y) != corner.contains(x, y);
-        EXPECT_EQ(wrong, 0) << (asSent ? "as sent" : "turned back");
+        EXPECT_EQ(cornerPicture::pixelsUnlike(paper, cornerPicture::ink(asSent), height), 0)
+            << (asSent ? "as sent" : "turned back");
         // The text below the picture and its feed, upright either way: the same pixels.
         if (asSent)
             continue;

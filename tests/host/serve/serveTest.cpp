@@ -1,5 +1,6 @@
 // velkora-print serve on 127.0.0.1, fed by velkora-print itself over tcp://.
 
+#include "cornerPicture.h"
 #include "exitStatuses.h"
 #include "rasterCommands.h"
 #include "servingProcess.h"
@@ -214,14 +215,7 @@ TEST_F(Serve, RefusesAPortInUse)
 // at the bottom right, where the plug-in puts the picture's bytes.
 TEST_F(Serve, DrawsAPictureAsTheHostMeantItAndAsSent)
 {
-    const int width = 200;
-    const int height = 100;
-    QImage picture(width, height, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 10; ++x)
-            picture.setPixel(x, y, qRgb(0, 0, 0));
-    ASSERT_TRUE(picture.save(path(QStringLiteral("corner.png"))));
+    ASSERT_TRUE(cornerPicture::picture().save(path(QStringLiteral("corner.png"))));
     Server server({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--dir"), jobs()});
     const quint16 port = server.port();
     ASSERT_NE(port, 0) << server.log.toStdString();
@@ -235,12 +229,8 @@ TEST_F(Serve, DrawsAPictureAsTheHostMeantItAndAsSent)
     for (const bool asSent : {false, true}) {
         const QImage paper(QDir(jobs()).filePath(asSent ? QStringLiteral("000001.as-sent.png")
                                                         : QStringLiteral("000001.png")));
-        ASSERT_EQ(paper.size(), QSize(576, height + 8 * 24)) << asSent;
-        const QRect corner = asSent ? QRect(576 - 10, height - 10, 10, 10) : QRect(0, 0, 10, 10);
-        int wrong = 0;
-        for (int y = 0; y < paper.height(); ++y)
-            for (int x = 0; x < paper.width(); ++x)
-                wrong += (qGray(paper.pixel(x, y)) < 128) != corner.contains(x, y);
-        EXPECT_EQ(wrong, 0) << (asSent ? "as sent" : "turned back");
+        ASSERT_EQ(paper.size(), QSize(576, cornerPicture::height + 8 * 24)) << asSent;
+        EXPECT_EQ(cornerPicture::pixelsUnlike(paper, cornerPicture::ink(asSent), paper.height()), 0)
+            << (asSent ? "as sent" : "turned back");
     }
 }
