@@ -7,6 +7,7 @@
 #include <QtCore/QTextCodec>
 
 #include <QtGui/QFont>
+#include <QtGui/QFontMetricsF>
 #include <QtGui/QPainter>
 
 #include <algorithm>
@@ -16,8 +17,14 @@ namespace velkora {
 
 namespace {
 
-const QString textFontFamily = QStringLiteral("WenQuanYi Micro Hei");
-const int glyphPixels = 20;
+// The monospaced face of WenQuanYi Micro Hei: a Latin letter half as wide as a Han
+// character, as the printer's cells are (the proportional face's m is wider than its
+// cell and reads as "rn"). At 22 dots to the em a glyph leaves a dot or two between
+// neighbours, where at 24 letters touch; on a baseline 19 dots down every ASCII glyph,
+// descenders too, stands inside its 24-dot row. Chosen by OCR's reading of the preview.
+const QString textFontFamily = QStringLiteral("WenQuanYi Micro Hei Mono");
+const int glyphPixels = 22;
+const int baselineDots = 19;
 const int gapLabelPixels = 12;
 
 // The cells of a character read from the job: as the toolkit's codec writes it. One the
@@ -58,6 +65,49 @@ int textRowsOf(const QString &text)
 }
 
 } // namespace
+
+PictureRuns::PictureRuns(int scale) : scale(qMax(scale, 1))
+{
+}
+
+PictureRun PictureRuns::follow(const PaperItem &item, qint64 itemTop)
+{
+    if (item.kind == PaperItem::DotLine) {
+        if (run.isEmpty())
+            run.top = itemTop;
+        run.bottom = itemTop + scale;
+        return PictureRun();
+    }
+    return item.kind == PaperItem::Gap ? PictureRun() : finish();
+}
+
+PictureRun PictureRuns::finish()
+{
+    const PictureRun ended = run;
+    run = PictureRun();
+    return ended;
+}
+
+PictureRun PictureRuns::open() const
+{
+    return PictureRun{run.top, -1};
+}
+
+PaperItem turnedBack(const PaperItem &item)
+{
+    if (item.kind != PaperItem::DotLine)
+        return item;
+    PaperItem turned = item;
+    const int size = item.dots.size();
+    for (int i = 0; i < size; ++i) {
+        uchar byte = uchar(item.dots.at(size - 1 - i));
+        byte = uchar((byte & 0xF0) >> 4 | (byte & 0x0F) << 4);
+        byte = uchar((byte & 0xCC) >> 2 | (byte & 0x33) << 2);
+        byte = uchar((byte & 0xAA) >> 1 | (byte & 0x55) << 1);
+        turned.dots[i] = char(byte);
+    }
+    return turned;
+}
 
 qint64 paperRowsOf(const PaperItem &item, int scale)
 {
@@ -111,15 +161,21 @@ void PaperBandPainter::dotLine(const QByteArray &dots, int top)
 void PaperBandPainter::textLine(const QString &text, int top)
 {
     QPainter &painter = textPainter();
+    const QFontMetricsF metrics(painter.font());
     const int cellWidth = printer::cellWidth * scale;
     const int cellHeight = printer::cellHeight * scale;
     layOutText(text, [&](QStringView character, int row, int column, int cells) {
         const QRect cell(column * cellWidth, top + row * cellHeight, cells * cellWidth, cellHeight);
-        // A glyph may reach a little past its cell; one cell each way is plenty.
-        if (cell.bottom() + cellHeight < bandTop || cell.top() - cellHeight >= bandTop + image.height())
+        if (cell.bottom() < bandTop || cell.top() >= bandTop + image.height())
             return;
-        painter.drawText(cell, Qt::AlignCenter, character.toString());
+        // Whole pixels, centred: a glyph set between pixels rounds differently elsewhere.
+        const QString glyph = character.toString();
+        const int left = cell.left() + int((cell.width() - metrics.horizontalAdvance(glyph)) / 2);
+        // The printer keeps a glyph in its cell.
+        painter.setClipRect(cell);
+        painter.drawText(QPointF(left, cell.top() + baselineDots * scale), glyph);
     });
+    painter.setClipping(false);
 }
 
 void PaperBandPainter::gap(const PaperItem &item, int top)
@@ -177,19 +233,35 @@ PaperPicture drawPaper(const PaperItems &items, const PaperLook &look)
             QStringLiteral("there is not enough memory to draw the paper, %1 x %2 pixels").arg(width).arg(height);
         return picture;
     }
+    // The runs first, then each item in its place.
+    QVector<PictureRun> runs;
+    if (!look.asSent) {
+        PictureRuns finder(scale);
+        qint64 top = 0;
+        for (const PaperItem &item : items) {
+            const PictureRun ended = finder.follow(item, top);
+            if (!ended.isEmpty())
+                runs.append(ended);
+            top += paperRowsOf(item, scale);
+        }
+        const PictureRun last = finder.finish();
+        if (!last.isEmpty())
+            runs.append(last);
+    }
     {
         PaperBandPainter painter(image, 0, scale);
         qint64 top = 0;
+        auto run = runs.cbegin();
         for (const PaperItem &item : items) {
-            painter.draw(item, top);
-            top += paperRowsOf(item, scale);
+            const qint64 rows = paperRowsOf(item, scale);
+            while (run != runs.cend() && run->bottom <= top)
+                ++run;
+            if (run != runs.cend() && run->holds(top))
+                painter.draw(turnedBack(item), run->turnedTop(top, rows));
+            else
+                painter.draw(item, top);
+            top += rows;
         }
-    }
-    if (look.turned) {
-        // Rows have no padding (576 x scale is a multiple of 4), so reversing the whole
-        // block turns the picture in place.
-        uchar *pixels = image.bits();
-        std::reverse(pixels, pixels + image.sizeInBytes());
     }
     picture.image = image;
     return picture;

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qtbase5-dev libqt5serialport5-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  fonts-wqy-microhei
+  fonts-wqy-microhei tesseract-ocr tesseract-ocr-eng tesseract-ocr-chi-sim
   time
   clang libclang-rt-14-dev llvm valgrind
   clang-format

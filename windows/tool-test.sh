@@ -2,7 +2,8 @@
 # velkora-print.exe under Wine held to the Linux tool: for every case of the table the
 # job it writes to a file on drive C: equals the Linux tool's byte for byte, with the same
 # exit status and message, standard input redirected or piped included; every job's
-# preview draws the same PNG and the same text. A second table pins where the two
+# preview draws the same PNG and the same text, also with the tool in a folder whose
+# name is outside the ANSI code page. A second table pins where the two
 # toolkits' GBK codecs differ (docs/windows.md). Then TCP both ways: the tool sends to a
 # recording server on 127.0.0.1, and its serve takes a job from the Linux tool and
 # answers on --web; COM1 on a pty takes the 256 byte values, times out unread, and
@@ -158,6 +159,20 @@ for job in linux/*.bin; do
   fi
 done
 echo "== the previews: $((SECONDS - began)) s"
+
+# The tool in a folder whose name the ANSI code page cannot spell still finds and loads
+# the drawings' font beside itself, and draws the same pixels.
+began=$SECONDS
+unspelled="$WINEPREFIX/drive_c/打印 печать"
+mkdir -p "$unspelled"
+cp -r "$tool_dir"/. "$unspelled/"
+if (cd "$unspelled" && timeout 120 wine ./velkora-print.exe preview 'C:\work\linux\mixed.bin' --png 'C:\work\windows\unspelled.png') 2>/dev/null &&
+  python3 "$here/tool-test/samePixels.py" linux/mixed.png windows/unspelled.png; then
+  echo "ok: preview from a folder outside the ANSI code page"
+else
+  fail "preview from a folder outside the ANSI code page: no drawing, or not the same"
+fi
+echo "== a folder outside the ANSI code page: $((SECONDS - began)) s"
 
 # Where the codecs differ: Debian's (ICU) against the toolkit's own on Windows.
 # NAME|INPUT|LINUX BYTES|WINDOWS BYTES, the bytes as hex of the job's first chunk.

@@ -104,7 +104,7 @@ Outcome<PreviewOptions> previewOptions(const QCommandLineParser &parser)
     if (maxRows.failed())
         return maxRows.failure();
     options.look.scale = scale.value();
-    options.look.turned = parser.isSet(QStringLiteral("turn"));
+    options.look.asSent = parser.isSet(QStringLiteral("as-sent"));
     options.maxRows = maxRows.value();
     return options;
 }
@@ -157,10 +157,12 @@ Outcome<Done> drawPreview(const PreviewOptions &options, const QString &path, Wa
     drawing.look = options.look;
     drawing.maxRows = options.maxRows;
     drawing.warning = [&](const DecodeWarning &warning) { warnings.add(warning); };
-    const Outcome<Done> drawn = drawJobFile(path, options.png, drawing);
-    if (drawn.failed() && drawn.failure().status() == ExitStatus::Input)
+    const Outcome<JobDrawn> drawn = drawJobFile(path, options.png, drawing);
+    if (!drawn.failed())
+        return done;
+    if (drawn.failure().status() == ExitStatus::Input)
         return drawn.failure().about(inputName(options.job));
-    return drawn;
+    return drawn.failure();
 }
 
 Outcome<Done> preview(const PreviewOptions &options)
@@ -201,7 +203,10 @@ void describePreviewCommand(QCommandLineParser &parser)
                                      "standard output."),
                       QStringLiteral("OUT.png")});
     parser.addOption({QStringLiteral("text"), QStringLiteral("Print the job's text to standard output instead.")});
-    parser.addOption({QStringLiteral("turn"), QStringLiteral("Turn the strip by 180 degrees, as a reader holds it.")});
+    parser.addOption({QStringLiteral("as-sent"),
+                      QStringLiteral("Lay every raster row where it arrives: a picture the plug-in sent stands on "
+                                     "its head, as a printer that lays rows in arrival order prints it (default: "
+                                     "each picture turned back in its place, as the host meant it).")});
     parser.addOption({QStringLiteral("scale"),
                       QStringLiteral("Pixels per dot, each way, from 1 to %1 (default: 1).").arg(largestScale),
                       QStringLiteral("N"), QStringLiteral("1")});

@@ -9,7 +9,7 @@
 #include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 
-#include <algorithm>
+#include <climits>
 
 namespace velkora {
 
@@ -20,45 +20,46 @@ Failure cannotRead(const QFile &job)
     return Failure(ExitStatus::Input, QStringLiteral("cannot read it: %1").arg(job.errorString()));
 }
 
-// The band's rows, in the order they go into the picture.
-Outcome<Done> writeBand(PaperPng &png, const QImage &band, int rows, bool turned, QByteArray &row)
-{
-    for (int i = 0; i < rows; ++i) {
-        const uchar *pixels = band.constScanLine(turned ? rows - 1 - i : i);
-        if (turned) {
-            std::reverse_copy(pixels, pixels + row.size(), reinterpret_cast<uchar *>(row.data()));
-            pixels = reinterpret_cast<const uchar *>(row.constData());
-        }
-        const Outcome<Done> written = png.writeRow(pixels);
-        if (written.failed())
-            return written;
-    }
-    return done;
-}
-
 // The text's font comes from this one file, not from whatever the machine has, so that a
-// job draws alike everywhere. Loaded once, by the first drawing of the run.
+// job draws alike everywhere. Loaded once, by the first drawing of the run, and kept
+// mapped for the run: the toolkit reads its glyphs from the mapping, so only the pages
+// of the glyphs drawn take memory. Opened through QFile, which opens any path: the
+// toolkit's own loading by path takes, on Windows, only names in the ANSI code page.
 Outcome<Done> loadTextFont()
 {
     const QString path =
         QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral(VELKORA_PAPER_FONT));
-    if (QFontDatabase::addApplicationFont(path) < 0)
-        return Failure(ExitStatus::Output, QStringLiteral("cannot load the font %1 for the drawing's text")
-                                               .arg(QDir::toNativeSeparators(path)));
+    static QFile file;
+    file.setFileName(path);
+    const auto cannotLoad = [&path](const QString &why) {
+        return Failure(ExitStatus::Output, QStringLiteral("cannot load the font %1 for the drawing's text: %2")
+                                               .arg(QDir::toNativeSeparators(path), why));
+    };
+    if (!file.open(QIODevice::ReadOnly))
+        return cannotLoad(file.errorString());
+    if (file.size() <= 0 || file.size() > INT_MAX)
+        return cannotLoad(QStringLiteral("it is %1 bytes long").arg(file.size()));
+    const uchar *bytes = file.map(0, file.size());
+    if (!bytes)
+        return cannotLoad(file.errorString());
+    if (QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(reinterpret_cast<const char *>(bytes),
+                                                                          int(file.size())))
+        < 0)
+        return cannotLoad(QStringLiteral("the toolkit takes it for no font"));
     return done;
 }
 
 } // namespace
 
-Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const JobDrawingOptions &options)
+Outcome<JobDrawn> drawJobFile(const QString &jobPath, const QString &pngPath, const JobDrawingOptions &options)
 {
     static const Outcome<Done> textFont = loadTextFont();
     if (textFont.failed())
-        return textFont;
+        return textFont.failure();
     QFile job(jobPath);
     if (!job.open(QIODevice::ReadOnly))
         return cannotRead(job);
-    PaperBands bands(options.look.scale);
+    PaperBands bands(options.look);
     const qint64 maxRows = qMin(options.maxRows, PaperPng::largestHeight);
     if (!bands.measure(job, maxRows, options.warning))
         return cannotRead(job);
@@ -72,7 +73,6 @@ Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const 
                                     : options.rowLimitNote));
 
     QImage band(bands.width(), bands.bandRows(), QImage::Format_Grayscale8);
-    QByteArray row(bands.width(), Qt::Uninitialized);
     if (band.isNull())
         return Failure(ExitStatus::Memory, QStringLiteral("there is not enough memory for a band of the drawing"));
     // An empty job gives one blank row: a PNG has at least one.
@@ -80,19 +80,23 @@ Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const 
     PaperPng png(pngPath);
     const Outcome<Done> opened = png.open(bands.width(), rows);
     if (opened.failed())
-        return opened;
+        return opened.failure();
     const qint64 bandCount = (rows + band.height() - 1) / band.height();
     for (qint64 i = 0; i < bandCount; ++i) {
-        // Turned, the picture starts at the paper's end.
-        const qint64 top = (options.look.turned ? bandCount - 1 - i : i) * band.height();
+        const qint64 top = i * band.height();
         if (!bands.draw(job, top, band))
             return cannotRead(job);
-        const Outcome<Done> written = writeBand(png, band, int(qMin<qint64>(band.height(), rows - top)),
-                                                options.look.turned, row);
-        if (written.failed())
-            return written;
+        const int bandRows = int(qMin<qint64>(band.height(), rows - top));
+        for (int y = 0; y < bandRows; ++y) {
+            const Outcome<Done> written = png.writeRow(band.constScanLine(y));
+            if (written.failed())
+                return written.failure();
+        }
     }
-    return png.commit();
+    const Outcome<Done> committed = png.commit();
+    if (committed.failed())
+        return committed.failure();
+    return JobDrawn{bands.hasPictures()};
 }
 
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv, bool drawsPaper)

@@ -31,9 +31,15 @@ struct JobDrawingOptions
     std::function<void(const DecodeWarning &)> warning;
 };
 
+struct JobDrawn
+{
+    // The job holds a picture, which the drawing turned back unless look.asSent.
+    bool pictures = false;
+};
+
 // pngPath "-" is standard output. A job that cannot be read or drawn is an input
 // failure whose sentence does not name the job; a PNG not written, an output failure.
-Outcome<Done> drawJobFile(const QString &jobPath, const QString &pngPath, const JobDrawingOptions &options);
+Outcome<JobDrawn> drawJobFile(const QString &jobPath, const QString &pngPath, const JobDrawingOptions &options);
 
 // The toolkit application for a run of velkora-print. A command that draws the paper
 // needs the toolkit's fonts, hence a GUI application, on a platform that needs no display:

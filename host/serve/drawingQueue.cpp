@@ -17,6 +17,8 @@ const int keptWarnings = 5;
 struct JobDrawing
 {
     Outcome<Done> drawn = done;
+    // It holds a picture, drawn as sent too.
+    bool pictures = false;
     // Bytes the printer would not understand; velkora-print preview --text lists them.
     int warnings = 0;
     // The first few of them, each "at byte N: what".
@@ -34,7 +36,19 @@ bool endsWhole(const QString &png)
     return file.read(iend.size()) == iend;
 }
 
-JobDrawing drawSavedJob(const QString &job, const QString &png)
+Outcome<JobDrawn> drawOnce(const QString &job, const QString &png, const JobDrawingOptions &options)
+{
+    const Outcome<JobDrawn> drawn = drawJobFile(job, png, options);
+    if (!drawn.failed() && !endsWhole(png)) {
+        QFile::remove(png);
+        return Failure(ExitStatus::Output, QStringLiteral("its drawing did not reach the disk whole"));
+    }
+    return drawn;
+}
+
+// The drawing with each picture turned back; then, for a job that holds a picture, the
+// one with its rows as they arrived, for the page's switch.
+JobDrawing drawSavedJob(const JobToDraw &job)
 {
     JobDrawing drawing;
     JobDrawingOptions options;
@@ -45,10 +59,21 @@ JobDrawing drawSavedJob(const QString &job, const QString &png)
     // serve has no --max-rows: its drawings stop where common PNG readers do.
     options.rowLimitNote = QStringLiteral(
         "the most serve draws, as common PNG readers open no more; velkora-print preview --max-rows draws more");
-    drawing.drawn = drawJobFile(job, png, options);
-    if (!drawing.drawn.failed() && !endsWhole(png)) {
-        QFile::remove(png);
-        drawing.drawn = Failure(ExitStatus::Output, QStringLiteral("its drawing did not reach the disk whole"));
+    const Outcome<JobDrawn> upright = drawOnce(job.job, job.png, options);
+    if (upright.failed()) {
+        drawing.drawn = upright.failure();
+        return drawing;
+    }
+    if (!upright.value().pictures)
+        return drawing;
+    drawing.pictures = true;
+    options.look.asSent = true;
+    options.warning = nullptr;
+    const Outcome<JobDrawn> asSent = drawOnce(job.job, job.asSentPng, options);
+    if (asSent.failed()) {
+        // Without its drawing as sent the job counts as undrawn, to be drawn again.
+        QFile::remove(job.png);
+        drawing.drawn = asSent.failure();
     }
     return drawing;
 }
@@ -171,10 +196,12 @@ void DrawingQueue::run()
         }
         if (!gate.isEmpty())
             passGate(gate);
-        const JobDrawing drawn = drawSavedJob(next.job, next.png);
+        const JobDrawing drawn = drawSavedJob(next);
         QString line = QStringLiteral("job %1: ").arg(next.name);
         line += drawn.drawn.failed() ? QStringLiteral("not drawn: %1").arg(drawn.drawn.failure().message())
                                      : QStringLiteral("drawn as %1").arg(QFileInfo(next.png).fileName());
+        if (drawn.pictures && !drawn.drawn.failed())
+            line += QStringLiteral(", its pictures as sent %1").arg(QFileInfo(next.asSentPng).fileName());
         if (drawn.warnings > 0)
             line += QStringLiteral("; %1 %2, listed by velkora-print preview --text %3")
                         .arg(drawn.warnings)

@@ -36,6 +36,7 @@ const KindName kindNames[] = {
     {JobFolder::Receiving, "receiving"},
     {JobFolder::Job, "bin"},
     {JobFolder::Drawing, "png"},
+    {JobFolder::AsSentDrawing, "as-sent.png"},
     {JobFolder::NotDrawnRecord, "not-drawn.txt"},
 };
 
@@ -152,7 +153,7 @@ JobFolder::Name JobFolder::parse(const QString &fileName)
 {
     // Anchored whole: a plain $ would let a name end in a line feed.
     static const QRegularExpression pattern(QRegularExpression::anchoredPattern(
-        QStringLiteral("([0-9]{6,9})(\\.partial)?\\.(receiving|bin|png|not-drawn\\.txt)")));
+        QStringLiteral("([0-9]{6,9})(\\.partial)?\\.(receiving|bin|png|as-sent\\.png|not-drawn\\.txt)")));
     const QRegularExpressionMatch match = pattern.match(fileName);
     Name name;
     if (!match.hasMatch())
@@ -171,7 +172,7 @@ JobFolder::Name JobFolder::parse(const QString &fileName)
 bool JobFolder::isServedName(const QString &fileName)
 {
     const Name name = parse(fileName);
-    return name.number > 0 && (name.kind == Job || name.kind == Drawing);
+    return name.number > 0 && (name.kind == Job || name.kind == Drawing || name.kind == AsSentDrawing);
 }
 
 Outcome<Done> JobFolder::prepare(const std::function<void(const QString &)> &log) const
@@ -275,6 +276,9 @@ bool JobFolder::describe(const QString &fileName, ListedJob &job) const
     const QString drawing = JobFolder::fileName(name.number, Drawing, name.partial);
     if (isPlainFile(QFileInfo(filePath(drawing)))) {
         job.drawingName = drawing;
+        const QString asSent = JobFolder::fileName(name.number, AsSentDrawing, name.partial);
+        if (isPlainFile(QFileInfo(filePath(asSent))))
+            job.asSentDrawingName = asSent;
         return true;
     }
     QFile record(filePath(JobFolder::fileName(name.number, NotDrawnRecord, name.partial)));
@@ -287,7 +291,7 @@ bool JobFolder::describe(const QString &fileName, ListedJob &job) const
 JobToDraw JobFolder::toDraw(int number, bool partial) const
 {
     return {jobName(number), filePath(fileName(number, Job, partial)), filePath(fileName(number, Drawing, partial)),
-            filePath(fileName(number, NotDrawnRecord, partial))};
+            filePath(fileName(number, AsSentDrawing, partial)), filePath(fileName(number, NotDrawnRecord, partial))};
 }
 
 QVector<JobToDraw> JobFolder::undrawnJobs() const

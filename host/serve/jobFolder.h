@@ -3,7 +3,8 @@
 
 // The virtual printer's folder and the one place that knows its names: NNNNNN.receiving
 // while a job arrives, then NNNNNN.bin (or NNNNNN.partial.bin for one cut off) with its
-// drawing NNNNNN.png beside it, or NNNNNN.not-drawn.txt, the reason it has none. It is
+// drawing NNNNNN.png beside it (and, for a job with a picture, NNNNNN.as-sent.png, its
+// rows as they arrived), or NNNNNN.not-drawn.txt, the reason it has none. It is
 // readied before the first job (made if missing, checked to take files, cleared of jobs
 // a killed server left half received), claims a number for each job that no other
 // server on the folder holds, lists its jobs, and opens them for the page: only by a
@@ -30,6 +31,8 @@ struct ListedJob
     QString fileName;
     // Its drawing beside it, or empty while there is none.
     QString drawingName;
+    // Its drawing as sent, for a job with a picture; else empty.
+    QString asSentDrawingName;
     // Why it has none, as recorded beside it; empty without a record.
     QString notDrawn;
     qint64 bytes = 0;
@@ -54,15 +57,16 @@ struct JobToDraw
     // NNNNNN
     QString name;
     QString job;
-    // Where its drawing goes, and the reason it cannot be drawn.
+    // Where its drawing goes, its drawing as sent, and the reason it cannot be drawn.
     QString png;
+    QString asSentPng;
     QString notDrawnRecord;
 };
 
 class JobFolder
 {
 public:
-    enum Kind { Receiving, Job, Drawing, NotDrawnRecord };
+    enum Kind { Receiving, Job, Drawing, AsSentDrawing, NotDrawnRecord };
     struct Name
     {
         // 0 for a name that is none of the folder's.
@@ -82,7 +86,7 @@ public:
     static QString fileName(int number, Kind kind, bool partial = false);
     // The parts of a name of the folder's, matched whole.
     static Name parse(const QString &fileName);
-    // A saved job or its drawing: the names the page hands out.
+    // A saved job or its drawings: the names the page hands out.
     static bool isServedName(const QString &fileName);
 
     // mkdir -p, a file made and removed, and each left-over .receiving no live server

@@ -74,8 +74,13 @@ QString jobHtml(const ListedJob &job, const JobNotes &notes)
     html += stateHtml(job, notes);
     html +=
         QStringLiteral("<p><a href=\"/jobs/%1\" download>download the job's bytes</a></p></div>\n").arg(job.fileName);
-    if (drawn)
+    // A job with a picture has two drawings; the page's switch picks one.
+    if (drawn && job.asSentDrawingName.isEmpty())
         html += QStringLiteral("<img src=\"/jobs/%1\" alt=\"drawing of job %2\">\n").arg(job.drawingName, job.name);
+    else if (drawn)
+        html += QStringLiteral("<img src=\"/jobs/%1\" data-upright=\"/jobs/%1\" data-as-sent=\"/jobs/%2\" "
+                               "alt=\"drawing of job %3\">\n")
+                    .arg(job.drawingName, job.asSentDrawingName, job.name);
     return html + QStringLiteral("</li>\n");
 }
 

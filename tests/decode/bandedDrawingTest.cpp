@@ -34,12 +34,14 @@ Drawn drawnWhole(const QByteArray &job, const PaperLook &look)
 
 } // namespace
 
-// Bands of odd heights cut through glyphs, gap patterns and dot lines.
+// Bands of odd heights cut through glyphs, gap patterns and dot lines, each item where
+// the job lays it.
 TEST(BandedDrawing, AnyBandHeightGivesTheWholePicturesRows)
 {
     for (int scale : {1, 3}) {
         PaperLook look;
         look.scale = scale;
+        look.asSent = true;
         const Drawn drawn = drawnWhole(tallJob(3), look);
         for (int bandRows : {1, 7, 100, 333}) {
             QImage band(drawn.whole.width(), bandRows, QImage::Format_Grayscale8);
@@ -60,18 +62,36 @@ TEST(BandedDrawing, AnyBandHeightGivesTheWholePicturesRows)
     }
 }
 
-// Read again from the job for each band, in any order.
+// A picture many bands tall, a marked gap in it, between text lines.
+QByteArray tallPictureJob(int rows)
+{
+    QByteArray job = receiptJobs::gbk("合计 Total\r\n");
+    for (int row = 0; row < rows; ++row)
+        job += (row % 5000 == 17 ? QByteArray("\x1B@") : QByteArray()) + receiptJobs::rasterRow(row);
+    return job + "\r\n" + receiptJobs::rasterRow(1) + receiptJobs::gbk("找零");
+}
+
+// Read again from the job for each band, in any order, its pictures turned back or as sent.
 TEST(BandedDrawing, BandsReadFromTheJobGiveTheWholePicturesRows)
 {
-    for (int scale : {1, 8}) {
+    const struct
+    {
+        int scale;
+        bool asSent;
+        QByteArray job;
+    } cases[] = {
+        {1, false, tallJob(120)}, {1, true, tallJob(120)},           {8, false, tallJob(4)},
+        {8, true, tallJob(4)},    {1, false, tallPictureJob(30000)}, {3, false, tallPictureJob(9000)},
+    };
+    for (const auto &c : cases) {
         PaperLook look;
-        look.scale = scale;
-        const QByteArray job = tallJob(scale == 1 ? 120 : 4);
-        const Drawn drawn = drawnWhole(job, look);
+        look.scale = c.scale;
+        look.asSent = c.asSent;
+        const Drawn drawn = drawnWhole(c.job, look);
         QBuffer device;
-        device.setData(job);
+        device.setData(c.job);
         device.open(QIODevice::ReadOnly);
-        PaperBands bands(scale);
+        PaperBands bands(look);
         int warnings = 0;
         ASSERT_TRUE(bands.measure(device, 1000000, [&](const velkora::DecodeWarning &) { ++warnings; }));
         EXPECT_EQ(bands.rows(), drawn.whole.height());
@@ -84,6 +104,6 @@ TEST(BandedDrawing, BandsReadFromTheJobGiveTheWholePicturesRows)
             ASSERT_TRUE(bands.draw(device, top, band));
             unlike += rowsUnlike(drawn.whole, band, top, int(qMin<qint64>(band.height(), bands.rows() - top)));
         }
-        EXPECT_EQ(unlike, 0) << "scale " << scale;
+        EXPECT_EQ(unlike, 0) << "scale " << c.scale << ", as sent " << c.asSent << ", " << c.job.size() << " bytes";
     }
 }

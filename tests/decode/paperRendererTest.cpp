@@ -49,17 +49,19 @@ int darkPixels(const QImage &image, const QRect &area)
 
 } // namespace
 
-TEST(PaperRenderer, DotsAreExactPixelsAtEveryScaleAndTurn)
+// Two rows of one picture: turned back by default, as sent with asSent.
+TEST(PaperRenderer, DotsAreExactPixelsAtEveryScaleTurnedBackOrAsSent)
 {
     QByteArray dots(72, '\0');
     dots[0] = '\xA0';  // dots 0 and 2
     dots[71] = '\x01'; // dot 575
     const PaperItems items{dotLine(dots), dotLine(QByteArray(72, '\0'))};
     for (int scale : {1, 3}) {
-        for (bool turned : {false, true}) {
+        for (bool asSent : {false, true}) {
+            const bool turned = !asSent;
             PaperLook look;
             look.scale = scale;
-            look.turned = turned;
+            look.asSent = asSent;
             const QImage image = drawPaper(items, look).image;
             ASSERT_EQ(image.size(), QSize(576 * scale, 2 * scale));
             int dark = 0;
@@ -69,7 +71,7 @@ TEST(PaperRenderer, DotsAreExactPixelsAtEveryScaleAndTurn)
                     const int dotY = turned ? 1 - y / scale : y / scale;
                     const bool set = dotY == 0 && (dotX == 0 || dotX == 2 || dotX == 575);
                     ASSERT_EQ(isDark(image, x, y), set)
-                        << "scale " << scale << " turned " << turned << " at " << x << "," << y;
+                        << "scale " << scale << " as sent " << asSent << " at " << x << "," << y;
                     dark += set;
                 }
             }

@@ -1,10 +1,12 @@
 // velkora-print preview, on jobs that velkora-print itself printed through the plug-in.
 
+#include "cornerPicture.h"
 #include "exitStatuses.h"
 #include "rasterCommands.h"
 #include "testFiles.h"
 #include "withoutDisplay.h"
 
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 
@@ -47,8 +49,8 @@ class PictureRoundTrip : public Preview, public testing::WithParamInterface<QSiz
 {
 };
 
-// Printed and read back, turned: the picture stands at the start of its lines, dot for
-// dot, with blank fill after it and the paper feed above.
+// Printed and read back: the picture stands upright at the start of its lines, dot for
+// dot, with blank fill after it and the paper feed below.
 TEST_P(PictureRoundTrip, GivesTheOneBitPictureBack)
 {
     const QSize size = GetParam();
@@ -60,17 +62,16 @@ TEST_P(PictureRoundTrip, GivesTheOneBitPictureBack)
     ASSERT_EQ(printed.exitCode, 0) << printed.standardError.toStdString();
 
     const VelkoraPrintRun preview = runWithoutDisplay({QStringLiteral("preview"), path(QStringLiteral("job.bin")),
-                                                       QStringLiteral("--turn"), QStringLiteral("--png"),
-                                                       path(QStringLiteral("paper.png"))});
+                                                       QStringLiteral("--png"), path(QStringLiteral("paper.png"))});
     ASSERT_EQ(preview.exitCode, 0) << preview.standardError.toStdString();
     EXPECT_EQ(preview.standardError, QString());
     const QImage paper(path(QStringLiteral("paper.png")));
     ASSERT_EQ(paper.size(), QSize(576, size.height() + feedTailDots));
     int wrong = 0;
     for (int y = 0; y < paper.height(); ++y) {
-        const int row = y - feedTailDots;
+        const int row = y;
         for (int x = 0; x < paper.width(); ++x) {
-            const bool inPicture = row >= 0 && x < size.width();
+            const bool inPicture = row < size.height() && x < size.width();
             const bool dark = inPicture && qGray(picture.pixel(x, row)) < 128;
             wrong += isDark(paper, x, y) != dark;
         }
@@ -121,11 +122,12 @@ TEST_F(Preview, DamagedJobWarnsWithOffsetsAndDrawsTheRest)
                                 "data bytes; 14 bytes shown as a gap\n"))
                   .toStdString());
 
-    // Beside the job, as damaged.png: OK, the gap, the dot line, AB and the last gap.
+    // Beside the job, as damaged.png: OK, the gap, the dot line (a picture of one row,
+    // mirrored back), AB and the last gap.
     const QImage paper(path(QStringLiteral("damaged.png")));
     ASSERT_EQ(paper.size(), QSize(576, 24 + 24 + 1 + 24 + 24));
     for (int x = 0; x < 576; ++x)
-        EXPECT_EQ(isDark(paper, x, 48), x == 0 || x == 7) << x;
+        EXPECT_EQ(isDark(paper, x, 48), x == 575 || x == 568) << x;
     auto darkIn = [&](int top) {
         int dark = 0;
         for (int y = top; y < top + 24; ++y)
@@ -185,4 +187,85 @@ TEST_F(Preview, StandardOutputThatTakesNothingIsAFailure)
         EXPECT_EQ(run.standardError.toStdString(),
                   "velkora-print: cannot write standard output: No space left on device\n");
     }
+}
+
+// Each of the 95 printable ASCII characters, printed as text and drawn at the default
+// scale, has a cell of its own: no two are drawn alike. (OCR confuses l, 1 and I, or O
+// and 0, at this size, so the cells themselves are compared.)
+TEST_F(Preview, EveryPrintableAsciiCharacterIsDrawnUnlikeEveryOther)
+{
+    QByteArray characters;
+    for (char c = 0x20; c < 0x7F; ++c)
+        characters += c;
+    const int perLine = 48;
+    ASSERT_TRUE(writeFile(path(QStringLiteral("ascii.txt")),
+                          characters.left(perLine) + '\n' + characters.mid(perLine) + '\n'));
+    const VelkoraPrintRun printed = runWithoutDisplay({QStringLiteral("text"), path(QStringLiteral("ascii.txt")),
+                                                       QStringLiteral("--to"), path(QStringLiteral("ascii.bin"))});
+    ASSERT_EQ(printed.exitCode, 0) << printed.standardError.toStdString();
+    const VelkoraPrintRun preview = runWithoutDisplay({QStringLiteral("preview"), path(QStringLiteral("ascii.bin"))});
+    ASSERT_EQ(preview.exitCode, 0) << preview.standardError.toStdString();
+    const QImage paper(path(QStringLiteral("ascii.png")));
+    ASSERT_EQ(paper.size(), QSize(576, 2 * 24));
+
+    QVector<QVector<bool>> cells;
+    for (int i = 0; i < characters.size(); ++i) {
+        QVector<bool> cell;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 12; ++x)
+                cell.append(isDark(paper, i % perLine * 12 + x, i / perLine * 24 + y));
+        cells.append(cell);
+    }
+    // The least number of pixels by which two cells differ, and the pair.
+    int fewest = 12 * 24;
+    QByteArray closest;
+    for (int a = 0; a < cells.size(); ++a) {
+        for (int b = a + 1; b < cells.size(); ++b) {
+            int differ = 0;
+            for (int p = 0; p < cells.at(a).size(); ++p)
+                differ += cells.at(a).at(p) != cells.at(b).at(p);
+            if (differ < fewest) {
+                fewest = differ;
+                closest = QByteArray() + characters.at(a) + characters.at(b);
+            }
+        }
+    }
+    EXPECT_GE(fewest, 4) << "'" << closest.left(1).toStdString() << "' and '" << closest.mid(1).toStdString() << "'";
+}
+
+// A picture with ink only in its top-left corner, printed through the plug-in, which
+// sends it turned by 180 degrees: the preview draws it with ink only in its top-left
+// corner, and --as-sent on its head: ink only at the bottom right, where the plug-in puts
+// the picture's bytes at the end of each row.
+TEST_F(Preview, PictureInkInTheTopLeftCornerStaysInTheTopLeftCorner)
+{
+    const int height = cornerPicture::height;
+    ASSERT_TRUE(cornerPicture::picture().save(path(QStringLiteral("corner.png"))));
+    ASSERT_TRUE(writeFile(path(QStringLiteral("after.txt")), "OK\n"));
+    const VelkoraPrintRun printed = runWithoutDisplay({QStringLiteral("print"), path(QStringLiteral("corner.png")),
+                                                       path(QStringLiteral("after.txt")), QStringLiteral("--dither"),
+                                                       QStringLiteral("threshold"), QStringLiteral("--to"),
+                                                       path(QStringLiteral("corner.bin"))});
+    ASSERT_EQ(printed.exitCode, 0) << printed.standardError.toStdString();
+
+    for (bool asSent : {false, true}) {
+        QStringList arguments{QStringLiteral("preview"), path(QStringLiteral("corner.bin")), QStringLiteral("--png"),
+                              path(QStringLiteral("paper.png"))};
+        if (asSent)
+            arguments << QStringLiteral("--as-sent");
+        const VelkoraPrintRun preview = runWithoutDisplay(arguments);
+        ASSERT_EQ(preview.exitCode, 0) << preview.standardError.toStdString();
+        const QImage paper(path(QStringLiteral("paper.png")));
+        ASSERT_GE(paper.height(), height + feedTailDots + 24);
+        EXPECT_EQ(cornerPicture::pixelsUnlike(paper, cornerPicture::ink(asSent), height), 0)
+            << (asSent ? "as sent" : "turned back");
+        // The text below the picture and its feed, upright either way: the same pixels.
+        if (asSent)
+            continue;
+        ASSERT_TRUE(QFile::copy(path(QStringLiteral("paper.png")), path(QStringLiteral("upright.png"))));
+    }
+    const QImage upright(path(QStringLiteral("upright.png")));
+    const QImage sent(path(QStringLiteral("paper.png")));
+    EXPECT_EQ(upright.copy(0, height, 576, upright.height() - height),
+              sent.copy(0, height, 576, sent.height() - height));
 }

@@ -3,7 +3,7 @@
 // held against. The toolkit's glyph rendering shifts by a shade after other drawing
 // in the same process, so the reference is drawn in a fresh one.
 //
-// velkora-whole-paper JOB OUT.png SCALE TURNED
+// velkora-whole-paper JOB OUT.png SCALE AS-SENT
 
 #include "jobReader.h"
 #include "paperRenderer.h"
@@ -22,7 +22,7 @@ int main(int argc, char **argv)
         return 3;
     velkora::PaperLook look;
     look.scale = std::atoi(argv[3]);
-    look.turned = std::atoi(argv[4]) != 0;
+    look.asSent = std::atoi(argv[4]) != 0;
     const velkora::PaperPicture picture = velkora::drawPaper(velkora::decodeJob(job.readAll()).items, look);
     return picture.image.save(QString::fromLocal8Bit(argv[2]), "png") ? 0 : 1;
 }

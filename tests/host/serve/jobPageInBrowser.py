@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The page of received jobs in Debian's headless Chromium: a job sent while the page is
-open shows up with its drawing without a reload, seen through the DevTools protocol on
-loopback. Exits 77 (skipped) when there is no Chromium."""
+open shows up with its drawing without a reload, and its switch shows a picture's
+drawing as sent, seen through the DevTools protocol on loopback. Exits 77 (skipped) when
+there is no Chromium."""
 
 import argparse
 import json
@@ -190,6 +191,19 @@ def main():
                 shot = devtools.call("Page.captureScreenshot", format="png")
                 with open(options.screenshot, "wb") as file:
                     file.write(base64.b64decode(shot["data"]))
+
+            # A picture's job has its drawing as sent too, which the switch shows in place
+            # of the plain one, on the list as it follows new jobs.
+            send_job(printer_port, b"\x1bV\x00\x48" + b"\x01" + bytes(71) + b"\r\n")
+            picture = "document.querySelector('#job-000003 img').getAttribute('src')"
+            devtools.wait_until("document.querySelector('#job-000003 img') !== null && %s === '/jobs/000003.png'"
+                                % picture, "job 000003 turned back")
+            devtools.evaluate("document.getElementById('as-sent').click()")
+            devtools.wait_until("%s === '/jobs/000003.as-sent.png'" % picture, "job 000003 as sent")
+            if devtools.evaluate("document.querySelector('#job-000001 img').getAttribute('src')") != "/jobs/000001.png":
+                fail("the switch changed the drawing of a job without a picture")
+            devtools.evaluate("document.getElementById('as-sent').click()")
+            devtools.wait_until("%s === '/jobs/000003.png'" % picture, "job 000003 turned back again")
         finally:
             if browser is not None:
                 os.killpg(browser.pid, signal.SIGKILL)

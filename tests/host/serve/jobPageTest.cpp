@@ -101,6 +101,8 @@ TEST(JobPageFiles, OnlyTheFolderOwnNamesAreHandedOut)
         {"/etc/passwd", false},       {"000001.BIN", false},
         {"000001.bin/", false},       {"%2e%2e%2f000001.bin", false},
         {"000001.bin\n", false},      {"", false},
+        {"000001.as-sent.png", true}, {"000001.partial.as-sent.png", true},
+        {"000001.as-sent", false},    {"000001.as-sent.bin", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(JobFolder::isServedName(QString::fromLatin1(c.name)), c.served) << c.name;
@@ -121,6 +123,8 @@ TEST(JobFolderNames, NamesAreMadeAndReadByOneRule)
         {12, JobFolder::Job, true, "000012.partial.bin"},
         {123456789, JobFolder::Drawing, false, "123456789.png"},
         {7, JobFolder::Drawing, true, "000007.partial.png"},
+        {7, JobFolder::AsSentDrawing, false, "000007.as-sent.png"},
+        {7, JobFolder::AsSentDrawing, true, "000007.partial.as-sent.png"},
         {7, JobFolder::NotDrawnRecord, false, "000007.not-drawn.txt"},
         {7, JobFolder::NotDrawnRecord, true, "000007.partial.not-drawn.txt"},
     };
@@ -234,6 +238,28 @@ TEST(JobPageHtml, DrawingShownOnlyOnceDone)
     EXPECT_TRUE(list.contains("<img src=\"/jobs/000008.png\""));
     EXPECT_TRUE(list.contains("2 warnings"));
     EXPECT_TRUE(list.contains("href=\"/jobs/000008.bin\" download"));
+}
+
+// A job with a picture has its drawing and its drawing as sent, which the page's switch
+// picks between; the page says what each shows.
+TEST(JobPageHtml, APictureJobHasBothDrawingsAndThePageASwitch)
+{
+    ListedJob job;
+    job.name = QStringLiteral("000008");
+    job.fileName = QStringLiteral("000008.bin");
+    job.drawingName = QStringLiteral("000008.png");
+    job.asSentDrawingName = QStringLiteral("000008.as-sent.png");
+    JobListing listing;
+    listing.jobs = {job};
+    const QByteArray list = jobListHtml(listing, {});
+    EXPECT_TRUE(list.contains("<img src=\"/jobs/000008.png\" data-upright=\"/jobs/000008.png\" "
+                              "data-as-sent=\"/jobs/000008.as-sent.png\""))
+        << list.toStdString();
+    const QByteArray page = jobPageHtml(QStringLiteral("jobs"), list);
+    EXPECT_TRUE(page.contains("<input type=\"checkbox\" id=\"as-sent\">"));
+    EXPECT_TRUE(page.contains("prints it upside down"));
+    EXPECT_TRUE(page.contains("turned back in its\nplace, as the host meant it"));
+    EXPECT_TRUE(jobPageScript().contains("dataset.asSent"));
 }
 
 // The warnings themselves, the first few in words and the rest counted.

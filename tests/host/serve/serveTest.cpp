@@ -1,5 +1,6 @@
 // velkora-print serve on 127.0.0.1, fed by velkora-print itself over tcp://.
 
+#include "cornerPicture.h"
 #include "exitStatuses.h"
 #include "rasterCommands.h"
 #include "servingProcess.h"
@@ -88,16 +89,19 @@ TEST_F(Serve, SavesAndDrawsJobsSentAtOnceAndCutsOffOneTooLarge)
     }
     ASSERT_TRUE(server.waitFor(QStringLiteral(": drawn as "), 3)) << server.log.toStdString();
 
-    const QStringList three = {QStringLiteral("000001.bin"), QStringLiteral("000001.png"),
-                               QStringLiteral("000002.bin"), QStringLiteral("000002.png"),
-                               QStringLiteral("000003.bin"), QStringLiteral("000003.png")};
-    ASSERT_EQ(filesIn(jobs()), three);
+    // Each job with its drawing; the picture's job, whichever number it took, with its
+    // drawing as sent too.
+    QStringList three;
     QList<QByteArray> received;
     for (int n = 1; n <= 3; ++n) {
         received << readFile(QDir(jobs()).filePath(QStringLiteral("00000%1.bin").arg(n)));
+        if (received.last() == expected.at(1))
+            three << QStringLiteral("00000%1.as-sent.png").arg(n);
+        three << QStringLiteral("00000%1.bin").arg(n) << QStringLiteral("00000%1.png").arg(n);
         const QImage paper(QDir(jobs()).filePath(QStringLiteral("00000%1.png").arg(n)));
         EXPECT_EQ(paper.width(), 576);
     }
+    ASSERT_EQ(filesIn(jobs()), three);
     std::sort(received.begin(), received.end());
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(received, expected);
@@ -115,7 +119,7 @@ TEST_F(Serve, SavesAndDrawsJobsSentAtOnceAndCutsOffOneTooLarge)
     ASSERT_TRUE(server.waitFor(QStringLiteral(": drawn as "), 5)) << server.log.toStdString();
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000005.bin"))),
               readFile(path(QStringLiteral("expected0.bin"))));
-    EXPECT_EQ(filesIn(jobs()).size(), 10) << filesIn(jobs()).join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(filesIn(jobs()).size(), 12) << filesIn(jobs()).join(QLatin1Char(' ')).toStdString();
 }
 
 // SIGTERM while a job is under way: the job finishes whole, then the server stops.
@@ -204,4 +208,29 @@ TEST_F(Serve, RefusesAPortInUse)
     EXPECT_EQ(second.exitCode, exitStatus::serving) << second.standardError.toStdString();
     EXPECT_EQ(second.standardError,
               QStringLiteral("velkora-print: cannot listen on 127.0.0.1:%1: Address already in use\n").arg(port));
+}
+
+// A picture with ink only in its top-left corner, sent through the plug-in (turned by 180
+// degrees): serve's drawing has ink only in its top-left corner, its drawing as sent only
+// at the bottom right, where the plug-in puts the picture's bytes.
+TEST_F(Serve, DrawsAPictureAsTheHostMeantItAndAsSent)
+{
+    ASSERT_TRUE(cornerPicture::picture().save(path(QStringLiteral("corner.png"))));
+    Server server({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--dir"), jobs()});
+    const quint16 port = server.port();
+    ASSERT_NE(port, 0) << server.log.toStdString();
+    const VelkoraPrintRun sent = runWithoutDisplay({QStringLiteral("image"), path(QStringLiteral("corner.png")),
+                                                    QStringLiteral("--dither"), QStringLiteral("threshold"),
+                                                    QStringLiteral("--to"),
+                                                    QStringLiteral("tcp://127.0.0.1:%1").arg(port)});
+    ASSERT_EQ(sent.exitCode, 0) << sent.standardError.toStdString();
+    ASSERT_TRUE(server.waitFor(QStringLiteral("drawn as 000001.png, its pictures as sent 000001.as-sent.png")))
+        << server.log.toStdString();
+    for (const bool asSent : {false, true}) {
+        const QImage paper(QDir(jobs()).filePath(asSent ? QStringLiteral("000001.as-sent.png")
+                                                        : QStringLiteral("000001.png")));
+        ASSERT_EQ(paper.size(), QSize(576, cornerPicture::height + 8 * 24)) << asSent;
+        EXPECT_EQ(cornerPicture::pixelsUnlike(paper, cornerPicture::ink(asSent), paper.height()), 0)
+            << (asSent ? "as sent" : "turned back");
+    }
 }
