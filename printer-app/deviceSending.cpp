@@ -60,13 +60,14 @@ bool sendToDevice(pappl_job_t *job, pappl_device_t *device, const QVector<QByteA
 {
     if (!device)
         return refuseJob(job, QStringLiteral("the printer's device could not be opened"));
+    const qint64 jobPaper = jobPaperWith(job, printer::paperDots(sendList));
     if (nextSendListWasSent(job)) {
         papplLogJob(job, PAPPL_LOGLEVEL_INFO, "This part of the job reached the printer whole before the server "
                                               "ended; it is not sent again.");
         return true;
     }
     papplDeviceSetWriteTimeout(device, appLimits().writeTimeoutMs);
-    const Outcome<QString> paper = paperWithinLimit(printer::paperDots(sendList), appLimits().maxPaperMetres);
+    const Outcome<QString> paper = paperWithinLimit(jobPaper, appLimits().maxPaperMetres);
     if (paper.failed()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_UNPRINTABLE_ERROR, PAPPL_JREASON_NONE);
         return refuseJob(job, QString(paper.failure().message())

@@ -57,7 +57,7 @@ bool startRasterJob(pappl_job_t *job, pappl_pr_options_t *, pappl_device_t *devi
 bool startRasterPage(pappl_job_t *job, pappl_pr_options_t *options, pappl_device_t *, unsigned)
 {
     const cups_page_header2_t &header = options->header;
-    if (header.cupsBitsPerPixel != 1 || int(header.cupsHeight) > rollMostRows)
+    if (header.cupsBitsPerPixel != 1 || header.cupsHeight > unsigned(rollMostRows))
         return refuseJob(job, QStringLiteral("a page of %1 bits a dot and %2 rows; the printer takes 1 bit and at "
                                              "most %3 rows")
                                   .arg(header.cupsBitsPerPixel)

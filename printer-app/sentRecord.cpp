@@ -16,6 +16,7 @@ struct Progress
     // before the server last ended.
     int handed = 0;
     int sentBefore = 0;
+    qint64 paperDots = 0;
 };
 
 QMutex guard;
@@ -30,6 +31,8 @@ QString recordPath(int printerId)
 // "JOB-ID SENT" from the record, or nothing for another job or a damaged record.
 int sentOfRecord(int printerId, int jobId)
 {
+    if (base.isEmpty())
+        return 0;
     QFile record(recordPath(printerId));
     if (!record.open(QIODevice::ReadOnly))
         return 0;
@@ -69,6 +72,14 @@ bool nextSendListWasSent(pappl_job_t *job)
         return false;
     Progress &progress = progressOf(job, papplPrinterGetID(papplJobGetPrinter(job)));
     return progress.handed++ < progress.sentBefore;
+}
+
+qint64 jobPaperWith(pappl_job_t *job, qint64 dots)
+{
+    const QMutexLocker locked(&guard);
+    Progress &progress = progressOf(job, papplPrinterGetID(papplJobGetPrinter(job)));
+    progress.paperDots += dots;
+    return progress.paperDots;
 }
 
 void recordSendListSent(pappl_job_t *job)

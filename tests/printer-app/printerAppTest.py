@@ -874,7 +874,17 @@ def tools_for_cups(tools):
     return tools.cupsd and all(shutil.which(tool) for tool in ("lpadmin", "lp", "lpstat"))
 
 
+def submitted_at_centre(cupsd, queue, *arguments):
+    said = cupsd.run("lp", "-d", queue, *arguments)
+    found = re.search(r"request id is %s-(\d+)" % re.escape(queue), said)
+    check(found is not None, "lp said: %s" % said)
+    return int(found.group(1))
+
+
 def test_cups(tools, folder):
+    """lpadmin -m everywhere makes a PPD of the printer; a picture reaches the printer as
+    velkora-print makes it, a text as a picture of it (CUPS makes PDF of text) or, sent
+    raw, as the printer's own text."""
     if not tools_for_cups(tools):
         return SKIPPED
     serve = Serve(tools, os.path.join(folder, "received"))
@@ -885,18 +895,34 @@ def test_cups(tools, folder):
         app.add_printer("receipt", serve.device_uri())
         cupsd = Cupsd(tools, os.path.join(folder, "cups"), "abort-job")
         cupsd.add_queue("shop", app.uri("receipt"))
+        error_log = os.path.join(cupsd.root, "log", "error_log")
+        ppd = os.path.join(cupsd.root, "ppd", "shop.ppd")
+        wait_until(lambda: os.path.exists(ppd) or "PPD creation failed" in read(error_log).decode(errors="replace"),
+                   "cupsd to make the queue's PPD")
+        check("PPD creation failed" not in read(error_log).decode(errors="replace"),
+              "cupsd made no PPD of the printer: %s" % [line for line in read(error_log).decode(errors="replace")
+                                                        .splitlines() if "PPD" in line])
+        options = cupsd.run("lpoptions", "-p", "shop", "-l")
+        check("PageSize" in options and "80x200mm" in options and "Custom" in options,
+              "lpoptions -l of the queue: %s" % options)
+
         picture = sample(tools, folder, "picture", "shop.png", 300, 120)
         text = os.path.join(folder, "shop.txt")
         with open(text, "w") as file:
             file.write("Thank you\n")
-        for document in (picture, text):
-            cupsd.run("lp", "-d", "shop", document)
-        wait_until(lambda: len(serve.jobs()) >= 2, "both jobs from CUPS to reach the printer", 180)
-        picture_job, text_job = (read(os.path.join(serve.folder, name)) for name in serve.jobs()[:2])
-        check(picture_job.startswith(b"\x1b\x56\x00\x48") and picture_job.endswith(b"\r\n" * 8),
-              "the PNG from CUPS is no raster job of this printer: %r" % picture_job[:16])
-        check(text_job == print_reference(tools, folder, "shop.bin", "text", text),
-              "the text from CUPS is not velkora-print text's job: %r" % text_job[:64])
+        submitted_at_centre(cupsd, "shop", picture)
+        submitted_at_centre(cupsd, "shop", text)
+        submitted_at_centre(cupsd, "shop", "-o", "raw", text)
+        wait_until(lambda: len(serve.jobs()) >= 3, "the three jobs from CUPS to reach the printer", 180)
+        picture_job, drawn_text_job, raw_text_job = (read(os.path.join(serve.folder, name))
+                                                     for name in serve.jobs()[:3])
+        check(picture_job == print_reference(tools, folder, "shop-picture.bin", "image", "--center", picture),
+              "the PNG from CUPS is not velkora-print image --center's job: %r" % picture_job[:16])
+        check(drawn_text_job.startswith(b"\x1b\x56\x00\x48") and drawn_text_job.endswith(b"\r\n" * 8),
+              "the text from CUPS, made PDF there, is no raster job of this printer: %r" % drawn_text_job[:16])
+        check(raw_text_job == print_reference(tools, folder, "shop.bin", "text", text),
+              "the text sent raw is not velkora-print text's job: %r" % raw_text_job[:64])
+
     finally:
         if cupsd:
             cupsd.stop()
@@ -982,7 +1008,9 @@ def test_fleet(tools, folder):
         queue = "shop%d" % STOPPED_SHOP
         sent_after_stop = None
         for shop, document in submitted:
-            cupsd.run("lp", "-d", "shop%d" % shop, "-t", os.path.basename(document), document)
+            # A receipt's text goes raw, as the shop's own text; CUPS would make a PDF of it.
+            raw = ["-o", "raw"] if document.endswith(".txt") else []
+            cupsd.run("lp", "-d", "shop%d" % shop, "-t", os.path.basename(document), *raw, document)
             if sent_after_stop is None and len(serve.jobs()) >= PRINTED_BEFORE_STOP:
                 app.stop()
                 sent_after_stop = 0
