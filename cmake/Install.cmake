@@ -28,11 +28,15 @@ target_compile_definitions(velkora-plugin-loader PRIVATE
 # The printer application and the systemd unit that runs it as a service.
 if(TARGET velkora-printer-app)
   install(TARGETS velkora-printer-app RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  set(VELKORA_BIN_DIR ${CMAKE_INSTALL_FULL_BINDIR})
-  set(VELKORA_DOC_DIR ${CMAKE_INSTALL_FULL_DOCDIR})
-  configure_file(printer-app/velkora-printer-app.service.in ${PROJECT_BINARY_DIR}/velkora-printer-app.service @ONLY)
+  # The unit names the program by the prefix it is installed under (cmake --install
+  # --prefix, the .deb's /usr), which is known only then.
+  set(unit ${PROJECT_BINARY_DIR}/install/velkora-printer-app.service)
+  install(CODE "
+    set(VELKORA_BIN_DIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}\")
+    set(VELKORA_DOC_DIR \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_DOCDIR}\")
+    configure_file(\"${PROJECT_SOURCE_DIR}/printer-app/velkora-printer-app.service.in\" \"${unit}\" @ONLY)")
   set(VELKORA_SYSTEMD_UNIT_DIR lib/systemd/system CACHE STRING "Where the systemd unit is installed, under the prefix")
-  install(FILES ${PROJECT_BINARY_DIR}/velkora-printer-app.service DESTINATION ${VELKORA_SYSTEMD_UNIT_DIR})
+  install(FILES ${unit} DESTINATION ${VELKORA_SYSTEMD_UNIT_DIR})
   install(FILES docs/printer-app.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
 endif()
 
@@ -61,9 +65,9 @@ and pictures through it to a file, a device, a serial port or a network printer.
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 # What the programs link directly (Qt, CUPS and its raster library for the filter,
-# PAPPL for the printer application, libpng for the pictures and drawings) and the CJK font the preview draws text in.
+# what the printer application's own PAPPL links, libpng for the pictures and drawings) and the CJK font the preview draws text in.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-  "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5network5 (>= 5.15), libqt5serialport5 (>= 5.15), libcups2, libcupsimage2, libpappl1, libpng16-16, fonts-wqy-microhei")
+  "libqt5core5a (>= 5.15), libqt5gui5 (>= 5.15), libqt5network5 (>= 5.15), libqt5serialport5 (>= 5.15), libcups2, libcupsimage2, libavahi-client3, libgnutls30, libjpeg62-turbo, libusb-1.0-0, libpam0g, libpng16-16, fonts-wqy-microhei")
 # PDF jobs of the printer application are drawn by pdftoppm.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "poppler-utils")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)

@@ -37,8 +37,8 @@ fi
 package=$(dpkg-deb -f "$deb" Package)
 depends=$(dpkg-deb -f "$deb" Depends)
 [ "$package" = velkora-9 ] || { echo "FAIL: the package is named '$package'"; status=1; }
-for library in libqt5core5a libqt5gui5 libqt5network5 libqt5serialport5 libcups2 libcupsimage2 libpappl1 libpng16-16 \
-  fonts-wqy-microhei; do
+for library in libqt5core5a libqt5gui5 libqt5network5 libqt5serialport5 libcups2 libcupsimage2 libavahi-client3 \
+  libgnutls30 libjpeg62-turbo libusb-1.0-0 libpam0g libpng16-16 fonts-wqy-microhei; do
   case ", $depends," in
     *", $library "* | *", $library,"*) ;;
     *) echo "FAIL: the package does not depend on $library (Depends: $depends)"; status=1 ;;
@@ -51,6 +51,19 @@ entries=$("$work/root/usr/bin/velkora-print" --list-entries | tr '\n' ' ') || tr
 if [ "$entries" != "GetSendBuffer Init printTextData _ZN8Velkora9C1Ev _ZN8Velkora9C2Ev " ]; then
   echo "FAIL: velkora-print from the package lists the entries '$entries'"
   status=1
+fi
+
+# The printer application carries its own PAPPL and its unit names it where the package puts it.
+if [ -e "$work/root/usr/bin/velkora-printer-app" ]; then
+  if readelf -d "$work/root/usr/bin/velkora-printer-app" | grep -q 'NEEDED.*libpappl'; then
+    echo "FAIL: velkora-printer-app from the package links a shared PAPPL"
+    status=1
+  fi
+  unit=$work/root/usr/lib/systemd/system/velkora-printer-app.service
+  if ! grep -qx 'ExecStart=/usr/bin/velkora-printer-app server .*' "$unit"; then
+    echo "FAIL: the package's unit runs $(grep ExecStart= "$unit")"
+    status=1
+  fi
 fi
 
 [ $status -ne 0 ] || echo "$(basename "$deb"): $(printf '%s\n' "$actual" | wc -l) files, depends on $depends"
