@@ -1,25 +1,17 @@
 #include "deviceListing.h"
 
+#include "serverReach.h"
+
 #include <pappl/pappl.h>
 
 #include <cstdio>
 #include <cstring>
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
 
 namespace velkora {
 
 namespace {
 
 const char avahiSocket[] = "/run/avahi-daemon/socket";
-
-// The mainloop's options that take a value in the next argument.
-bool takesValue(const char *arg)
-{
-    static const char withValue[] = "dhjmnotuv";
-    return arg[0] == '-' && arg[1] && arg[1] != '-' && !arg[2] && std::strchr(withValue, arg[1]);
-}
 
 bool showDevice(const char *info, const char *uri, const char *id, void *verbose)
 {
@@ -38,28 +30,13 @@ void showError(const char *message, void *)
 
 bool dnsSdDaemonRuns()
 {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0)
-        return false;
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, avahiSocket, sizeof address.sun_path - 1);
-    const bool connected = ::connect(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
-    ::close(fd);
-    return connected;
+    return localSocketAccepts(avahiSocket);
 }
 
 bool isDevicesSubcommand(const QVector<char *> &args)
 {
-    for (int i = 1; i < args.size(); ++i) {
-        if (takesValue(args[i])) {
-            ++i;
-            continue;
-        }
-        if (args[i][0] != '-')
-            return std::strcmp(args[i], "devices") == 0;
-    }
-    return false;
+    const char *subcommand = subcommandOf(args);
+    return subcommand && std::strcmp(subcommand, "devices") == 0;
 }
 
 int listDevices(const QVector<char *> &args)

@@ -7,7 +7,6 @@
 #include <paperRows.h>
 #include <printerBytes.h>
 
-#include <cstring>
 
 namespace velkora {
 
@@ -32,21 +31,6 @@ bool feedPaper(pappl_device_t *device)
 }
 
 } // namespace
-
-JobDevice::JobDevice(pappl_job_t *job, pappl_device_t *handed) : current(handed)
-{
-    pappl_printer_t *printer = papplJobGetPrinter(job);
-    const char *uri = papplPrinterGetDeviceURI(printer);
-    if (!uri || std::strncmp(uri, "file:", 5) != 0)
-        return;
-    own = papplDeviceOpen(uri, papplJobGetName(job), papplLogDevice, papplPrinterGetSystem(printer));
-    current = own;
-}
-
-JobDevice::~JobDevice()
-{
-    papplDeviceClose(own);
-}
 
 bool refuseJob(pappl_job_t *job, const QString &message)
 {

@@ -11,26 +11,6 @@
 
 namespace velkora {
 
-// The device a job writes to. PAPPL 1.3 closes a file: device after each job once it
-// has let go of the printer, so a job that starts in that moment is handed the device
-// as it is freed: on file: devices each job opens one of its own, for as long as this
-// lives. Any other device is the one PAPPL hands over. Null when the device cannot be
-// opened.
-class JobDevice
-{
-public:
-    JobDevice(pappl_job_t *job, pappl_device_t *handed);
-    ~JobDevice();
-    JobDevice(const JobDevice &) = delete;
-    JobDevice &operator=(const JobDevice &) = delete;
-
-    pappl_device_t *device() const { return current; }
-
-private:
-    pappl_device_t *own = nullptr;
-    pappl_device_t *current = nullptr;
-};
-
 // The job's paper held to -o max-length first; then every chunk in order. A
 // cancelled job stops between two chunks (each a whole command of the printer) and
 // the paper is fed out past the tear bar. False, with the job's message set, when

@@ -49,11 +49,28 @@ bool isUtf8Text(const unsigned char *bytes, size_t size)
     return true;
 }
 
+// The printer's own text, as a job of it holds it: every line ends in CR LF and
+// tabs are already set as spaces. GBK bytes can happen to be valid UTF-8 as well.
+bool isPrinterText(const unsigned char *bytes, size_t size)
+{
+    bool lineBreak = false;
+    for (size_t at = 0; at < size; ++at) {
+        if (bytes[at] == '\t')
+            return false;
+        if (bytes[at] == '\n') {
+            if (at == 0 || bytes[at - 1] != '\r')
+                return false;
+            lineBreak = true;
+        }
+    }
+    return lineBreak;
+}
+
 } // namespace
 
 const char *documentFormatOf(const unsigned char *header, size_t size, void *)
 {
-    if (size > 0 && header[0] != escape && isUtf8Text(header, size))
+    if (size > 0 && header[0] != escape && isUtf8Text(header, size) && !isPrinterText(header, size))
         return "text/plain";
     return jobFileFormat;
 }

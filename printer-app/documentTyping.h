@@ -4,7 +4,8 @@
 // The format of a document sent as application/octet-stream (a raw queue of a
 // central CUPS, `submit`), from its first bytes, for what PAPPL does not tell by
 // itself (PDF, PNG, JPEG, PWG and Apple raster): UTF-8 text, else this printer's
-// own bytes, whose reading then refuses what the printer cannot take.
+// own bytes (its commands, or its text: lines that end in CR LF and hold no tab),
+// whose reading then refuses what the printer cannot take.
 
 #include <pappl/pappl.h>
 

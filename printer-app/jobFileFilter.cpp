@@ -51,8 +51,7 @@ bool printJobFile(pappl_job_t *job, pappl_pr_options_t *, pappl_device_t *device
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
         return refuseJob(job, chunks.failure().message());
     }
-    const JobDevice output(job, device);
-    return sendToDevice(job, output.device(), chunks.value());
+    return sendToDevice(job, device, chunks.value());
 }
 
 } // namespace velkora

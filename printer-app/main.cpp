@@ -6,6 +6,7 @@
 #include "appSystem.h"
 #include "deviceListing.h"
 #include "receiptDriver.h"
+#include "serverReach.h"
 
 #include <pappl/pappl.h>
 
@@ -49,6 +50,9 @@ int main(int argc, char **argv)
 
     if (isDevicesSubcommand(args))
         return listDevices(args);
+    const int unreached = checkServerReach(args);
+    if (unreached >= 0)
+        return unreached;
 
     QString homeFolder = home.value();
     args.append(nullptr);

@@ -115,11 +115,10 @@ bool filterPdf(pappl_job_t *job, pappl_device_t *device, void *)
     }
     const QStringList names = QDir(pages.path()).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name);
     papplJobSetImpressions(job, names.size());
-    const JobDevice output(job, device);
     for (const QString &name : names) {
         if (papplJobIsCanceled(job))
             return true;
-        if (!printPictureFile(job, output.device(), pages.filePath(name)))
+        if (!printPictureFile(job, device, pages.filePath(name)))
             return false;
         papplJobSetImpressionsCompleted(job, 1);
     }

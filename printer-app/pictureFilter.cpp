@@ -86,8 +86,7 @@ Outcome<QImage> jobDots(pappl_job_t *job, const QString &file)
 bool filterPicture(pappl_job_t *job, pappl_device_t *device, void *)
 {
     papplJobSetImpressions(job, 1);
-    const JobDevice output(job, device);
-    if (!printPictureFile(job, output.device(), QFile::decodeName(papplJobGetFilename(job))))
+    if (!printPictureFile(job, device, QFile::decodeName(papplJobGetFilename(job))))
         return false;
     papplJobSetImpressionsCompleted(job, 1);
     return true;

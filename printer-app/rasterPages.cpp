@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <memory>
 
 namespace velkora {
 
@@ -31,7 +30,7 @@ struct RasterPage
     int width = 0;
     bool setBitIsInk = true;
     bool failed = false;
-    std::unique_ptr<JobDevice> output;
+    pappl_device_t *device = nullptr;
 };
 
 RasterPage *pageOf(pappl_job_t *job)
@@ -49,7 +48,7 @@ bool blankRow(const char *row)
 bool startRasterJob(pappl_job_t *job, pappl_pr_options_t *, pappl_device_t *device)
 {
     auto *page = new RasterPage;
-    page->output = std::make_unique<JobDevice>(job, device);
+    page->device = device;
     papplJobSetData(job, page);
     return true;
 }
@@ -103,7 +102,7 @@ bool endRasterPage(pappl_job_t *job, pappl_pr_options_t *options, pappl_device_t
     QVector<QByteArray> sendList;
     receiptPlugin().getSendBuffer(image, sendList, image.height(), image.width());
     page->rows.clear();
-    return sendToDevice(job, page->output->device(), sendList);
+    return sendToDevice(job, page->device, sendList);
 }
 
 bool endRasterJob(pappl_job_t *job, pappl_pr_options_t *, pappl_device_t *)

@@ -50,8 +50,7 @@ bool filterText(pappl_job_t *job, pappl_device_t *device, void *)
         return refuseJob(job, QString(sendList.failure().message())
                                   .replace(QStringLiteral("--max-line-bytes"), QStringLiteral("-o max-line-bytes")));
     }
-    const JobDevice output(job, device);
-    if (!sendToDevice(job, output.device(), sendList.value()))
+    if (!sendToDevice(job, device, sendList.value()))
         return false;
     papplJobSetImpressionsCompleted(job, 1);
     return true;

@@ -73,6 +73,16 @@ def wait_until(condition, what, seconds=HUNG_SECONDS):
     fail("timed out waiting for " + what)
 
 
+def can_connect_local(path):
+    try:
+        with socket.socket(socket.AF_UNIX) as client:
+            client.settimeout(1)
+            client.connect(path)
+            return True
+    except OSError:
+        return False
+
+
 def can_connect(port):
     try:
         with socket.create_connection(("127.0.0.1", port), timeout=1):
@@ -397,6 +407,10 @@ def test_jobs_match(tools, folder):
         text_job = print_reference(tools, folder, "text.bin", "text", text)
         arrives(text, "text/plain", text_job, "text with tabs and a character GBK lacks")
         arrives(os.path.join(folder, "text.bin"), JOB_FORMAT, text_job, "a job file of this printer")
+        # As a raw queue of a central CUPS and the submit subcommand send them.
+        arrives(text, "application/octet-stream", text_job, "text sent as application/octet-stream")
+        arrives(os.path.join(folder, "text.bin"), "application/octet-stream", text_job,
+                "a job file sent as application/octet-stream")
 
         if os.access("/usr/bin/pdftoppm", os.X_OK):
             pdf = os.path.join(folder, "receipt.pdf")
@@ -567,6 +581,13 @@ def test_hostile(tools, folder):
               "a job file cut short: state %d, message %r" % (state, message))
         check(not serve.jobs(), "a refused job reached the printer")
 
+        # Thousands of requested-attributes values are refused at once, not looked up.
+        many = [(TAG_KEYWORD, "requested-attributes", "printer-name")] + \
+            [(TAG_KEYWORD, "", "x-name-%d" % number) for number in range(5000)]
+        status, _ = post(app.port, path, ipp_request(0x000B, uri, many))
+        check(status == 0x0409, "Get-Printer-Attributes with 5,001 requested-attributes: status 0x%04x" % status)
+        check(app.alive(), "the server ended on 5,001 requested-attributes")
+
         # PAPPL's own devices subcommand aborts without a DNS-SD daemon; this one lists the rest.
         app.run("devices")
 
@@ -603,8 +624,20 @@ def test_restart(tools, folder):
     app.run("modify", "-d", "kitchen", "-o", "print-quality-default=high")
     app.stop(subcommand=True)
 
+    # With no server, a subcommand says so and starts none of its own.
+    done = app.run("printers", check_status=False)
+    check(done.returncode != 0 and "no server is running" in done.stderr,
+          "printers with no server: status %d, %r" % (done.returncode, done.stderr))
+    check(not os.path.exists(os.path.join(home, "velkora-printer-app.sock"))
+          or not can_connect_local(os.path.join(home, "velkora-printer-app.sock")),
+          "printers with no server started one")
+
     again = App(tools, home)
     again.start()
+    second = subprocess.run(again.command("server", "-o", "server-port=%d" % free_port()), capture_output=True,
+                            text=True, timeout=HUNG_SECONDS, env=again.environment)
+    check(second.returncode != 0 and "already running" in second.stderr,
+          "a second server on one home: status %d, %r" % (second.returncode, second.stderr))
     listed = again.run("printers").stdout.split()
     check(sorted(listed) == ["front", "kitchen"], "after a restart the printers are %r" % listed)
     default = again.run("default").stdout.strip()
