@@ -58,6 +58,18 @@ pappl_loglevel_t logLevel(const char *name)
     return PAPPL_LOGLEVEL_WARN;
 }
 
+pappl_system_t *loggingSystem = nullptr;
+
+// The toolkit's warnings (a file it cannot open, a picture it cannot read) belong in
+// the server's log with its own lines, not on the standard error of a service.
+void logToolkitMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    const pappl_loglevel_t level = type == QtDebugMsg || type == QtInfoMsg ? PAPPL_LOGLEVEL_DEBUG
+                                   : type == QtWarningMsg                  ? PAPPL_LOGLEVEL_WARN
+                                                                           : PAPPL_LOGLEVEL_ERROR;
+    papplLog(loggingSystem, level, "%s", message.toUtf8().constData());
+}
+
 bool isLoopback(const char *listen)
 {
     static const char *const names[] = {"127.0.0.1", "localhost", "::1"};
@@ -136,6 +148,8 @@ pappl_system_t *createAppSystem(int optionCount, cups_option_t *options, void *h
     papplSystemAddMIMEFilter(system, "text/plain", jobFileFormat, filterText, nullptr);
     if (::access(pdfRenderer, X_OK) == 0)
         papplSystemAddMIMEFilter(system, "application/pdf", jobFileFormat, filterPdf, nullptr);
+    loggingSystem = system;
+    qInstallMessageHandler(logToolkitMessage);
     addSerialScheme();
     addPrinterPageWithoutDnsSd(system);
     keepServerState(system);

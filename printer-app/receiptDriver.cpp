@@ -3,6 +3,7 @@
 #include "jobFileFilter.h"
 #include "rasterPages.h"
 #include "receiptRoll.h"
+#include "serialDevice.h"
 
 #include <printerBytes.h>
 
@@ -91,11 +92,17 @@ void identifyByFeeding(pappl_printer_t *printer, pappl_identify_actions_t, const
 
 } // namespace
 
-bool setUpReceiptDriver(pappl_system_t *, const char *driverName, const char *, const char *,
+bool setUpReceiptDriver(pappl_system_t *system, const char *driverName, const char *deviceUri, const char *,
                         pappl_pr_driver_data_t *driverData, ipp_t **driverAttrs, void *)
 {
     if (std::strcmp(driverName, receiptDrivers[0].name) != 0)
         return false;
+    // A printer whose port cannot work would pause its queue at its first job.
+    const QString problem = serialUriProblem(deviceUri);
+    if (!problem.isEmpty()) {
+        papplLog(system, PAPPL_LOGLEVEL_ERROR, "Not adding the printer: %s", problem.toUtf8().constData());
+        return false;
+    }
     pappl_pr_driver_data_t &data = *driverData;
     data.printfile_cb = printJobFile;
     data.rstartjob_cb = startRasterJob;

@@ -1,15 +1,18 @@
 #include "serialDevice.h"
 
+#include "appLimits.h"
+
 #include "delivery/destination.h"
 
 #include <pappl/pappl.h>
 
+#include <QtCore/QFileInfo>
+
+#include <cstring>
+
 namespace velkora {
 
 namespace {
-
-// A printer holding the line longer than this counts as gone, as for velkora-print.
-const int writeTimeoutMs = 30000;
 
 bool openSerial(pappl_device_t *device, const char *uri, const char *)
 {
@@ -22,7 +25,7 @@ bool openSerial(pappl_device_t *device, const char *uri, const char *)
         papplDeviceError(device, "%s is not a serial port", uri);
         return false;
     }
-    auto *transport = new SerialTransport(destination.value().serial, writeTimeoutMs);
+    auto *transport = new SerialTransport(destination.value().serial, appLimits().writeTimeoutMs);
     const Outcome<Done> opened = transport->open();
     if (opened.failed()) {
         papplDeviceError(device, "%s", opened.failure().message().toUtf8().constData());
@@ -71,6 +74,21 @@ pappl_preason_t serialStatus(pappl_device_t *)
 }
 
 } // namespace
+
+QString serialUriProblem(const char *uri)
+{
+    if (!uri || std::strncmp(uri, "serial:", 7) != 0)
+        return QString();
+    const Outcome<Destination> destination = parseDestination(QString::fromUtf8(uri));
+    if (destination.failed())
+        return destination.failure().message();
+    if (destination.value().kind != Destination::Serial)
+        return QStringLiteral("%1 is not a serial port").arg(QString::fromUtf8(uri));
+    const QString port = destination.value().serial.port;
+    if (!QFileInfo(port).exists())
+        return QStringLiteral("there is no serial port %1").arg(port);
+    return QString();
+}
 
 void addSerialScheme()
 {

@@ -4,7 +4,10 @@
 #include "deviceSending.h"
 #include "receiptPlugin.h"
 
+#include "commands/paperLimit.h"
 #include "commands/textJob.h"
+
+#include <paperRows.h>
 
 #include <QtCore/QFile>
 
@@ -15,7 +18,8 @@ namespace velkora {
 namespace {
 
 // The text's whole send list, made a block of lines at a time: the device takes a job
-// made whole.
+// made whole. Its paper is held to -o max-length as it grows, so a text far too long
+// is refused before it is held in memory.
 Outcome<QVector<QByteArray>> textSendList(const RereadableInputs &inputs, const TextReading &reading,
                                           TextWarnings &warnings)
 {
@@ -24,12 +28,17 @@ Outcome<QVector<QByteArray>> textSendList(const RereadableInputs &inputs, const 
     if (blocks.failed())
         return blocks.failure();
     QVector<QByteArray> sendList;
+    qint64 paper = 0;
     for (;;) {
         const Outcome<QVector<QByteArray>> block = blocks.value()->next();
         if (block.failed())
             return block.failure();
         if (block.value().isEmpty())
             return sendList;
+        paper += printer::paperDots(block.value());
+        const Outcome<QString> within = paperWithinLimit(paper, appLimits().maxPaperMetres);
+        if (within.failed())
+            return within.failure();
         sendList += block.value();
     }
 }
@@ -48,7 +57,8 @@ bool filterText(pappl_job_t *job, pappl_device_t *device, void *)
     if (sendList.failed()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
         return refuseJob(job, QString(sendList.failure().message())
-                                  .replace(QStringLiteral("--max-line-bytes"), QStringLiteral("-o max-line-bytes")));
+                                  .replace(QStringLiteral("--max-line-bytes"), QStringLiteral("-o max-line-bytes"))
+                                  .replace(QStringLiteral("--max-length"), QStringLiteral("-o max-length")));
     }
     if (!sendToDevice(job, device, sendList.value()))
         return false;

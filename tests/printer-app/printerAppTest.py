@@ -581,6 +581,22 @@ def test_hostile(tools, folder):
               "a job file cut short: state %d, message %r" % (state, message))
         check(not serve.jobs(), "a refused job reached the printer")
 
+        # A text far longer than -o max-length allows is refused as it is read, before the
+        # server holds its send list: 8 MB of short lines would take some 400 MB.
+        before = resident_kilobytes(app.process.pid)
+        state, message = printed(app, "receipt", b"x\n" * (4 << 20), "text/plain")
+        check(state == JOB_ABORTED and "-o max-length" in message and "--" not in message,
+              "a text of 1,000 m: state %d, message %r" % (state, message))
+        grown = resident_kilobytes(app.process.pid) - before
+        check(grown < 64 * 1024, "the server grew by %d kB over a refused text" % grown)
+
+        # A serial port that cannot work is refused when the printer is added, not at its first job.
+        for bad in ("serial:/tmp/ttyA?baud=abc", "serial:%s/no-such-port" % folder):
+            done = app.run("add", "-d", "bad", "-m", DRIVER, "-v", bad, check_status=False)
+            check(done.returncode != 0, "add with %s: status 0" % bad)
+        check(read(app.log).decode(errors="replace").count("Not adding the printer") == 2,
+              "the log does not say why the printers were not added")
+
         # Thousands of requested-attributes values are refused at once, not looked up.
         many = [(TAG_KEYWORD, "requested-attributes", "printer-name")] + \
             [(TAG_KEYWORD, "", "x-name-%d" % number) for number in range(5000)]
