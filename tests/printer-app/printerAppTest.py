@@ -352,9 +352,19 @@ def test_ipp_everywhere(tools, folder):
         wait_until(lambda: up_time(app, "receipt") > 0, "printer-up-time to pass 0")
         png = sample(tools, folder, "picture", "sample.png", 300, 120)
         pwg = sample(tools, folder, "raster", "sample.pwg", "pwg", ROLL_DOTS, 200)
+        # ipptool reads every FILE a test names as it parses the test file, also those of
+        # tests it then skips, and stops at the first it cannot find: CUPS ships no PWG
+        # samples, so without these the run ends early. Each is a page of this printer's;
+        # the tests that would send them ask for resolutions it does not have.
+        suite = os.path.join(folder, "suite")
+        test_file = os.path.join(suite, "ipp-everywhere.test")
+        os.makedirs(suite)
+        shutil.copy("/usr/share/cups/ipptool/ipp-everywhere.test", test_file)
+        for name in set(re.findall(r"^\s*FILE\s+(pwg-raster-samples\S+)", read(test_file).decode(), re.M)):
+            os.makedirs(os.path.dirname(os.path.join(suite, name)), exist_ok=True)
+            shutil.copy(pwg, os.path.join(suite, name))
         for document in (png, pwg):
-            done = subprocess.run([tools.ipptool, "-t", "-f", document, app.uri("receipt"),
-                                   "/usr/share/cups/ipptool/ipp-everywhere.test"],
+            done = subprocess.run([tools.ipptool, "-t", "-f", document, app.uri("receipt"), test_file],
                                   capture_output=True, text=True, timeout=240)
             failed = [line for line in done.stdout.splitlines() if "[FAIL]" in line]
             passed = sum("[PASS]" in line for line in done.stdout.splitlines())
