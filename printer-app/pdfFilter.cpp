@@ -30,12 +30,12 @@ const int rendererWallSeconds = 90;
 const char mostPages[] = "500";
 
 // The renderer's argument list, never a shell's command line: the file name is the
-// spool's, but nothing of it is read as a command.
+// spool's, but nothing of it is read as a command. Grey pages as PGM: PNG would be
+// deflated by the renderer only to be inflated here again.
 QVector<QByteArray> rendererArguments(const QString &pdf, const QString &prefix)
 {
     return {pdfRenderer,
             "-gray",
-            "-png",
             "-r",
             QByteArray::number(rollDpi),
             "-l",
@@ -45,7 +45,9 @@ QVector<QByteArray> rendererArguments(const QString &pdf, const QString &prefix)
             QFile::encodeName(prefix)};
 }
 
-void limitChild()
+// The renderer's messages go to a file the filter reads after it: out of memory,
+// pdftoppm says so there, writes a page of one pixel and ends with status 0.
+void limitChild(const char *messages)
 {
     const rlimit memory = {rendererMemoryBytes, rendererMemoryBytes};
     const rlimit cpu = {rendererCpuSeconds, rendererCpuSeconds};
@@ -55,14 +57,23 @@ void limitChild()
     if (quiet >= 0) {
         ::dup2(quiet, STDIN_FILENO);
         ::dup2(quiet, STDOUT_FILENO);
-        ::dup2(quiet, STDERR_FILENO);
     }
+    const int said = ::open(messages, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (said >= 0)
+        ::dup2(said, STDERR_FILENO);
+}
+
+bool ranOutOfMemory(const QString &messages)
+{
+    QFile said(messages);
+    return said.open(QIODevice::ReadOnly) && said.read(1 << 20).contains("Out of memory");
 }
 
 // Waits for the renderer; a cancelled job or one past the wall-clock limit ends it.
-Outcome<Done> render(pappl_job_t *job, const QString &pdf, const QString &prefix)
+Outcome<Done> render(pappl_job_t *job, const QString &pdf, const QString &prefix, const QString &messages)
 {
     const QVector<QByteArray> arguments = rendererArguments(pdf, prefix);
+    const QByteArray messagesPath = QFile::encodeName(messages);
     QVector<char *> argv;
     for (const QByteArray &argument : arguments)
         argv.append(const_cast<char *>(argument.constData()));
@@ -71,7 +82,7 @@ Outcome<Done> render(pappl_job_t *job, const QString &pdf, const QString &prefix
     if (child < 0)
         return Failure(ExitStatus::Memory, QStringLiteral("cannot start the PDF renderer"));
     if (child == 0) {
-        limitChild();
+        limitChild(messagesPath.constData());
         ::execv(pdfRenderer, argv.data());
         ::_exit(127);
     }
@@ -79,10 +90,10 @@ Outcome<Done> render(pappl_job_t *job, const QString &pdf, const QString &prefix
     for (int waited = 0;; ++waited) {
         int status = 0;
         if (::waitpid(child, &status, WNOHANG) == child) {
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !ranOutOfMemory(messages))
                 return done;
             return Failure(ExitStatus::Input,
-                           WIFSIGNALED(status)
+                           WIFSIGNALED(status) || WEXITSTATUS(status) == 0
                                ? QStringLiteral("the PDF could not be drawn within the renderer's memory and time")
                                : QStringLiteral("the PDF is damaged or not one poppler reads (pdftoppm status %1)")
                                      .arg(WEXITSTATUS(status)));
@@ -108,12 +119,13 @@ bool filterPdf(pappl_job_t *job, pappl_device_t *device, void *)
     if (!pages.isValid())
         return refuseJob(job, QStringLiteral("cannot make a folder for the PDF's pages"));
     const Outcome<Done> rendered = render(job, QFile::decodeName(papplJobGetFilename(job)),
-                                          pages.filePath(QStringLiteral("page")));
+                                          pages.filePath(QStringLiteral("page")),
+                                          pages.filePath(QStringLiteral("messages.txt")));
     if (rendered.failed()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
         return refuseJob(job, rendered.failure().message());
     }
-    const QStringList names = QDir(pages.path()).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name);
+    const QStringList names = QDir(pages.path()).entryList({QStringLiteral("page-*.pgm")}, QDir::Files, QDir::Name);
     papplJobSetImpressions(job, names.size());
     for (const QString &name : names) {
         if (papplJobIsCanceled(job))

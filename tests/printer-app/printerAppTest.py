@@ -475,12 +475,13 @@ def test_jobs_match(tools, folder):
     return 0
 
 
-def small_pdf(path):
-    """One page 60 mm x 30 mm: a black bar and a slanted line, in PDF's own drawing operators."""
+def small_pdf(path, size=(170, 85)):
+    """One page 60 mm x 30 mm (or size, in points): a black bar and a slanted line, in PDF's
+    own drawing operators."""
     content = b"0 0 0 rg 10 10 40 20 re f 2 w 0 0 m 170 85 l S"
     objects = [b"<< /Type /Catalog /Pages 2 0 R >>",
                b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-               b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 170 85] /Contents 4 0 R >>",
+               b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Contents 4 0 R >>" % size,
                b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream"]
     data, offsets = b"%PDF-1.4\n", []
     for number, body in enumerate(objects, 1):
@@ -599,6 +600,15 @@ def test_hostile(tools, folder):
               "a text of 1,000 m: state %d, message %r" % (state, message))
         grown = resident_kilobytes(app.process.pid) - before
         check(grown < 64 * 1024, "the server grew by %d kB over a refused text" % grown)
+
+        # A page of 5 m by 5 m is more than the renderer may take: pdftoppm says "Out of
+        # memory", writes a page of one pixel and ends with status 0; the job is refused.
+        if os.access("/usr/bin/pdftoppm", os.X_OK):
+            huge = os.path.join(folder, "huge.pdf")
+            small_pdf(huge, (14400, 14400))
+            state, message = printed(app, "receipt", read(huge), "application/pdf")
+            check(state == JOB_ABORTED and "memory" in message,
+                  "a PDF page too large to draw: state %d, message %r" % (state, message))
 
         # A serial port that cannot work is refused when the printer is added, not at its first job.
         for bad in ("serial:/tmp/ttyA?baud=abc", "serial:%s/no-such-port" % folder):
