@@ -49,10 +49,8 @@ const Subcommand subcommands[] = {
 
 Failure usageFailure(const QString &message, const QString &command)
 {
-    QString sentence = message;
-    if (sentence.endsWith(QLatin1Char('.')))
-        sentence.chop(1);
-    return Failure(ExitStatus::Usage, QStringLiteral("%1; see velkora-print %2--help").arg(sentence, command));
+    return Failure(ExitStatus::Usage,
+                   QStringLiteral("%1; see velkora-print %2--help").arg(withoutFullStop(message), command));
 }
 
 Failure unknownCommand(const QString &name)
