@@ -157,7 +157,8 @@ TEST_F(SendJob, CountsWhatWasDeliveredInBytes)
     EXPECT_EQ(run.exitCode, exitStatus::delivery);
     const QRegularExpressionMatch delivered =
         QRegularExpression(
-            QStringLiteral("; delivered (\\d+) of (\\d+) bytes acknowledged by the printer, the rest not sent\n$"))
+            QStringLiteral(
+                "; delivered (\\d+) of (\\d+) bytes acknowledged by the printer's network stack, the rest not sent\n$"))
             .match(run.standardError);
     ASSERT_TRUE(delivered.hasMatch()) << run.standardError.toStdString();
     EXPECT_EQ(delivered.captured(2).toLongLong(), rows.size());
