@@ -105,8 +105,10 @@ private:
         const Outcome<QString> path = spooled.path(file);
         if (path.failed())
             return path.failure();
-        Outcome<QImage> dots =
-            commandPictureDots(options.picture, {file, path.value(), paper.dots(), options.print.maxPaperMetres}, true);
+        Outcome<QImage> dots = commandPictureDots(options.picture,
+                                                  {file, path.value(), paper.dots(), options.print.maxPaperMetres,
+                                                   item + 1 < options.files.size()},
+                                                  true);
         if (dots.failed())
             return dots.failure();
         if (dots.value().isNull())

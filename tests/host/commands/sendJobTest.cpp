@@ -179,7 +179,7 @@ TEST_F(SendJob, HoldsTheJobToMaxLength)
     } cases[] = {
         {{file(QStringLiteral("lines.bin"), QByteArray("a\r\n").repeated(4)), QStringLiteral("--max-length"),
           QStringLiteral("0.01")},
-         QStringLiteral("the job takes 0.01 m of paper, more than --max-length 0.01 allows")},
+         QStringLiteral("the job takes 0.012 m of paper, more than --max-length 0.01 allows")},
         {{file(QStringLiteral("rows.bin"), rows), QStringLiteral("--max-length"), QStringLiteral("0.001")},
          QStringLiteral(
              "rows.bin: the job goes past 608 bytes here, more than a job within --max-length 0.001 can hold")},

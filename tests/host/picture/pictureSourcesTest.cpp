@@ -252,19 +252,26 @@ TEST_P(HeaderRefusal, ComesBeforeAnyRowIsDecoded)
 INSTANTIATE_TEST_SUITE_P(
     Pictures, HeaderRefusal,
     testing::Values(
-        HeaderCase{"LongerThanMaxLength",
-                   headerOnlyPng(8, 400000),
-                   {},
-                   "the job takes 50.0 m of paper, more than --max-length 10 allows; give --max-length 50 to print it"},
-        HeaderCase{"InterlacedLongerThanMaxLength",
-                   headerOnlyPng(8, 400000, true),
-                   {"--max-length", "20"},
-                   "the job takes 50.0 m of paper, more than --max-length 20 allows; give --max-length 50 to print it"},
+        HeaderCase{
+            "LongerThanMaxLength",
+            headerOnlyPng(8, 400000),
+            {},
+            "the job takes 50.02 m of paper, more than --max-length 10 allows; give --max-length 51 to print it"},
+        HeaderCase{
+            "InterlacedLongerThanMaxLength",
+            headerOnlyPng(8, 400000, true),
+            {"--max-length", "20"},
+            "the job takes 50.02 m of paper, more than --max-length 20 allows; give --max-length 51 to print it"},
         HeaderCase{"TallerThanAMillionRows",
                    headerOnlyPng(1, 1200000),
                    {},
-                   "the job takes 150.0 m of paper, more than --max-length 10 allows; give --max-length 150 to print "
+                   "the job takes 150.02 m of paper, more than --max-length 10 allows; give --max-length 151 to print "
                    "it"},
+        HeaderCase{"LongerThanTheLongestMaxLength",
+                   headerOnlyPng(1, 900000000),
+                   {"--max-pixels", "2000000000", "--max-length", "100000"},
+                   "the job takes 112500.0 m of paper, more than the 100000 m --max-length allows at most; print it "
+                   "in parts"},
         HeaderCase{"WiderThanAMillionPixels",
                    headerOnlyPng(1200000, 1),
                    {"--max-pixels", "1000000"},
