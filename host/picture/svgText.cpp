@@ -21,7 +21,8 @@ public:
         xml.addData(piece);
         while (!xml.atEnd()) {
             xml.readNext();
-            if (xml.isStartElement() && (xml.name() == QLatin1String("text") || xml.name() == QLatin1String("textArea")))
+            if (xml.isStartElement()
+                && (xml.name() == QLatin1String("text") || xml.name() == QLatin1String("textArea")))
                 return text;
         }
         return xml.error() == QXmlStreamReader::PrematureEndOfDocumentError ? readOn : none;
