@@ -8,6 +8,7 @@
 #include <paperRows.h>
 #include <printerBytes.h>
 
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 #include <cstdio>
@@ -76,8 +77,13 @@ Outcome<QImage> commandPictureDots(const PictureOptions &options, const PictureI
             return within.failure();
         return done;
     };
+    // A file that print cannot read may be text as well as a picture: not "the picture".
     if (noPictureIsText && QFileInfo(item.path).isDir())
         return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: it is a folder").arg(picture.name));
+    QFile readable(item.path);
+    if (noPictureIsText && !readable.open(QIODevice::ReadOnly))
+        return Failure(ExitStatus::Input,
+                       QStringLiteral("cannot read %1: %2").arg(picture.name, readable.errorString()));
     PictureFile file(picture);
     const Outcome<Done> opened = file.open();
     if (opened.failed() && noPictureIsText && file.noPicture())

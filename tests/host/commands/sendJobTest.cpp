@@ -140,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "offset 76: raster row command cut short by the end of the job after 20 of its 72 data bytes")},
         Unreadable{"UnknownEscape", QByteArray("OK\r\n\x1B@OK\r\n"),
                    QStringLiteral("offset 4: unknown escape ESC @ (0x40)")},
-        Unreadable{"PlainTextFile", QByteArray("Total 12.50\n"), QStringLiteral("offset 11: LF without CR before it")}),
+        Unreadable{"PlainTextFile", QByteArray("Total 12.50\n"), QStringLiteral("offset 11: LF without CR before it")},
+        Unreadable{"TextCutInsideACharacter", QByteArray("Total \xD6\r\n"),
+                   QStringLiteral("offset 6: text line holds bytes that are not GBK: D6;")}),
     [](const testing::TestParamInfo<Unreadable> &info) { return std::string(info.param.name); });
 
 // A printer that hangs up partway: what went, in bytes, and never sent again.
