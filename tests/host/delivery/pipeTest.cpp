@@ -6,6 +6,7 @@
 #include "exitStatuses.h"
 #include "testFiles.h"
 #include "velkoraPrintProcess.h"
+#include "withoutDisplay.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
@@ -155,7 +156,11 @@ TEST(PipeWrites, GoInRunsNotChunkByChunk)
 class PipedProcess : public VelkoraPrintProcess
 {
 public:
-    PipedProcess(const QStringList &arguments, int writeEnd) : VelkoraPrintProcess(arguments), writeEnd(writeEnd) {}
+    PipedProcess(const QStringList &arguments, int writeEnd)
+        : VelkoraPrintProcess(arguments, environmentWithoutDisplay())
+        , writeEnd(writeEnd)
+    {
+    }
 
 protected:
     void setupChildProcess() override { ::dup2(writeEnd, STDOUT_FILENO); }
