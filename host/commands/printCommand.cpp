@@ -3,10 +3,11 @@
 #include "delivery/inputAsDestination.h"
 #include "pictureCommand.h"
 #include "printThroughPlugin.h"
-#include "rereadableInput.h"
 #include "support/standardStreams.h"
 #include "textCommandOptions.h"
 #include "textJob.h"
+
+#include <rereadableInput.h>
 
 #include <paperRows.h>
 
