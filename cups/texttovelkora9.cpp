@@ -97,11 +97,8 @@ Outcome<Done> run(int argc, char **argv, bool &printed)
     if (gbk.failed())
         return gbk.failure();
 
-    const Outcome<QString> modulePath = findModule();
-    if (modulePath.failed())
-        return modulePath.failure();
     PluginLoader plugin;
-    const Outcome<Done> loaded = plugin.load(modulePath.value());
+    const Outcome<Done> loaded = loadModule(plugin);
     if (loaded.failed())
         return loaded;
     const Outcome<Velkora9PrintTextDataFunction> printTextData = plugin.printTextData();
