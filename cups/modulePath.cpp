@@ -21,4 +21,12 @@ Outcome<QString> findModule()
                                            .arg(fileName, candidates.at(0), candidates.at(1)));
 }
 
+Outcome<Done> loadModule(PluginLoader &plugin)
+{
+    const Outcome<QString> modulePath = findModule();
+    if (modulePath.failed())
+        return modulePath.failure();
+    return plugin.load(modulePath.value());
+}
+
 } // namespace velkora

@@ -6,6 +6,7 @@
 // system, not from the command line.
 
 #include "support/outcome.h"
+#include "support/pluginLoader.h"
 
 #include <QtCore/QString>
 
@@ -14,6 +15,8 @@ namespace velkora {
 // Beside the filter, then in the folder the module is installed in (found from the
 // filter's own folder, so both move with the install prefix). A failure names both.
 Outcome<QString> findModule();
+// The module found so, loaded into plugin.
+Outcome<Done> loadModule(PluginLoader &plugin);
 
 } // namespace velkora
 

@@ -117,11 +117,8 @@ Outcome<Done> run(int argc, char **argv, int &pagesDone)
         return Failure(ExitStatus::Usage,
                        QStringLiteral("usage: rastertovelkora9 job-id user title copies options [file]"));
 
-    const Outcome<QString> modulePath = findModule();
-    if (modulePath.failed())
-        return modulePath.failure();
     PluginLoader plugin;
-    const Outcome<Done> loaded = plugin.load(modulePath.value());
+    const Outcome<Done> loaded = loadModule(plugin);
     if (loaded.failed())
         return loaded;
     const Outcome<Velkora9GetSendBufferFunction> getSendBuffer = plugin.getSendBuffer();

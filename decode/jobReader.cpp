@@ -200,7 +200,13 @@ private:
         if (encoded != bytes) {
             if (encoded.size() < bytes.size() && bytes.startsWith(encoded))
                 decoded += QChar(QChar::ReplacementCharacter);
-            warn(offset, QStringLiteral("text line holds bytes that are not GBK, shown as U+FFFD"));
+            // Told where the bytes stop encoding back, as the bytes they are: a character
+            // of GBK is one or two of them.
+            int first = 0;
+            while (first < qMin(encoded.size(), bytes.size()) && encoded.at(first) == bytes.at(first))
+                ++first;
+            warn(offset + first, QStringLiteral("text line holds bytes that are not GBK: %1")
+                                     .arg(QString::fromLatin1(bytes.mid(first, 2).toHex(' ').toUpper())));
         }
         return decoded;
     }

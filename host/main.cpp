@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <iterator>
 #include <new>
@@ -49,10 +48,8 @@ const Subcommand subcommands[] = {
 
 Failure usageFailure(const QString &message, const QString &command)
 {
-    QString sentence = message;
-    if (sentence.endsWith(QLatin1Char('.')))
-        sentence.chop(1);
-    return Failure(ExitStatus::Usage, QStringLiteral("%1; see velkora-print %2--help").arg(sentence, command));
+    return Failure(ExitStatus::Usage,
+                   QStringLiteral("%1; see velkora-print %2--help").arg(withoutFullStop(message), command));
 }
 
 Failure unknownCommand(const QString &name)
@@ -65,6 +62,41 @@ Failure unknownCommand(const QString &name)
 bool helpAsked(const QCommandLineParser &parser)
 {
     return parser.isSet(QStringLiteral("help")) || parser.isSet(QStringLiteral("help-all"));
+}
+
+const Subcommand *commandNamed(const QString &name)
+{
+    const auto command = std::find_if(std::begin(subcommands), std::end(subcommands),
+                                      [&](const Subcommand &c) { return name == QLatin1String(c.name); });
+    return command == std::end(subcommands) ? nullptr : command;
+}
+
+// The first argument that is not one of the tool's own options, which may come before
+// the command (--plugin PATH for one), or 0.
+int firstAfterToolOptions(const QStringList &arguments)
+{
+    const QStringList flags = {QStringLiteral("--list-entries"), QStringLiteral("--list-printers")};
+    // Named here, not by pluginOption(), whose default path wants the application made.
+    const QString plugin = QStringLiteral("--plugin");
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString &argument = arguments.at(i);
+        if (argument == plugin)
+            ++i;
+        else if (!flags.contains(argument) && !argument.startsWith(plugin + QLatin1Char('=')))
+            return i;
+    }
+    return 0;
+}
+
+// The command the arguments name, moved to stand first after the program's name, or
+// null. The tool's options before it are the command's too: its parser takes them.
+const Subcommand *takeCommand(QStringList &arguments)
+{
+    const int at = firstAfterToolOptions(arguments);
+    const Subcommand *command = at > 0 ? commandNamed(arguments.at(at)) : nullptr;
+    if (command)
+        arguments.move(at, 1);
+    return command;
 }
 
 Outcome<Done> runSubcommand(const Subcommand &command, const QStringList &arguments)
@@ -116,8 +148,9 @@ Outcome<Done> runWithoutCommand(const QStringList &arguments)
                       QStringLiteral("List the system's print queues, for --to printer:NAME.")});
     addPluginOption(parser);
     // A mistyped command is what to tell of, not the options meant for it.
-    if (arguments.size() > 1 && !arguments.at(1).startsWith(QLatin1Char('-')))
-        return unknownCommand(arguments.at(1));
+    const int word = firstAfterToolOptions(arguments);
+    if (word > 0 && !arguments.at(word).startsWith(QLatin1Char('-')))
+        return unknownCommand(arguments.at(word));
     if (!parser.parse(arguments))
         return usageFailure(parser.errorText(), QString());
     if (helpAsked(parser)) {
@@ -140,13 +173,6 @@ Outcome<Done> runWithoutCommand(const QStringList &arguments)
     return usageFailure(QStringLiteral("no command given"), QString());
 }
 
-const Subcommand *commandNamed(const char *name)
-{
-    const auto command = std::find_if(std::begin(subcommands), std::end(subcommands),
-                                      [&](const Subcommand &c) { return name && std::strcmp(name, c.name) == 0; });
-    return command == std::end(subcommands) ? nullptr : command;
-}
-
 void reportError(const char *message)
 {
     std::fprintf(stderr, "velkora-print: %s\n", message);
@@ -154,12 +180,17 @@ void reportError(const char *message)
 
 int run(int argc, char *argv[])
 {
-    const Subcommand *command = commandNamed(argc > 1 ? argv[1] : nullptr);
-    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv, command && command->drawsPaper);
+    // Before the application, which the command decides; the names are ASCII.
+    QStringList given;
+    for (int i = 0; i < argc; ++i)
+        given.append(QString::fromLocal8Bit(argv[i]));
+    const Subcommand *drawing = takeCommand(given);
+    const std::unique_ptr<QCoreApplication> application = makeApplication(argc, argv, drawing && drawing->drawsPaper);
     QCoreApplication::setApplicationName(QStringLiteral("velkora-print"));
     QCoreApplication::setApplicationVersion(QStringLiteral(VELKORA_VERSION));
 
-    const QStringList arguments = QCoreApplication::arguments();
+    QStringList arguments = QCoreApplication::arguments();
+    const Subcommand *command = takeCommand(arguments);
     const Outcome<Done> outcome = command ? runSubcommand(*command, arguments) : runWithoutCommand(arguments);
     if (!outcome.failed())
         return int(ExitStatus::Done);

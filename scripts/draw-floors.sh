@@ -25,7 +25,7 @@ cmake -S "$root" -B "$work" -DVELKORA_TESTS=OFF -DVELKORA_BENCH=OFF --graphviz="
 
 # Each target's folder, from the CMakeLists.txt that makes it.
 (cd "$root" && grep -rHoE --include=CMakeLists.txt '^add_(library|executable)\([A-Za-z0-9_-]+' \
-    printer encode plugin decode host cups) |
+    printer encode plugin decode text host cups) |
     sed -E 's#^(.*)/CMakeLists.txt:add_[a-z]+\(#\1 #' > "$work/folders.txt"
 
 awk -v folders="$work/folders.txt" -v loads="$work/loads.dot" '

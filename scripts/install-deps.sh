@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qtbase5-dev libqt5serialport5-dev libpng-dev
+  qtbase5-dev libqt5serialport5-dev libpng-dev libqt5svg5
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei tesseract-ocr tesseract-ocr-eng tesseract-ocr-chi-sim
   time

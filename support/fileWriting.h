@@ -9,7 +9,19 @@
 #include <QtCore/QString>
 #include <QtCore/QtGlobal>
 
+#include <cerrno>
+#include <cstring>
+
 namespace velkora {
+
+// The C library's reason for a failed write, where a pipe whose reader is gone says so
+// ("Broken pipe" alone tells a person little).
+inline QString writeErrorText(int error)
+{
+    if (error == EPIPE)
+        return QStringLiteral("the reader closed it (broken pipe)");
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 // All of size bytes, counting in written what went; the reason, or an empty string.
 QString writeAll(int descriptor, const char *data, qint64 size, qint64 &written);

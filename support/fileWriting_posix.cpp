@@ -14,7 +14,7 @@ QString writeAll(int descriptor, const char *data, qint64 size, qint64 &written)
         if (taken < 0 && errno == EINTR)
             continue;
         if (taken < 0)
-            return QString::fromLocal8Bit(std::strerror(errno));
+            return writeErrorText(errno);
         left -= taken;
         written += taken;
     }

@@ -13,7 +13,7 @@ QString writeAll(int descriptor, const char *data, qint64 size, qint64 &written)
     for (qint64 left = size; left > 0;) {
         const int taken = _write(descriptor, data + (size - left), unsigned(qMin<qint64>(left, INT_MAX)));
         if (taken < 0)
-            return QString::fromLocal8Bit(std::strerror(errno));
+            return writeErrorText(errno);
         // The runtime reports a full disk as a write of nothing.
         if (taken == 0)
             return QString::fromLocal8Bit(std::strerror(ENOSPC));

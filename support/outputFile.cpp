@@ -30,6 +30,8 @@ Failure OutputFile::failure(const QString &why) const
 
 Failure OutputFile::failure() const
 {
+    if (!writeError.isEmpty())
+        return failure(writeError);
     return failure(file ? file->errorString() : QStringLiteral("not opened"));
 }
 
@@ -52,9 +54,9 @@ Outcome<Done> OutputFile::writePending()
     if (!file)
         return failure();
     qint64 written = 0;
-    const QString why = writeAll(file->handle(), pending.constData(), pending.size(), written);
-    if (!why.isEmpty())
-        return failure(why);
+    writeError = writeAll(file->handle(), pending.constData(), pending.size(), written);
+    if (!writeError.isEmpty())
+        return failure(writeError);
     pending.clear();
     return done;
 }

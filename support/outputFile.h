@@ -43,6 +43,8 @@ private:
     const QString path;
     std::unique_ptr<QFileDevice> file;
     QByteArray pending;
+    // The system's reason for the write that failed, which the file does not keep.
+    QString writeError;
 };
 
 } // namespace velkora

@@ -366,5 +366,19 @@ if [ "$missing" = 5 ]; then
 else
   fail "printer: a missing queue gave status $missing: $(tr -d '\r' <missing-queue.err)"
 fi
+# A receipt with blank lines: each is an empty chunk, which the spooler is not asked to
+# write; the queue's device gets the job the Linux tool makes.
+printf 'Total 12.00\n\n\nThank you\n\n' >blank-lines.txt
+"$linux_tool" text blank-lines.txt --to linux/blank-lines.bin
+startRecorder "$WINE_TEST_DIR/cups/blank-lines.bin" "$WINE_TEST_DIR/cups/blank-lines.port"
+lpadmin -p velkora-wine-text -E -v "socket://127.0.0.1:$(cat "$WINE_TEST_DIR/cups/blank-lines.port")"
+wineserver -k
+wineserver -w
+windowsTool text blank-lines.txt --to printer:velkora-wine-text || fail "printer: a text with blank lines gave status $?"
+if waitForFile "$WINE_TEST_DIR/cups/blank-lines.bin" 120 && cmp -s linux/blank-lines.bin "$WINE_TEST_DIR/cups/blank-lines.bin"; then
+  echo "ok: a text with blank lines through the Windows spooler arrived as the Linux tool makes it"
+else
+  fail "printer: the queue's device did not get the text with blank lines as the Linux tool makes it"
+fi
 echo "== the spooler: $((SECONDS - began)) s"
 exit $status

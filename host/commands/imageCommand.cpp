@@ -3,7 +3,8 @@
 #include "delivery/inputAsDestination.h"
 #include "pictureCommand.h"
 #include "printThroughPlugin.h"
-#include "rereadableInput.h"
+
+#include <rereadableInput.h>
 
 namespace velkora {
 

@@ -8,8 +8,9 @@
 // is held than a piece, a block of chunks and a run of unreadable bytes.
 
 #include "delivery/chunkBlocks.h"
-#include "rereadableInput.h"
 #include "support/outcome.h"
+
+#include <rereadableInput.h>
 
 #include <jobReader.h>
 

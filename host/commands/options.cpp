@@ -1,5 +1,7 @@
 #include "options.h"
 
+#include "paperLimit.h"
+
 #include "delivery/progress.h"
 #include "support/messageWords.h"
 #include "support/pluginLoader.h"
@@ -81,7 +83,7 @@ Outcome<int> millisecondsValue(const QString &name, const QString &value)
 
 Outcome<double> metresValue(const QString &name, const QString &value)
 {
-    return positiveNumberValue(name, value, 100000, QStringLiteral("metres"));
+    return positiveNumberValue(name, value, longestMaxLength, QStringLiteral("metres"));
 }
 
 } // namespace

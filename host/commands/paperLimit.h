@@ -14,9 +14,16 @@
 
 namespace velkora {
 
+// The most --max-length takes, in metres.
+const int longestMaxLength = 100000;
+
+// Whether the job's paper counted so far is all of it, or more of the job follows.
+enum class JobPaper { whole, soFar };
+
 // The paper a job of paperDots dot rows takes, as the progress line shows it ("12.5 m"),
-// or the input failure that says how long it is and the --max-length that would print it.
-Outcome<QString> paperWithinLimit(qint64 paperDots, double maxPaperMetres);
+// or the input failure that says how long it is and the --max-length that prints it,
+// by the same count to the dot row.
+Outcome<QString> paperWithinLimit(qint64 paperDots, double maxPaperMetres, JobPaper paper = JobPaper::whole);
 
 // What a job comes to, counted in one walk over its chunks as its lists are made: the
 // size the delivery holds it to, and its paper.

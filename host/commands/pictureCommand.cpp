@@ -5,11 +5,25 @@
 #include "picture/pictureDots.h"
 #include "support/standardStreams.h"
 
+#include <paperRows.h>
+#include <printerBytes.h>
+
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 
 #include <cstdio>
 
 namespace velkora {
+
+namespace {
+
+// The paper the plug-in feeds after a picture's rows.
+qint64 paperFeedDots()
+{
+    return printer::paperDots(QVector<QByteArray>(paperFeedChunks, lineBreakChunk()));
+}
+
+} // namespace
 
 void addPictureOptions(QCommandLineParser &parser)
 {
@@ -57,13 +71,19 @@ Outcome<QImage> commandPictureDots(const PictureOptions &options, const PictureI
     // Its rows are known from its header: a picture too long is refused before it costs
     // the decoding.
     picture.checkRows = [&item](qint64 rows) -> Outcome<Done> {
-        const Outcome<QString> within = paperWithinLimit(item.paperBefore + rows, item.maxPaperMetres);
+        const Outcome<QString> within = paperWithinLimit(item.paperBefore + rows + paperFeedDots(), item.maxPaperMetres,
+                                                         item.moreFollows ? JobPaper::soFar : JobPaper::whole);
         if (within.failed())
             return within.failure();
         return done;
     };
+    // A file that print cannot read may be text as well as a picture: not "the picture".
     if (noPictureIsText && QFileInfo(item.path).isDir())
         return Failure(ExitStatus::Input, QStringLiteral("cannot read %1: it is a folder").arg(picture.name));
+    QFile readable(item.path);
+    if (noPictureIsText && !readable.open(QIODevice::ReadOnly))
+        return Failure(ExitStatus::Input,
+                       QStringLiteral("cannot read %1: %2").arg(picture.name, readable.errorString()));
     PictureFile file(picture);
     const Outcome<Done> opened = file.open();
     if (opened.failed() && noPictureIsText && file.noPicture())

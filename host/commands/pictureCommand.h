@@ -27,12 +27,13 @@ struct PictureItem
     // The dot rows of the job before it.
     qint64 paperBefore = 0;
     double maxPaperMetres = 0;
+    // Whether more of the job follows it.
+    bool moreFollows = false;
 };
 
 // The dots of the picture, refused before its first row is decoded when the job would
-// then take more paper than maxPaperMetres. With noPictureIsText, a file that is no
-// picture at all (see PictureFile::noPicture) gives a null image and no failure: print
-// reads it as text.
+// then take more paper than maxPaperMetres, its rows and its paper feed counted. With noPictureIsText, a file that is
+// no picture at all (see PictureFile::noPicture) gives a null image and no failure: print reads it as text.
 Outcome<QImage> commandPictureDots(const PictureOptions &options, const PictureItem &item, bool noPictureIsText);
 
 } // namespace velkora

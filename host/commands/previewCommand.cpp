@@ -3,10 +3,11 @@
 #include "options.h"
 #include "paper/paperDrawing.h"
 #include "paper/paperPng.h"
-#include "rereadableInput.h"
 #include "support/messageWords.h"
 #include "support/outputFile.h"
 #include "support/standardStreams.h"
+
+#include <rereadableInput.h>
 
 #include <jobReader.h>
 #include <paperText.h>

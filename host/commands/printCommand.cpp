@@ -3,10 +3,11 @@
 #include "delivery/inputAsDestination.h"
 #include "pictureCommand.h"
 #include "printThroughPlugin.h"
-#include "rereadableInput.h"
 #include "support/standardStreams.h"
 #include "textCommandOptions.h"
 #include "textJob.h"
+
+#include <rereadableInput.h>
 
 #include <paperRows.h>
 
@@ -105,8 +106,10 @@ private:
         const Outcome<QString> path = spooled.path(file);
         if (path.failed())
             return path.failure();
-        Outcome<QImage> dots =
-            commandPictureDots(options.picture, {file, path.value(), paper.dots(), options.print.maxPaperMetres}, true);
+        Outcome<QImage> dots = commandPictureDots(options.picture,
+                                                  {file, path.value(), paper.dots(), options.print.maxPaperMetres,
+                                                   item + 1 < options.files.size()},
+                                                  true);
         if (dots.failed())
             return dots.failure();
         if (dots.value().isNull())

@@ -5,8 +5,9 @@
 #include "jobFileBlocks.h"
 #include "options.h"
 #include "paperLimit.h"
-#include "rereadableInput.h"
 #include "support/stopRequest.h"
+
+#include <rereadableInput.h>
 
 #include <printerBytes.h>
 

@@ -1,7 +1,8 @@
 #include "textCommandOptions.h"
 
 #include "options.h"
-#include "gbkCodec.h"
+
+#include <gbkCodec.h>
 
 #include <gbkCells.h>
 

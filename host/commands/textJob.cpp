@@ -2,11 +2,12 @@
 
 #include "delivery/inputAsDestination.h"
 #include "printThroughPlugin.h"
-#include "printerLine.h"
-#include "rereadableInput.h"
 #include "support/standardStreams.h"
-#include "textLineBlocks.h"
 #include "support/messageWords.h"
+
+#include <printerLine.h>
+#include <rereadableInput.h>
+#include <textLineBlocks.h>
 
 #include <QtCore/QTextCodec>
 

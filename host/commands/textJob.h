@@ -9,10 +9,11 @@
 
 #include "delivery/chunkBlocks.h"
 #include "options.h"
-#include "rereadableInput.h"
 #include "support/outcome.h"
 #include "textCommandOptions.h"
-#include "textWarnings.h"
+
+#include <rereadableInput.h>
+#include <textWarnings.h>
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringList>

@@ -59,22 +59,28 @@ private:
     qint64 countAt = minimumCountAt;
 };
 
-Failure withCount(const Failure &failure, const Transport &transport, const Delivered &job, DeliveredChunks &delivered)
+Failure withCount(const Failure &failure, Transport &transport, const Delivered &job, DeliveredChunks &delivered)
 {
     if (!transport.printsAsItGoes())
         return failure;
+    QString message = withoutFullStop(failure.message());
+    if (failure.status() == ExitStatus::Stopped) {
+        const Outcome<Done> ended = transport.endAfterStop();
+        if (ended.failed())
+            message += QStringLiteral("; ") + withoutFullStop(ended.failure().message());
+    }
     delivered.count();
     const bool whole = delivered.chunks == job.size.chunks && delivered.bytes == job.size.bytes;
     const QString rest = whole ? QString() : QStringLiteral(", the rest not sent");
     if (job.count == DeliveredCount::Bytes)
         return Failure(failure.status(),
                        QStringLiteral("%1; delivered %2 of %3 %4%5")
-                           .arg(failure.message())
+                           .arg(message)
                            .arg(delivered.bytes)
                            .arg(counted(job.size.bytes, "byte", "bytes"), transport.deliveredMeaning(), rest));
     return Failure(failure.status(),
                    QStringLiteral("%1; delivered %2 of %3 (%4 %5)%6")
-                       .arg(failure.message())
+                       .arg(message)
                        .arg(delivered.chunks)
                        .arg(counted(job.size.chunks, "chunk", "chunks"), counted(delivered.bytes, "byte", "bytes"),
                             transport.deliveredMeaning(), rest));
@@ -149,6 +155,8 @@ Outcome<Done> deliver(ChunkBlocks &blocks, const JobSize &size, Transport &trans
         return withCount(written.failure(), transport, job, delivered);
     if (chunks != size.chunks || bytes != size.bytes)
         return withCount(changedJob(size), transport, job, delivered);
+    // The printer's end may be told of (a printer that keeps the connection open).
+    progress.end();
     const Outcome<Done> finished = transport.finish();
     if (finished.failed())
         return withCount(finished.failure(), transport, job, delivered);

@@ -1,5 +1,6 @@
 #include "printQueueTransport.h"
 
+#include "support/messageWords.h"
 #include "support/stopRequest.h"
 
 #include <cups/cups.h>
@@ -21,10 +22,23 @@ int giveUp(http_t *, void *timedOut)
     return 0;
 }
 
+// The library's sentences end in a full stop; the messages go on after them.
 QString lastError()
 {
     const char *reason = cupsLastErrorString();
-    return reason && *reason ? QString::fromLocal8Bit(reason) : QString::fromLocal8Bit(std::strerror(errno));
+    return withoutFullStop(reason && *reason ? QString::fromLocal8Bit(reason)
+                                             : QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// The library's connect gives up with EHOSTDOWN once every address of the scheduler has
+// refused or not answered, and keeps its text as the last error: that says no more than
+// that nothing answered, where "Host is down" would send the user to a machine that is up.
+QString connectError()
+{
+    const QString reason = lastError();
+    if (reason == withoutFullStop(QString::fromLocal8Bit(std::strerror(EHOSTDOWN))))
+        return QStringLiteral("no print system answers at that address");
+    return reason;
 }
 
 // The library leaves its last error as it was when a wait gives up.
@@ -109,7 +123,7 @@ Outcome<Done> PrintQueueTransport::open()
 {
     job->http = connectToScheduler(connectTimeoutMs);
     if (!job->http)
-        return unreachable(lastError());
+        return unreachable(connectError());
     // Every wait of the library for the scheduler, to take bytes or to answer, ends
     // after this; the socket's own send and receive timeouts are set to it too.
     httpSetTimeout(job->http, writeTimeoutMs / 1000.0, giveUp, &job->timedOut);
@@ -124,11 +138,14 @@ Outcome<Done> PrintQueueTransport::open()
 }
 
 // A chunk at a time, so that a stop is taken between chunks; the run is then pushed out
-// of the library's buffer, and what went counts as handed over.
+// of the library's buffer, and what went counts as handed over. An empty chunk (a blank
+// line's) is not written: the upload is chunked, and a write of no bytes ends it.
 Outcome<Done> PrintQueueTransport::write(const ChunkRun &run)
 {
     int start = 0;
     for (const int end : run.ends) {
+        if (end == start)
+            continue;
         if (start > 0 && stopRequest::signalNumber() != 0)
             return stopRequest::stopped();
         if (cupsWriteRequestData(job->http, run.bytes.constData() + start, size_t(end - start)) != HTTP_STATUS_CONTINUE)
@@ -160,7 +177,7 @@ Outcome<QStringList> printQueueNames(int connectTimeoutMs)
 {
     http_t *http = connectToScheduler(connectTimeoutMs);
     if (!http)
-        return unreachable(lastError());
+        return unreachable(connectError());
     bool timedOut = false;
     httpSetTimeout(http, connectTimeoutMs / 1000.0, giveUp, &timedOut);
     cups_dest_t *dests = nullptr;

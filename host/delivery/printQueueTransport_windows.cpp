@@ -66,10 +66,14 @@ Outcome<Done> PrintQueueTransport::open()
     return done;
 }
 
+// An empty chunk (a blank line's) carries nothing, and is not asked of the spooler: a
+// write of no bytes is left to what the printer's port makes of it.
 Outcome<Done> PrintQueueTransport::write(const ChunkRun &run)
 {
     int start = 0;
     for (const int end : run.ends) {
+        if (end == start)
+            continue;
         if (start > 0 && stopRequest::signalNumber() != 0)
             return stopRequest::stopped();
         DWORD taken = 0;

@@ -32,8 +32,14 @@ Progress::Progress(qint64 chunks, qint64 bytes, const QString &paperLength, bool
 
 Progress::~Progress()
 {
+    end();
+}
+
+void Progress::end()
+{
     if (shown)
         std::fputs("\n", stderr);
+    shown = false;
 }
 
 bool Progress::wanted(bool quiet)

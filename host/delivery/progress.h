@@ -24,6 +24,8 @@ public:
     static bool wanted(bool quiet);
 
     void sent(qint64 chunks, qint64 bytes);
+    // Ends the line shown, before another message.
+    void end();
 
 private:
     void show(qint64 chunks, qint64 bytes);

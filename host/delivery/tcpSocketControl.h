@@ -2,8 +2,8 @@
 #define VELKORA_HOST_DELIVERY_TCPSOCKETCONTROL_H
 
 // What the TCP transport asks of the system about its connected socket beyond what the
-// toolkit's socket offers: how much the printer has acknowledged, the end of the
-// sending side, the printer's own end, and a reset in place of a close. The build
+// toolkit's socket offers: how much the printer has acknowledged, a wait until it has
+// all, the end of the sending side, the printer's own end, and a reset in place of a close. The build
 // takes tcpSocketControl_posix.cpp or tcpSocketControl_windows.cpp.
 
 #include "support/nativeHandle.h"
@@ -20,6 +20,12 @@ qint64 acknowledged(qintptr socket, qint64 written, bool sendingShut);
 
 // The handle writeWithin writes the socket through.
 NativeHandle writeHandle(qintptr socket);
+
+enum class Drain { acknowledged, timedOut, reset, unknown };
+// Waits until the printer's system has acknowledged every written byte, the printer
+// resets the connection or the deadline passes; unknown at once where the system
+// cannot tell.
+Drain awaitAcknowledged(qintptr socket, qint64 written, bool sendingShut, const QDeadlineTimer &deadline);
 
 // Shuts the sending side: 0, or the system's error.
 int shutDownSending(qintptr socket);

@@ -25,6 +25,25 @@ qint64 acknowledged(qintptr socket, qint64 written, bool sendingShut)
     return written - queued;
 }
 
+// The system tells of no change of the queue: it is looked at every few milliseconds,
+// and the socket watched meanwhile for the printer's reset.
+Drain awaitAcknowledged(qintptr socket, qint64 written, bool sendingShut, const QDeadlineTimer &deadline)
+{
+    const qint64 lookEveryMs = 5;
+    int queued = 0;
+    if (::ioctl(int(socket), SIOCOUTQ, &queued) != 0)
+        return Drain::unknown;
+    while (acknowledged(socket, written, sendingShut) < written) {
+        if (deadline.hasExpired())
+            return Drain::timedOut;
+        pollfd watched = {int(socket), 0, 0};
+        if (::poll(&watched, 1, int(qMin(lookEveryMs, deadline.remainingTime()))) > 0
+            && (watched.revents & (POLLERR | POLLHUP)))
+            return Drain::reset;
+    }
+    return Drain::acknowledged;
+}
+
 NativeHandle writeHandle(qintptr socket)
 {
     return int(socket);

@@ -17,21 +17,52 @@
 namespace velkora {
 namespace tcpSocket {
 
+namespace {
+
+// SIO_TCP_INFO, or false where the system has none.
+bool tcpInfo(qintptr socket, TCP_INFO_v0 &info)
+{
+    DWORD version = 0;
+    DWORD size = 0;
+    return WSAIoctl(SOCKET(socket), SIO_TCP_INFO, &version, sizeof version, &info, sizeof info, &size, nullptr, nullptr)
+           == 0;
+}
+
 // Windows has no count of what a socket's send buffer still holds (Linux's SIOCOUTQ).
 // What it tells (SIO_TCP_INFO) is the bytes the connection has sent and those sent but
 // not yet acknowledged; the acknowledged are taken as sent less retransmitted less in
 // flight, which may count short of what arrived, never beyond it, and at most what was
 // written. The FIN is no byte of these counts.
-qint64 acknowledged(qintptr socket, qint64 written, bool)
+qint64 acknowledgedOf(const TCP_INFO_v0 &info, qint64 written)
 {
-    DWORD version = 0;
-    TCP_INFO_v0 info = {};
-    DWORD size = 0;
-    if (WSAIoctl(SOCKET(socket), SIO_TCP_INFO, &version, sizeof version, &info, sizeof info, &size, nullptr, nullptr)
-        != 0)
-        return 0;
     const qint64 acknowledgedBytes = qint64(info.BytesOut) - qint64(info.BytesRetrans) - qint64(info.BytesInFlight);
     return qBound<qint64>(0, acknowledgedBytes, written);
+}
+
+} // namespace
+
+qint64 acknowledged(qintptr socket, qint64 written, bool)
+{
+    TCP_INFO_v0 info = {};
+    return tcpInfo(socket, info) ? acknowledgedOf(info, written) : 0;
+}
+
+// The system tells of no change of the counts: they are looked at every few milliseconds.
+Drain awaitAcknowledged(qintptr socket, qint64 written, bool, const QDeadlineTimer &deadline)
+{
+    const qint64 lookEveryMs = 5;
+    for (;;) {
+        TCP_INFO_v0 info = {};
+        if (!tcpInfo(socket, info))
+            return Drain::unknown;
+        if (info.State == TCPSTATE_CLOSED)
+            return Drain::reset;
+        if (acknowledgedOf(info, written) >= written)
+            return Drain::acknowledged;
+        if (deadline.hasExpired())
+            return Drain::timedOut;
+        Sleep(DWORD(qMin(lookEveryMs, deadline.remainingTime())));
+    }
 }
 
 // A socket the toolkit made is overlapped, and the system's file writes take it.

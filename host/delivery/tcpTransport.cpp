@@ -19,6 +19,11 @@ namespace {
 // and a wrong address does not keep the caller long.
 const unsigned long pausesMs[] = {500, 1000, 2000, 4000, 8000};
 
+// What the system may hold of the job: all of it goes on to the printer after a stop,
+// which waits for it, and a printer takes this in a second or two. The system would
+// otherwise let it grow to megabytes for a printer that reads slowly.
+const int sendQueueBytes = 32 * 1024;
+
 unsigned long pauseAfterAttempt(int attempt)
 {
     return pausesMs[qMin(attempt, int(std::size(pausesMs))) - 1];
@@ -49,8 +54,10 @@ Outcome<Done> TcpTransport::open()
     const int attempts = settings.retries + 1;
     for (int attempt = 1;; ++attempt) {
         socket.connectToHost(settings.host, settings.port, QIODevice::WriteOnly);
-        if (socket.waitForConnected(settings.connectTimeoutMs))
+        if (socket.waitForConnected(settings.connectTimeoutMs)) {
+            socket.setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, sendQueueBytes);
             return done;
+        }
         if (attempt == attempts)
             break;
         socket.abort();
@@ -73,6 +80,7 @@ Outcome<Done> TcpTransport::write(const ChunkRun &run)
     const DescriptorWrite outcome = writeWithin(tcpSocket::writeHandle(socket.socketDescriptor()), run,
                                                 settings.writeTimeoutMs);
     written += outcome.written;
+    wholeChunks = outcome.result == DescriptorWrite::done || outcome.result == DescriptorWrite::stopped;
     if (outcome.result == DescriptorWrite::done)
         return done;
     return unfinishedWrite(
@@ -105,6 +113,30 @@ Outcome<Done> TcpTransport::awaitPrinterClose()
     }
     return Failure(ExitStatus::Delivery,
                    QStringLiteral("the connection to %1 broke: %2").arg(address(), systemErrorText(end.error)));
+}
+
+// A chunk cut short is reset all the same: the printer has part of it whatever is done.
+Outcome<Done> TcpTransport::endAfterStop()
+{
+    if (ended || !wholeChunks || socket.socketDescriptor() < 0)
+        return done;
+    switch (tcpSocket::awaitAcknowledged(socket.socketDescriptor(), written, shutDown,
+                                         QDeadlineTimer(settings.writeTimeoutMs))) {
+    // Where the system cannot tell, the close leaves the rest to it: it sends on after it.
+    case tcpSocket::Drain::acknowledged:
+    case tcpSocket::Drain::unknown:
+        ended = true;
+        return done;
+    case tcpSocket::Drain::reset:
+        return Failure(ExitStatus::Stopped, QStringLiteral("the printer at %1 reset the connection").arg(address()));
+    case tcpSocket::Drain::timedOut:
+        break;
+    }
+    return Failure(ExitStatus::Stopped,
+                   QStringLiteral("the printer at %1 had not taken all that was sent %2 ms after the stop, and the "
+                                  "connection was reset")
+                       .arg(address())
+                       .arg(settings.writeTimeoutMs));
 }
 
 qint64 TcpTransport::deliveredBytes() const

@@ -26,7 +26,9 @@ class TcpTransport : public Transport
 public:
     explicit TcpTransport(const TcpSettings &settings);
     // A job that did not end whole is cut off with a reset, so the printer does not
-    // take what it got for a whole job.
+    // take what it got for a whole job; one that a stop ended on a whole chunk that the
+    // printer's system acknowledged is closed, as the reset would throw away what the
+    // printer has not read yet, wherever that ends.
     ~TcpTransport() override;
     TcpTransport(const TcpTransport &) = delete;
     TcpTransport &operator=(const TcpTransport &) = delete;
@@ -34,9 +36,12 @@ public:
     Outcome<Done> open() override;
     Outcome<Done> write(const ChunkRun &run) override;
     Outcome<Done> finish() override;
-    // What the printer's system has acknowledged: the rest may never arrive.
+    // Lets what the system holds go to the printer, within the write timeout.
+    Outcome<Done> endAfterStop() override;
+    // What the printer's system has acknowledged: the rest may never arrive, and the
+    // printer itself may keep less.
     qint64 deliveredBytes() const override;
-    QString deliveredMeaning() const override { return QStringLiteral("acknowledged by the printer"); }
+    QString deliveredMeaning() const override { return QStringLiteral("acknowledged by the printer's network stack"); }
 
 private:
     QString address() const;
@@ -47,6 +52,8 @@ private:
     // The job went whole, and the printer closed or was given its time to.
     bool ended = false;
     bool shutDown = false;
+    // What was written ends where a chunk ends.
+    bool wholeChunks = true;
     qint64 written = 0;
 };
 

@@ -34,10 +34,15 @@ public:
     // Whether chunks written before a failure have already reached the printer,
     // which then says how far the job got.
     virtual bool printsAsItGoes() const { return true; }
+    // A stop ends the job after the chunks written so far: what the system still holds
+    // of them is let go to the printer where it can be, within the write timeout, so
+    // that the printer ends on a whole command and deliveredBytes() counts it. The
+    // failure says why it could not be.
+    virtual Outcome<Done> endAfterStop() { return done; }
     // Of the bytes written so far, those that count as delivered, as deliveredMeaning()
     // says: every message of how far a job got is made from this.
     virtual qint64 deliveredBytes() const = 0;
-    // "acknowledged by the printer", "handed to the system"...
+    // "acknowledged by the printer's network stack", "handed to the system"...
     virtual QString deliveredMeaning() const = 0;
 };
 

@@ -366,6 +366,12 @@ Outcome<Dithering> ditheringFromName(const QString &name)
         dithering.level = name.mid(thresholdName.size() + 1).toInt(&isNumber);
         if (isNumber && dithering.level >= 0 && dithering.level <= 255)
             return dithering;
+        if (isNumber)
+            return Failure(ExitStatus::Usage,
+                           QStringLiteral("--dither %1: %2 is %3; give threshold=N with N from 0 to 255")
+                               .arg(name)
+                               .arg(dithering.level)
+                               .arg(dithering.level < 0 ? QStringLiteral("below 0") : QStringLiteral("above 255")));
     }
     return Failure(ExitStatus::Usage, QStringLiteral("unknown dithering %1: use floyd-steinberg, atkinson, "
                                                      "threshold or threshold=N with N from 0 to 255")

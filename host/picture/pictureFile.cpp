@@ -1,10 +1,12 @@
 #include "pictureFile.h"
 
 #include "pngReader.h"
+#include "svgText.h"
 #include "support/silencedStandardError.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringList>
+#include <QtGui/QGuiApplication>
 #include <QtGui/QImageReader>
 
 #include <cmath>
@@ -125,6 +127,14 @@ Outcome<Done> PictureFile::openToolkitReader(const QByteArray &head)
     // By content alone, never by the name: a receipt.png that holds text is text.
     const QByteArray format = QImageReader::imageFormat(&device);
     device.seek(0);
+    if (format.startsWith("svg") && !qobject_cast<QGuiApplication *>(QCoreApplication::instance())) {
+        const bool text = svgHoldsText(device);
+        device.seek(0);
+        if (text)
+            return Failure(ExitStatus::Input, QStringLiteral("the picture %1 holds text, which velkora-print does not "
+                                                             "draw; turn its text into paths")
+                                                  .arg(name()));
+    }
     reader = std::make_unique<QImageReader>(&device, format);
     // A camera stores its JPEG as the sensor saw it and says in EXIF how it was held.
     reader->setAutoTransform(true);

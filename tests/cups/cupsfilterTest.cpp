@@ -8,6 +8,7 @@
 #include "serverBin.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QTemporaryDir>
 
@@ -63,13 +64,31 @@ protected:
 
     ProgramRun cupsfilter(const QString &file)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("CUPS_SERVERBIN"), serverBin());
+        const QProcessEnvironment environment = serverBinEnvironment();
         // -e: every filter of the PPD, so the job ends in ours.
         return runProgram(QStringLiteral("cupsfilter"),
                           {QStringLiteral("-e"), QStringLiteral("-p"), ppd, QStringLiteral("-m"),
                            QStringLiteral("printer/velkora9"), file},
                           QByteArray(), environment);
+    }
+
+    QProcessEnvironment serverBinEnvironment() const
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CUPS_SERVERBIN"), serverBin());
+        return environment;
+    }
+
+    // The job velkora-print text makes of the file, as it reads it.
+    QByteArray velkoraPrintText(const QString &file, const QString &encoding)
+    {
+        const QString job = path(QStringLiteral("velkora-print.bin"));
+        const ProgramRun run = runProgram(QStringLiteral(VELKORA_PRINT_PATH),
+                                          {QStringLiteral("text"), file, QStringLiteral("--encoding"), encoding,
+                                           QStringLiteral("--to"), job});
+        EXPECT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+        QFile made(job);
+        return made.open(QIODevice::ReadOnly) ? made.readAll() : QByteArray();
     }
 
     QTemporaryDir folder;
@@ -109,4 +128,63 @@ TEST(CupsFilterRecipe, TheBuildsServerBinFolderGivesThePrintersJobForAPdf)
     ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
     EXPECT_TRUE(run.standardError.contains(QLatin1String("rastertovelkora9 (PID"))) << run.standardError.toStdString();
     EXPECT_TRUE(isLeftBarJob(run.standardOutput));
+}
+
+// A text job is the printer's own text: the PPD sends text/plain to texttovelkora9,
+// which makes the bytes velkora-print text makes of the file (Chinese as GBK, a blank
+// line, a tab, a character GBK lacks as "?" with a WARNING: line), not a picture of it.
+TEST_F(CupsFilterTool, TextPrintsAsVelkoraPrintTextMakesIt)
+{
+    const QString text = path(QStringLiteral("receipt.txt"));
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("\xE5\x90\x88\xE8\xAE\xA1\tTotal 12.00\n\nThank you \xC2\xA5\n\xF0\x9F\x98\x80 bye\n");
+    }
+    QFile::setPermissions(text, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
+    const QByteArray expected = velkoraPrintText(text, QStringLiteral("UTF-8"));
+    ASSERT_FALSE(expected.isEmpty());
+
+    const ProgramRun run = cupsfilter(text);
+
+    ASSERT_EQ(run.exitCode, 0) << run.standardError.toStdString();
+    EXPECT_TRUE(run.standardError.contains(QLatin1String("texttovelkora9 (PID"))) << run.standardError.toStdString();
+    EXPECT_EQ(run.standardOutput.toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+    const QStringList warnings = run.linesStartingWith(QStringLiteral("WARNING: "));
+    ASSERT_EQ(warnings.size(), 2) << run.standardError.toStdString();
+    EXPECT_EQ(warnings.first().toStdString(),
+              "WARNING: " + text.toStdString() + ", line 3: \"\xC2\xA5\" (U+00A5) has no GBK form; printed as \"?\"");
+}
+
+// The scheduler passes the document's charset (document-format text/plain;charset=...)
+// in CHARSET, and the filter reads the text in it, as velkora-print text --encoding
+// does; a text not valid in it is refused before anything is written.
+TEST_F(CupsFilterTool, TextIsReadInTheCharsetTheSchedulerPasses)
+{
+    const QString text = path(QStringLiteral("latin1.txt"));
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Caf\xE9 12.00\n");
+    }
+    const QByteArray expected = velkoraPrintText(text, QStringLiteral("ISO-8859-1"));
+    ASSERT_FALSE(expected.isEmpty());
+    const auto filter = [&](const char *charset) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("CHARSET"), QString::fromLatin1(charset));
+        return runProgram(QStringLiteral(VELKORA_CUPS_TEXT_FILTER_PATH),
+                          {QStringLiteral("1"), QStringLiteral("user"), QStringLiteral("title"), QStringLiteral("1"),
+                           QString(), text},
+                          QByteArray(), environment);
+    };
+
+    const ProgramRun latin1 = filter("iso-8859-1");
+    EXPECT_EQ(latin1.exitCode, 0) << latin1.standardError.toStdString();
+    EXPECT_EQ(latin1.standardOutput.toHex(' ').toStdString(), expected.toHex(' ').toStdString());
+
+    const ProgramRun utf8 = filter("utf-8");
+    EXPECT_NE(utf8.exitCode, 0);
+    EXPECT_EQ(utf8.standardOutput, QByteArray());
+    EXPECT_EQ(utf8.linesStartingWith(QStringLiteral("ERROR: ")),
+              QStringList(QStringLiteral("ERROR: %1, line 1, offset 3: not valid UTF-8 text").arg(text)));
 }

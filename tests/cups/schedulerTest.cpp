@@ -104,3 +104,65 @@ TEST_F(CupsScheduler, PrintsAOnePagePdfFromLp)
 {
     printsWithInkRightOfTheMiddle(writeLeftBarPdf, QStringLiteral("bar.pdf"));
 }
+
+// A text is the printer's own text, as velkora-print text makes it of the file: from lp,
+// in UTF-8; from an IPP client that names the text's charset in its document-format
+// (Print-Job, which the scheduler passes on as CHARSET), in that charset. lp's
+// Create-Job and Send-Document carry none.
+TEST_F(CupsScheduler, PrintsTextAsVelkoraPrintTextMakesIt)
+{
+    const QString ippRequest = path(QStringLiteral("print-latin1.test"));
+    {
+        QFile request(ippRequest);
+        ASSERT_TRUE(request.open(QIODevice::WriteOnly));
+        request.write("{ OPERATION Print-Job\n"
+                      "  GROUP operation-attributes-tag\n"
+                      "  ATTR charset attributes-charset utf-8\n"
+                      "  ATTR language attributes-natural-language en\n"
+                      "  ATTR uri printer-uri $uri\n"
+                      "  ATTR name requesting-user-name $user\n"
+                      "  ATTR mimeMediaType document-format \"text/plain;charset=iso-8859-1\"\n"
+                      "  FILE $filename\n"
+                      "  STATUS successful-ok }\n");
+    }
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        const char *encoding;
+    } texts[] = {
+        {"receipt.txt", "\xE5\x90\x88\xE8\xAE\xA1 12.00\n\nThank you\n", "UTF-8"},
+        {"latin1.txt", "Caf\xE9 12.00\n", "ISO-8859-1"},
+    };
+    int jobs = 0;
+    for (const auto &text : texts) {
+        SCOPED_TRACE(text.name);
+        const QString file = path(QString::fromLatin1(text.name));
+        QFile written(file);
+        ASSERT_TRUE(written.open(QIODevice::WriteOnly) && written.write(text.text) == text.text.size());
+        written.close();
+        const QString made = path(QStringLiteral("made.bin"));
+        const ProgramRun madeRun = runProgram(QStringLiteral(VELKORA_PRINT_PATH),
+                                              {QStringLiteral("text"), file, QStringLiteral("--encoding"),
+                                               QString::fromLatin1(text.encoding), QStringLiteral("--to"), made});
+        ASSERT_EQ(madeRun.exitCode, 0) << madeRun.standardError.toStdString();
+        QFile expected(made);
+        ASSERT_TRUE(expected.open(QIODevice::ReadOnly));
+
+        if (jobs == 0) {
+            ASSERT_FALSE(print(file).isEmpty());
+        } else {
+            const ProgramRun sent =
+                scheduler.command(QStringLiteral("ipptool"),
+                                  {QStringLiteral("-f"), file,
+                                   QStringLiteral("ipp://%1/printers/%2").arg(scheduler.address(), queue), ippRequest});
+            ASSERT_EQ(sent.exitCode, 0) << sent.standardOutput.toStdString() << sent.standardError.toStdString();
+        }
+        ASSERT_TRUE(scheduler.waitForIdleQueue(queue)) << scheduler.errorLog().toStdString();
+        ASSERT_TRUE(printer.waitForJobs(++jobs)) << printer.log().toStdString();
+        QFile received(path(QStringLiteral("jobs/%1.bin").arg(jobs, 6, 10, QLatin1Char('0'))));
+        ASSERT_TRUE(received.open(QIODevice::ReadOnly));
+        EXPECT_EQ(received.readAll().toHex(' ').toStdString(), expected.readAll().toHex(' ').toStdString())
+            << scheduler.errorLog().toStdString();
+    }
+}

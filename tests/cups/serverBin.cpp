@@ -44,6 +44,8 @@ QString layOutServerBin(const QString &folder)
     const QString filters = root.filePath(QStringLiteral("filter"));
     QString failure = copyInto(QStringLiteral(VELKORA_CUPS_FILTER_PATH), filters, runnable);
     if (failure.isEmpty())
+        failure = copyInto(QStringLiteral(VELKORA_CUPS_TEXT_FILTER_PATH), filters, runnable);
+    if (failure.isEmpty())
         failure = copyInto(QStringLiteral(VELKORA9_MODULE_PATH), filters, readable);
     return failure;
 }

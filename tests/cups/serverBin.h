@@ -2,8 +2,8 @@
 #define VELKORA_TESTS_CUPS_SERVERBIN_H
 
 // A server-bin folder as CUPS runs programs from: owned by root and writable by no one
-// else, the system's filters, backends and helpers linked beside a copy of the built
-// filter and the module it loads, both readable by the user CUPS runs filters as.
+// else, the system's filters, backends and helpers linked beside copies of the built
+// filters and the module they load, readable by the user CUPS runs filters as.
 
 #include <QtCore/QString>
 

@@ -100,7 +100,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ReadingCase{"LoneCarriageReturnAtTheEnd", "A\r", "text:A gap:1", {1}},
                     ReadingCase{"TextWithoutLineBreakAtTheEnd", "\r\nAB", "feed text:AB", {2}},
                     ReadingCase{"NotGbk", "\xD6 A\r\n", "text:\xEF\xBF\xBD A", {0}},
-                    ReadingCase{"GbkCutShortByTheLineBreak", "A\xD6\r\n", "text:A\xEF\xBF\xBD", {0}},
+                    ReadingCase{"GbkCutShortByTheLineBreak", "A\xD6\r\n", "text:A\xEF\xBF\xBD", {1}},
                     ReadingCase{"TextRightBeforeARasterRow", "A" + rasterCommands::filled('\0'), "text:A dots", {0}},
                     ReadingCase{"TwoGapsApart", "\x1B@\r\n\x1B@", "gap:2 feed gap:2", {0, 4}}),
     [](const testing::TestParamInfo<ReadingCase> &info) { return std::string(info.param.name); });

@@ -22,6 +22,7 @@ expected=$(printf '%s\n' \
   ./usr/lib/cmake/velkora9/velkora9ConfigVersion.cmake \
   ./usr/lib/cmake/velkora9/velkora9Targets.cmake \
   ./usr/lib/cups/filter/rastertovelkora9 \
+  ./usr/lib/cups/filter/texttovelkora9 \
   ./usr/lib/systemd/system/velkora-printer-app.service \
   ./usr/lib/velkora-9/velkora-9.so \
   ./usr/share/doc/velkora-9/CHANGELOG.md \

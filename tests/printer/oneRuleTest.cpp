@@ -6,10 +6,10 @@
 
 #include "pluginModule.h"
 
-#include <commands/printerLine.h>
 #include <jobReader.h>
 #include <paperRenderer.h>
 #include <paperRows.h>
+#include <printerLine.h>
 #include <textCells.h>
 
 #include <QtCore/QTextCodec>

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <ostream>
 
 namespace {
@@ -104,6 +105,11 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 exitStatus::input,
                 "cannot read the picture %d/missing.png"},
+        BadCase{"MissingFileToPrint",
+                {"print", "%d/missing.txt", to, job},
+                {},
+                exitStatus::input,
+                "cannot read %d/missing.txt: No such file or directory"},
         BadCase{"TruncatedPicture",
                 {"image", "%d/truncated.png", to, job},
                 {},
@@ -189,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"image", "%d/good.png", "--dither", "threshold=300", to, job},
                 {},
                 exitStatus::usage,
-                "unknown dithering threshold=300"},
+                "--dither threshold=300: 300 is above 255; give threshold=N with N from 0 to 255"},
         BadCase{
             "WidthTooWide", {"image", "%d/good.png", "--width", "577", to, job}, {}, exitStatus::usage, "--width 577"},
         BadCase{"TwoPictures",
@@ -328,6 +334,50 @@ INSTANTIATE_TEST_SUITE_P(
                 exitStatus::input,
                 "cannot read the picture %d/header.png: its header gives no size"}),
     [](const testing::TestParamInfo<BadCase> &info) { return std::string(info.param.name); });
+
+// --plugin is the tool's own option, as --help shows it before the command, and the
+// command's: either side of the command it is the same job.
+TEST(ToolOptions, ComeOnEitherSideOfTheCommand)
+{
+    const QTemporaryDir dir;
+    const QString text = dir.filePath(QStringLiteral("t.txt"));
+    ASSERT_TRUE(writeFile(text, "Total 12.00\n\nThank you\n"));
+    const QString plugin = QStringLiteral(VELKORA9_MODULE_PATH);
+    const QString job = dir.filePath(QStringLiteral("job.bin"));
+    const QString to = QStringLiteral("--to");
+    const QStringList after = {QStringLiteral("text"), text, QStringLiteral("--plugin"), plugin, to, job};
+    ASSERT_EQ(runVelkoraPrint(after).exitCode, exitStatus::done);
+    const QByteArray expected = readFile(job);
+    ASSERT_TRUE(QFile::remove(job));
+    const struct
+    {
+        QStringList arguments;
+        int status;
+        const char *message;
+    } cases[] = {
+        {{QStringLiteral("--plugin"), plugin, QStringLiteral("text"), text, to, job}, exitStatus::done, ""},
+        {{QStringLiteral("--plugin=") + plugin, QStringLiteral("text"), text, to, job, QStringLiteral("--quiet")},
+         exitStatus::done,
+         ""},
+        {{QStringLiteral("--plugin"), QStringLiteral("text"), QStringLiteral("text"), text, to, job},
+         exitStatus::plugin,
+         "velkora-print: cannot load the plug-in text: "},
+        {{QStringLiteral("--plugin"), plugin, QStringLiteral("txt"), text, to, job},
+         exitStatus::usage,
+         "velkora-print: unknown command txt; see velkora-print --help\n"},
+    };
+    for (const auto &c : cases) {
+        const std::string asked = c.arguments.join(QLatin1Char(' ')).toStdString();
+        const VelkoraPrintRun run = runVelkoraPrint(c.arguments);
+        EXPECT_EQ(run.exitCode, c.status) << asked << ": " << run.standardError.toStdString();
+        EXPECT_EQ(run.standardError.left(int(strlen(c.message))).toStdString(), c.message) << asked;
+        if (c.status == exitStatus::done)
+            EXPECT_TRUE(readFile(job) == expected) << asked;
+        else
+            EXPECT_FALSE(QFile::exists(job)) << asked;
+        QFile::remove(job);
+    }
+}
 
 TEST(ListEntries, NamesTheEntriesOfTheBuiltPlugin)
 {

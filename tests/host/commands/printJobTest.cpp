@@ -153,7 +153,7 @@ TEST_F(PrintJob, HoldsTheWholeJobAndEachItemToTheLimits)
         QString error;
     } cases[] = {
         {QStringList{two, two} + tenMillimetres,
-         QStringLiteral("the job takes 0.01 m of paper, more than --max-length 0.01 allows")},
+         QStringLiteral("the job takes 0.012 m of paper, more than --max-length 0.01 allows")},
         {{two, logo, QStringLiteral("--max-pixels"), QStringLiteral("30000")}, QStringLiteral("logo.png")},
         {{logo, longLine, QStringLiteral("--max-line-bytes"), QStringLiteral("50")},
          QStringLiteral("long.txt, line 1")},

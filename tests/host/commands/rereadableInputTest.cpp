@@ -2,8 +2,9 @@
 // was written to, or replaced under its name, stops the job instead of printing text
 // that was never checked. In the process, on real files.
 
-#include "commands/rereadableInput.h"
 #include "testFiles.h"
+
+#include <rereadableInput.h>
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

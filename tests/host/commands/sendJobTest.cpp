@@ -140,7 +140,9 @@ INSTANTIATE_TEST_SUITE_P(
                        "offset 76: raster row command cut short by the end of the job after 20 of its 72 data bytes")},
         Unreadable{"UnknownEscape", QByteArray("OK\r\n\x1B@OK\r\n"),
                    QStringLiteral("offset 4: unknown escape ESC @ (0x40)")},
-        Unreadable{"PlainTextFile", QByteArray("Total 12.50\n"), QStringLiteral("offset 11: LF without CR before it")}),
+        Unreadable{"PlainTextFile", QByteArray("Total 12.50\n"), QStringLiteral("offset 11: LF without CR before it")},
+        Unreadable{"TextCutInsideACharacter", QByteArray("Total \xD6\r\n"),
+                   QStringLiteral("offset 6: text line holds bytes that are not GBK: D6;")}),
     [](const testing::TestParamInfo<Unreadable> &info) { return std::string(info.param.name); });
 
 // A printer that hangs up partway: what went, in bytes, and never sent again.
@@ -157,7 +159,8 @@ TEST_F(SendJob, CountsWhatWasDeliveredInBytes)
     EXPECT_EQ(run.exitCode, exitStatus::delivery);
     const QRegularExpressionMatch delivered =
         QRegularExpression(
-            QStringLiteral("; delivered (\\d+) of (\\d+) bytes acknowledged by the printer, the rest not sent\n$"))
+            QStringLiteral(
+                "; delivered (\\d+) of (\\d+) bytes acknowledged by the printer's network stack, the rest not sent\n$"))
             .match(run.standardError);
     ASSERT_TRUE(delivered.hasMatch()) << run.standardError.toStdString();
     EXPECT_EQ(delivered.captured(2).toLongLong(), rows.size());
@@ -178,7 +181,7 @@ TEST_F(SendJob, HoldsTheJobToMaxLength)
     } cases[] = {
         {{file(QStringLiteral("lines.bin"), QByteArray("a\r\n").repeated(4)), QStringLiteral("--max-length"),
           QStringLiteral("0.01")},
-         QStringLiteral("the job takes 0.01 m of paper, more than --max-length 0.01 allows")},
+         QStringLiteral("the job takes 0.012 m of paper, more than --max-length 0.01 allows")},
         {{file(QStringLiteral("rows.bin"), rows), QStringLiteral("--max-length"), QStringLiteral("0.001")},
          QStringLiteral(
              "rows.bin: the job goes past 608 bytes here, more than a job within --max-length 0.001 can hold")},

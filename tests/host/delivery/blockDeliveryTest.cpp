@@ -7,10 +7,15 @@
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>
+#include <QtCore/QThread>
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <deque>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace velkora;
 
@@ -139,6 +144,92 @@ TEST(BlockDelivery, ChunksGoOutInRunsOfWholeChunks)
     ASSERT_EQ(printer.runs.size(), (lines + perRun - 1) / perRun);
     EXPECT_EQ(printer.runs.first().size(), perRun);
     EXPECT_EQ(printer.runs.first().last(), perRun * 76);
+}
+
+// A library's sentence ends in a full stop, and the count goes on after it.
+TEST(BlockDelivery, TheCountFollowsAnotherSentenceWithoutDoubledPunctuation)
+{
+    RecordingTransport printer;
+    GivenBlocks blocks({QVector<QByteArray>{"ab"}, Failure(ExitStatus::Delivery, QStringLiteral("the queue q did not "
+                                                                                                "take the job: Unable "
+                                                                                                "to read response."))});
+
+    const Outcome<Done> delivered = deliver(blocks, {2, 4}, printer, false, QStringLiteral("0.01 m"));
+
+    ASSERT_TRUE(delivered.failed());
+    EXPECT_EQ(delivered.failure().message(),
+              QStringLiteral("the queue q did not take the job: Unable to read response; delivered 0 of 2 chunks (0 "
+                             "bytes recorded), the rest not sent"));
+}
+
+// Standard error into a file for the test's time.
+class CapturedStandardError
+{
+public:
+    CapturedStandardError() : file(std::tmpfile()), saved(::dup(STDERR_FILENO))
+    {
+        std::fflush(stderr);
+        ::dup2(::fileno(file), STDERR_FILENO);
+    }
+    ~CapturedStandardError()
+    {
+        restore();
+        std::fclose(file);
+    }
+    QByteArray text()
+    {
+        restore();
+        QByteArray all;
+        std::rewind(file);
+        char bytes[4096];
+        for (size_t got; (got = std::fread(bytes, 1, sizeof bytes, file)) > 0;)
+            all.append(bytes, int(got));
+        return all;
+    }
+
+private:
+    void restore()
+    {
+        if (saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved, STDERR_FILENO);
+        ::close(saved);
+        saved = -1;
+    }
+
+    FILE *file;
+    int saved;
+};
+
+// A job long enough for the progress line, whose printer has a word of its own at the
+// end: the word begins a line of its own.
+TEST(BlockDelivery, TheProgressLineEndsBeforeTheTransportsWord)
+{
+    class SlowPrinter : public RecordingTransport
+    {
+    public:
+        Outcome<Done> write(const ChunkRun &run) override
+        {
+            // The line shows once a job has taken a second.
+            QThread::msleep(1100);
+            return RecordingTransport::write(run);
+        }
+        Outcome<Done> finish() override
+        {
+            std::fputs("velkora-print: the printer kept the connection open\n", stderr);
+            return RecordingTransport::finish();
+        }
+    } printer;
+    GivenBlocks blocks = threeChunks();
+    CapturedStandardError standardError;
+
+    const Outcome<Done> delivered = deliver(blocks, {3, 6}, printer, true, QStringLiteral("0.01 m"));
+
+    const QByteArray said = standardError.text();
+    ASSERT_FALSE(delivered.failed()) << delivered.failure().message().toStdString();
+    EXPECT_TRUE(said.startsWith("\rsent 3 of 3 chunks")) << said.toStdString();
+    EXPECT_TRUE(said.endsWith("\033[K\nvelkora-print: the printer kept the connection open\n")) << said.toStdString();
 }
 
 TEST(BlockDelivery, AJobFileThatCameOutOtherIsNotPutInPlace)

@@ -136,7 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                     PrinterEndCase{"ResetsAfterReadingEverything", RecordingPrinter::AtTheEnd::resets,
                                    exitStatus::delivery,
                                    "velkora-print: the printer at %a reset the connection after the job; "
-                                   "delivered 4 of 4 chunks (19 bytes acknowledged by the printer)\n"},
+                                   "delivered 4 of 4 chunks (19 bytes acknowledged by the printer's network stack)\n"},
                     PrinterEndCase{"KeepsTheConnectionOpen", RecordingPrinter::AtTheEnd::staysOpen, 0,
                                    "velkora-print: the printer at %a kept the connection open 500 ms after the "
                                    "job's last byte; counted as delivered\n"}),
@@ -173,7 +173,8 @@ TEST_F(NetworkPrinter, HangingUpHalfwayIsReportedAndNotSentAgain)
     EXPECT_EQ(run.exitCode, exitStatus::delivery);
     const QRegularExpressionMatch delivered =
         QRegularExpression(
-            QStringLiteral("delivered (\\d+) of (\\d+) chunks \\((\\d+) bytes acknowledged by the printer\\)"))
+            QStringLiteral(
+                "delivered (\\d+) of (\\d+) chunks \\((\\d+) bytes acknowledged by the printer's network stack\\)"))
             .match(run.standardError);
     ASSERT_TRUE(delivered.hasMatch()) << run.standardError.toStdString();
     EXPECT_EQ(delivered.captured(2).toInt(), 2 * lineCount);
@@ -199,7 +200,7 @@ TEST_F(NetworkPrinter, PrinterThatStopsReadingTimesTheWriteOut)
     EXPECT_EQ(run.exitCode, exitStatus::delivery);
     const QRegularExpressionMatch delivered =
         QRegularExpression(QStringLiteral("took no data for 500 ms; delivered \\d+ of \\d+ chunks \\((\\d+) bytes "
-                                          "acknowledged by the printer\\), the rest not sent\n$"))
+                                          "acknowledged by the printer's network stack\\), the rest not sent\n$"))
             .match(run.standardError);
     ASSERT_TRUE(delivered.hasMatch()) << run.standardError.toStdString();
     ASSERT_EQ(printer.connections(), 1);

@@ -6,6 +6,7 @@
 #include "exitStatuses.h"
 #include "testFiles.h"
 #include "velkoraPrintProcess.h"
+#include "withoutDisplay.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
@@ -149,6 +150,50 @@ TEST(PipeWrites, GoInRunsNotChunkByChunk)
     ::kill(pid_t(process->processId()), SIGTERM);
     ASSERT_TRUE(process->waitForFinished(60000));
     ::close(readEnd);
+}
+
+// Standard output the write end of a pipe of the test's, as a shell's | gives it.
+class PipedProcess : public VelkoraPrintProcess
+{
+public:
+    PipedProcess(const QStringList &arguments, int writeEnd)
+        : VelkoraPrintProcess(arguments, environmentWithoutDisplay())
+        , writeEnd(writeEnd)
+    {
+    }
+
+protected:
+    void setupChildProcess() override { ::dup2(writeEnd, STDOUT_FILENO); }
+
+private:
+    int writeEnd;
+};
+
+// A drawing or a text on standard output whose reader reads a little and goes
+// (preview ... | head -c 10): the output failure says that the reader closed it.
+TEST(StandardOutput, ClosedByItsReaderIsSaidSo)
+{
+    const QTemporaryDir dir;
+    const QString job = dir.filePath(QStringLiteral("lines.bin"));
+    // Far more, drawn or as text, than a pipe holds.
+    ASSERT_TRUE(writeFile(job, QByteArray("Total 12.00\r\n").repeated(20000)));
+    for (const QStringList &preview :
+         {QStringList{QStringLiteral("--png"), QStringLiteral("-")}, QStringList{QStringLiteral("--text")}}) {
+        SCOPED_TRACE(preview.join(QLatin1Char(' ')).toStdString());
+        int ends[2];
+        ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+        PipedProcess process(QStringList{QStringLiteral("preview"), job} + preview, ends[1]);
+        process.start();
+        ASSERT_TRUE(process.waitForStarted(60000));
+        ::close(ends[1]);
+        char first[10];
+        EXPECT_EQ(::read(ends[0], first, sizeof first), ssize_t(sizeof first));
+        ::close(ends[0]);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), exitStatus::output);
+        EXPECT_EQ(process.readAllStandardError().toStdString(),
+                  "velkora-print: cannot write standard output: the reader closed it (broken pipe)\n");
+    }
 }
 
 } // namespace

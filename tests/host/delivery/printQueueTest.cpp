@@ -12,6 +12,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QTemporaryDir>
+#include <QtNetwork/QTcpServer>
 
 #include <gtest/gtest.h>
 
@@ -73,6 +74,19 @@ TEST_F(PrintQueue, DeviceReceivesTheJobByteForByte)
     EXPECT_TRUE(printer.received == job) << printer.received.size() << " bytes received of " << job.size();
 }
 
+// A blank line is a chunk of no bytes; the upload to the scheduler is chunked, where a
+// write of no bytes would end it and the scheduler would cancel the job.
+TEST_F(PrintQueue, ReceiptWithBlankLinesPrintsWhole)
+{
+    const VelkoraPrintRun sent = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("--to"),
+                                                  QStringLiteral("printer:q")},
+                                                 "Total 12.00\n\n\nThank you\n\n", environment);
+    ASSERT_EQ(sent.exitCode, exitStatus::done) << sent.standardError.toStdString();
+    EXPECT_EQ(sent.standardError, QString());
+    ASSERT_TRUE(deviceHasTheJob()) << scheduler.errorLog().toStdString();
+    EXPECT_EQ(printer.received, QByteArray("Total 12.00\r\n\r\n\r\nThank you\r\n\r\n"));
+}
+
 TEST_F(PrintQueue, MissingQueueIsRefusedWithTheSystemsReason)
 {
     const VelkoraPrintRun sent = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("--to"),
@@ -108,6 +122,29 @@ TEST(PrintQueueOfAStalledScheduler, FailsWithinTheWriteTimeout)
     EXPECT_EQ(sent.standardError.toStdString(),
               "velkora-print: cannot print to the queue q: no answer within 1000 ms\n");
     EXPECT_GE(silent.connections, 1);
+}
+
+// No print system at the address CUPS_SERVER gives: a port of 127.0.0.1 that was just
+// free, on which nothing listens. The library's "Host is down" would send the user to a
+// machine that is up.
+TEST(PrintQueueOfNoScheduler, SaysThatNoPrintSystemAnswers)
+{
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost));
+    const QString server = QStringLiteral("127.0.0.1:%1").arg(closed.serverPort());
+    closed.close();
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("CUPS_SERVER"), server);
+    const std::string expected = "velkora-print: cannot reach the print system at " + server.toStdString()
+                                 + ": no print system answers at that address\n";
+    const VelkoraPrintRun sent = runVelkoraPrint({QStringLiteral("text"), QStringLiteral("--to"),
+                                                  QStringLiteral("printer:q")},
+                                                 "Total 12.50\n", environment);
+    EXPECT_EQ(sent.exitCode, exitStatus::delivery);
+    EXPECT_EQ(sent.standardError.toStdString(), expected);
+    const VelkoraPrintRun listed = runVelkoraPrint({QStringLiteral("--list-printers")}, QByteArray(), environment);
+    EXPECT_EQ(listed.exitCode, exitStatus::delivery);
+    EXPECT_EQ(listed.standardError.toStdString(), expected);
 }
 
 } // namespace

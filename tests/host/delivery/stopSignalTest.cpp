@@ -1,32 +1,33 @@
-// SIGINT or SIGTERM while a job goes to a printer that has taken its first bytes
-// and then stopped reading: the host ends at once with the stopped status, after
-// saying how much of the job was delivered, not killed by the signal, and at the end
-// of a chunk; a network printer sees the connection reset, not closed as after a
-// whole job.
+// SIGINT or SIGTERM while a job goes to a printer that has taken its first bytes and
+// reads slowly or not at all: the host ends with the stopped status, after saying how
+// much of the job was delivered, not killed by the signal, and at the end of a chunk,
+// at the printer too.
 
 #include "exitStatuses.h"
-#include "recordingPrinter.h"
 #include "testFiles.h"
 #include "velkoraPrintProcess.h"
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QThread>
-#include <QtNetwork/QTcpServer>
-#include <QtNetwork/QTcpSocket>
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <functional>
 #include <memory>
 
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -65,11 +66,10 @@ protected:
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), exitStatus::stopped) << errors.toStdString();
         const QRegularExpressionMatch delivered =
-            QRegularExpression(
-                QStringLiteral(
-                    "^velkora-print: stopped by %1; delivered (\\d+) of (\\d+) chunks "
-                    "\\((\\d+) bytes (acknowledged by the printer|handed to the system)\\), the rest not sent\n$")
-                    .arg(GetParam() == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")))
+            QRegularExpression(QStringLiteral("^velkora-print: stopped by %1; delivered (\\d+) of (\\d+) chunks "
+                                              "\\((\\d+) bytes (acknowledged by the printer's network stack|handed to "
+                                              "the system)\\), the rest not sent\n$")
+                                   .arg(GetParam() == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")))
                 .match(errors);
         ASSERT_TRUE(delivered.hasMatch()) << errors.toStdString();
         EXPECT_GT(delivered.captured(1).toInt(), 0);
@@ -84,28 +84,122 @@ protected:
     QString longLines;
 };
 
-TEST_P(StopSignal, DuringANetworkJobReportsTheDeliveredCount)
+// A printer that reads a set number of bytes a second through a small receive buffer:
+// when the stop comes, the host's system still holds part of the job, which ends
+// inside a chunk wherever the socket was full.
+class SlowPrinter
 {
-    QTcpServer printer;
-    ASSERT_TRUE(printer.listen(QHostAddress::LocalHost));
-    const std::unique_ptr<QProcess> process =
-        startVelkoraPrint(job(QStringLiteral("tcp://127.0.0.1:%1").arg(printer.serverPort()), text));
-    ASSERT_TRUE(printer.waitForNewConnection(waitMs));
-    QTcpSocket *connection = printer.nextPendingConnection();
-    // The toolkit stops taking bytes from the system once this much waits unread.
-    connection->setReadBufferSize(64 * 1024);
-    ASSERT_TRUE(connection->waitForReadyRead(waitMs));
+public:
+    static const int bytesPerTick = 4096;
+    static const int tickMs = 10;
 
-    // After the stop the printer reads again, a little at a time, so that the chunk
-    // under way when the socket was full can be finished.
-    const int descriptor = int(connection->socketDescriptor());
-    bool reset = false;
-    stopAndCheck(*process, [&] {
-        char bytes[1024];
-        if (::recv(descriptor, bytes, sizeof bytes, MSG_DONTWAIT) < 0 && errno == ECONNRESET)
-            reset = true;
-    });
-    EXPECT_TRUE(reset || hostReset(descriptor)) << "a stopped job ended with an orderly close, as a whole job does";
+    SlowPrinter()
+    {
+        listening = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const int small = 4096;
+        ::setsockopt(listening, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+        sockaddr_in address = {};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof address;
+        if (::bind(listening, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
+            && ::listen(listening, 1) == 0
+            && ::getsockname(listening, reinterpret_cast<sockaddr *>(&address), &size) == 0)
+            port = ntohs(address.sin_port);
+    }
+    ~SlowPrinter()
+    {
+        ::close(connection);
+        ::close(listening);
+    }
+    QString address() const { return QStringLiteral("tcp://127.0.0.1:%1").arg(port); }
+    bool accept()
+    {
+        pollfd watched = {listening, POLLIN, 0};
+        if (::poll(&watched, 1, waitMs) != 1)
+            return false;
+        connection = ::accept4(listening, nullptr, nullptr, SOCK_CLOEXEC);
+        return connection >= 0;
+    }
+    // One tick's bytes, once their time has come; false once the host has ended.
+    bool readOnce()
+    {
+        if (ending != Ending::none)
+            return false;
+        if (!clock.isValid())
+            clock.start();
+        if (clock.elapsed() < ticks * tickMs)
+            QThread::msleep(ulong(ticks * tickMs - clock.elapsed()));
+        ++ticks;
+        pollfd watched = {connection, POLLIN, 0};
+        if (::poll(&watched, 1, tickMs) != 1)
+            return true;
+        char bytes[bytesPerTick];
+        const ssize_t got = ::recv(connection, bytes, sizeof bytes, MSG_DONTWAIT);
+        if (got > 0)
+            received += got;
+        else if (got == 0)
+            ending = Ending::closed;
+        else if (errno == ECONNRESET)
+            ending = Ending::reset;
+        return ending == Ending::none;
+    }
+
+    enum class Ending { none, closed, reset };
+    quint16 port = 0;
+    qint64 received = 0;
+    Ending ending = Ending::none;
+
+private:
+    int listening = -1;
+    int connection = -1;
+    QElapsedTimer clock;
+    qint64 ticks = 0;
+};
+
+// The stopped job ends where a chunk ends at the printer: what the system held is let go
+// to it, and the connection closed; the count is what the printer took.
+TEST_P(StopSignal, DuringANetworkJobEndsOnAWholeChunkAtThePrinter)
+{
+    const QString picture = dir.filePath(QStringLiteral("tall.png"));
+    QImage tall(576, 70000, QImage::Format_Mono);
+    tall.fill(0);
+    for (int y = 0; y < tall.height(); y += 3)
+        std::memset(tall.scanLine(y), 0x5A, size_t(tall.bytesPerLine()));
+    ASSERT_TRUE(tall.save(picture, "PNG"));
+    const struct
+    {
+        QStringList arguments;
+        qint64 cycle;
+        QVector<qint64> ends;
+    } jobs[] = {
+        {{QStringLiteral("image"), picture}, 76, {0}},
+        {{QStringLiteral("text"), text}, 1002, {0, 1000}},
+    };
+    for (const auto &job : jobs) {
+        SCOPED_TRACE(job.arguments.first().toStdString());
+        SlowPrinter printer;
+        ASSERT_NE(printer.port, 0);
+        const std::unique_ptr<QProcess> process =
+            startVelkoraPrint(job.arguments
+                              + QStringList{QStringLiteral("--to"), printer.address(), QStringLiteral("--max-length"),
+                                            QStringLiteral("5000"), QStringLiteral("--write-timeout"),
+                                            QStringLiteral("60")});
+        ASSERT_TRUE(printer.accept());
+        // Well into the job, a little at a time.
+        for (QDeadlineTimer guard(waitMs); printer.received < 100000 && !guard.hasExpired();)
+            ASSERT_TRUE(printer.readOnce());
+
+        qint64 delivered = -1;
+        stopAndCheck(
+            *process, [&] { printer.readOnce(); }, &delivered);
+        for (QDeadlineTimer guard(waitMs); printer.readOnce() && !guard.hasExpired();)
+            ;
+        EXPECT_EQ(printer.ending, SlowPrinter::Ending::closed) << "the printer did not see an orderly close";
+        EXPECT_EQ(printer.received, delivered);
+        EXPECT_TRUE(job.ends.contains(printer.received % job.cycle))
+            << "the printer got part of a chunk: " << printer.received << " bytes";
+    }
 }
 
 TEST_P(StopSignal, DuringADeviceJobReportsTheDeliveredCount)

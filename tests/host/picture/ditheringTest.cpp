@@ -122,6 +122,8 @@ struct NameCase
     bool valid;
     Dithering::Method method;
     int level;
+    // The refusal of a threshold out of range; else a name that is none.
+    const char *refusal = nullptr;
 };
 
 void PrintTo(const NameCase &c, std::ostream *out)
@@ -141,8 +143,9 @@ TEST_P(DitheringName, IsReadOrRefused)
     if (!c.valid) {
         EXPECT_EQ(read.failure().status(), velkora::ExitStatus::Usage);
         EXPECT_EQ(read.failure().message().toStdString(),
-                  "unknown dithering " + std::string(c.name)
-                      + ": use floyd-steinberg, atkinson, threshold or threshold=N with N from 0 to 255");
+                  c.refusal ? std::string(c.refusal)
+                            : "unknown dithering " + std::string(c.name)
+                                  + ": use floyd-steinberg, atkinson, threshold or threshold=N with N from 0 to 255");
         return;
     }
     EXPECT_EQ(read.value().method, c.method);
@@ -156,9 +159,19 @@ INSTANTIATE_TEST_SUITE_P(Names, DitheringName,
                                          NameCase{"threshold=0", true, Dithering::Threshold, 0},
                                          NameCase{"threshold=255", true, Dithering::Threshold, 255},
                                          NameCase{"threshold=077", true, Dithering::Threshold, 77},
-                                         NameCase{"threshold=256", false, {}, 0},
-                                         NameCase{"threshold=-1", false, {}, 0}, NameCase{"threshold=", false, {}, 0},
-                                         NameCase{"threshold=half", false, {}, 0},
+                                         NameCase{"threshold=256",
+                                                  false,
+                                                  {},
+                                                  0,
+                                                  "--dither threshold=256: 256 is above 255; give threshold=N with N "
+                                                  "from 0 to 255"},
+                                         NameCase{"threshold=-1",
+                                                  false,
+                                                  {},
+                                                  0,
+                                                  "--dither threshold=-1: -1 is below 0; give threshold=N with N from "
+                                                  "0 to 255"},
+                                         NameCase{"threshold=", false, {}, 0}, NameCase{"threshold=half", false, {}, 0},
                                          NameCase{"threshold 128", false, {}, 0}, NameCase{"Atkinson", false, {}, 0},
                                          NameCase{"floyd", false, {}, 0}, NameCase{"ordered", false, {}, 0},
                                          NameCase{"", false, {}, 0}),

@@ -14,6 +14,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtCore/QtEndian>
 #include <QtGui/QImage>
+#include <QtGui/QImageReader>
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,22 @@ QByteArray headerOnlyPng(quint32 width, quint32 height, bool interlaced = false,
     const QByteArray header = bigEndian(width) + bigEndian(height) + QByteArray("\x08\x00\x00\x00", 4)
                               + char(interlaced ? 1 : 0);
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", header, goodCrc) + bigEndian(1000) + "IDAT\x78\x01";
+}
+
+// The bytes as gzip writes them, as an .svgz holds its document.
+QByteArray gzipped(const QByteArray &bytes)
+{
+    z_stream stream = {};
+    QByteArray out(int(compressBound(uLong(bytes.size()))) + 32, Qt::Uninitialized);
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 16 + MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef *>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    return out;
 }
 
 // A small picture the PNG writer cannot squeeze much: noise.
@@ -252,19 +269,26 @@ TEST_P(HeaderRefusal, ComesBeforeAnyRowIsDecoded)
 INSTANTIATE_TEST_SUITE_P(
     Pictures, HeaderRefusal,
     testing::Values(
-        HeaderCase{"LongerThanMaxLength",
-                   headerOnlyPng(8, 400000),
-                   {},
-                   "the job takes 50.0 m of paper, more than --max-length 10 allows; give --max-length 50 to print it"},
-        HeaderCase{"InterlacedLongerThanMaxLength",
-                   headerOnlyPng(8, 400000, true),
-                   {"--max-length", "20"},
-                   "the job takes 50.0 m of paper, more than --max-length 20 allows; give --max-length 50 to print it"},
+        HeaderCase{
+            "LongerThanMaxLength",
+            headerOnlyPng(8, 400000),
+            {},
+            "the job takes 50.02 m of paper, more than --max-length 10 allows; give --max-length 51 to print it"},
+        HeaderCase{
+            "InterlacedLongerThanMaxLength",
+            headerOnlyPng(8, 400000, true),
+            {"--max-length", "20"},
+            "the job takes 50.02 m of paper, more than --max-length 20 allows; give --max-length 51 to print it"},
         HeaderCase{"TallerThanAMillionRows",
                    headerOnlyPng(1, 1200000),
                    {},
-                   "the job takes 150.0 m of paper, more than --max-length 10 allows; give --max-length 150 to print "
+                   "the job takes 150.02 m of paper, more than --max-length 10 allows; give --max-length 151 to print "
                    "it"},
+        HeaderCase{"LongerThanTheLongestMaxLength",
+                   headerOnlyPng(1, 900000000),
+                   {"--max-pixels", "2000000000", "--max-length", "100000"},
+                   "the job takes 112500.0 m of paper, more than the 100000 m --max-length allows at most; print it "
+                   "in parts"},
         HeaderCase{"WiderThanAMillionPixels",
                    headerOnlyPng(1200000, 1),
                    {"--max-pixels", "1000000"},
@@ -278,5 +302,52 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    "cannot read the picture %p: its header gives no size (damaged or cut short: IHDR: CRC error)"}),
     [](const testing::TestParamInfo<HeaderCase> &info) { return std::string(info.param.name); });
+
+// The toolkit draws SVG text with a GUI application's fonts, and velkora-print's printing
+// commands have none: a picture with text is refused in one line, never drawn to a crash;
+// one without prints. Compressed or not, the text anywhere in the document.
+TEST(SvgPictures, WithTextAreRefusedAndWithoutTextPrint)
+{
+    ASSERT_TRUE(QImageReader::supportedImageFormats().contains("svg")) << "the toolkit's SVG reader is not installed";
+    const QByteArray head = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"200\" height=\"50\" font-size=\"20\">"
+                            "<rect width=\"100\" height=\"50\"/>";
+    const QByteArray withText = head + "<text x=\"10\" y=\"30\">Total 12.00</text></svg>";
+    const struct
+    {
+        const char *name;
+        QByteArray picture;
+        bool refused;
+    } cases[] = {
+        {"text.svg", withText, true},
+        {"text.svgz", gzipped(withText), true},
+        {"grouped.svg",
+         "<?xml version=\"1.0\"?><svg:svg xmlns:svg=\"http://www.w3.org/2000/svg\" width=\"20\" height=\"20\">"
+         "<svg:g><svg:text y=\"10\"><svg:tspan>12.00</svg:tspan></svg:text></svg:g></svg:svg>",
+         true},
+        {"area.svg", head + "<textArea width=\"90\" height=\"40\">Total</textArea></svg>", true},
+        {"shapes.svg", head + "</svg>", false},
+        {"shapes.svgz", gzipped(head + "</svg>"), false},
+    };
+    const QTemporaryDir dir;
+    const QString job = dir.filePath(QStringLiteral("job.bin"));
+    for (const auto &c : cases) {
+        const QString picture = dir.filePath(QString::fromUtf8(c.name));
+        ASSERT_TRUE(writeFile(picture, c.picture));
+        for (const char *command : {"image", "print"}) {
+            SCOPED_TRACE(std::string(command) + " " + c.name);
+            const VelkoraPrintRun run = runVelkoraPrint({QLatin1String(command), picture, QStringLiteral("--to"), job});
+            if (c.refused) {
+                EXPECT_EQ(run.exitCode, exitStatus::input);
+                EXPECT_EQ(run.standardError.toStdString(),
+                          "velkora-print: the picture " + picture.toStdString()
+                              + " holds text, which velkora-print does not draw; turn its text into paths\n");
+                EXPECT_FALSE(QFile::exists(job));
+            } else {
+                EXPECT_EQ(run.exitCode, exitStatus::done) << run.standardError.toStdString();
+                EXPECT_TRUE(QFile::remove(job));
+            }
+        }
+    }
+}
 
 } // namespace

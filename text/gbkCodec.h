@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_COMMANDS_GBKCODEC_H
-#define VELKORA_HOST_COMMANDS_GBKCODEC_H
+#ifndef VELKORA_TEXT_GBKCODEC_H
+#define VELKORA_TEXT_GBKCODEC_H
 
 #include "support/outcome.h"
 

@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_COMMANDS_REREADABLEINPUT_H
-#define VELKORA_HOST_COMMANDS_REREADABLEINPUT_H
+#ifndef VELKORA_TEXT_REREADABLEINPUT_H
+#define VELKORA_TEXT_REREADABLEINPUT_H
 
 // One input of a job that is read from its start twice: once to check and count the
 // job, once more to print it.

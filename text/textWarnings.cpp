@@ -5,14 +5,14 @@
 
 namespace velkora {
 
-namespace {
-
-void writeLine(const QString &line)
+TextWarnings::TextWarnings(const QString &linePrefix) : prefix(linePrefix)
 {
-    std::fputs((line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
 }
 
-} // namespace
+void TextWarnings::writeLine(const QString &line) const
+{
+    std::fputs((prefix + line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+}
 
 void TextWarnings::warn(const QString &message)
 {

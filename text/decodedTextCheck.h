@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_COMMANDS_DECODEDTEXTCHECK_H
-#define VELKORA_HOST_COMMANDS_DECODEDTEXTCHECK_H
+#ifndef VELKORA_TEXT_DECODEDTEXTCHECK_H
+#define VELKORA_TEXT_DECODEDTEXTCHECK_H
 
 // Whether what a codec made of an input is what the input holds. The toolkit's own
 // Unicode codecs count invalid bytes, but pass a lone UTF-16 surrogate; the others

@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_COMMANDS_PRINTERLINE_H
-#define VELKORA_HOST_COMMANDS_PRINTERLINE_H
+#ifndef VELKORA_TEXT_PRINTERLINE_H
+#define VELKORA_TEXT_PRINTERLINE_H
 
 // An input line made into the line the plug-in is given, as the printer is to set it.
 // The plug-in writes whatever the toolkit's GBK codec gives, a "?" for a character GBK
@@ -9,7 +9,7 @@
 
 #include "gbkCodec.h"
 #include "support/outcome.h"
-#include "textCommandOptions.h"
+#include "textReading.h"
 #include "textWarnings.h"
 
 #include <gbkCells.h>

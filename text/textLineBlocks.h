@@ -1,5 +1,5 @@
-#ifndef VELKORA_HOST_COMMANDS_TEXTLINEBLOCKS_H
-#define VELKORA_HOST_COMMANDS_TEXTLINEBLOCKS_H
+#ifndef VELKORA_TEXT_TEXTLINEBLOCKS_H
+#define VELKORA_TEXT_TEXTLINEBLOCKS_H
 
 // The lines of a text job, a block at a time, read from its inputs one after another
 // in pieces of a fixed size: no more of the text is held than a piece, a block and the
