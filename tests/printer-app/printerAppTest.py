@@ -932,7 +932,16 @@ class Cupsd:
         return run_tool([tool, "-h", "127.0.0.1:%d" % self.port] + list(arguments), tool).decode(errors="replace")
 
     def add_queue(self, name, uri):
+        """An IPP Everywhere queue, once cupsd has made its PPD (it does so after lpadmin
+        returns; until then the queue takes no raw job)."""
         self.run("lpadmin", "-p", name, "-E", "-v", uri, "-m", "everywhere")
+        error_log = os.path.join(self.root, "log", "error_log")
+        ppd = os.path.join(self.root, "ppd", name + ".ppd")
+        wait_until(lambda: os.path.exists(ppd) or "PPD creation failed" in read(error_log).decode(errors="replace"),
+                   "cupsd to make the PPD of " + name)
+        check("PPD creation failed" not in read(error_log).decode(errors="replace"),
+              "cupsd made no PPD of the printer: %s" % [line for line in read(error_log).decode(errors="replace")
+                                                        .splitlines() if "PPD" in line])
 
     def stop(self):
         self.process.terminate()
@@ -964,13 +973,6 @@ def test_cups(tools, folder):
         app.add_printer("receipt", serve.device_uri())
         cupsd = Cupsd(tools, os.path.join(folder, "cups"), "abort-job")
         cupsd.add_queue("shop", app.uri("receipt"))
-        error_log = os.path.join(cupsd.root, "log", "error_log")
-        ppd = os.path.join(cupsd.root, "ppd", "shop.ppd")
-        wait_until(lambda: os.path.exists(ppd) or "PPD creation failed" in read(error_log).decode(errors="replace"),
-                   "cupsd to make the queue's PPD")
-        check("PPD creation failed" not in read(error_log).decode(errors="replace"),
-              "cupsd made no PPD of the printer: %s" % [line for line in read(error_log).decode(errors="replace")
-                                                        .splitlines() if "PPD" in line])
         options = cupsd.run("lpoptions", "-p", "shop", "-l")
         check("PageSize" in options and "80x200mm" in options and "Custom" in options,
               "lpoptions -l of the queue: %s" % options)
