@@ -15,16 +15,12 @@ HTTP/1.1 (no CUPS in between). One group of cases a run, named on the command li
                  before the stop or after a restart
 
 The sizes are options, so that load-figures.sh runs the same cases at full size; --figures
-FILE appends what was measured there (times, never checked here) as name=value lines.
-
-Exits 77 (skipped) when a tool the group needs is missing."""
+FILE appends what was measured there (times, never checked here) as name=value lines."""
 
 import argparse
 import concurrent.futures
 import http.client
 import os
-import shutil
-import signal
 import statistics
 import sys
 import tempfile
@@ -33,7 +29,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import printerAppTest as harness  # noqa: E402
-from printerAppTest import (HUNG_SECONDS, JOB_COMPLETED, JOB_FORMAT, PRINT_JOB, SKIPPED, TAG_INTEGER,  # noqa: E402
+from printerAppTest import (HUNG_SECONDS, JOB_COMPLETED, JOB_FORMAT, PRINT_JOB, TAG_INTEGER,  # noqa: E402
                             TAG_KEYWORD, TAG_MIME, App, Serve, check, fail, ipp_request, parse_ipp, read)
 
 GET_JOBS, GET_PRINTER_ATTRIBUTES = 0x000A, 0x000B
@@ -111,10 +107,14 @@ class Client:
             self.connection.request("POST", self.path, body=body, headers={"Content-Type": "application/ipp"})
             response = self.connection.getresponse()
             data = response.read()
-        except (OSError, http.client.HTTPException):
+        except ConnectionRefusedError:
+            raise
+        except (OSError, http.client.HTTPException) as error:
             # The next request opens the connection again.
             self.connection.close()
-            raise
+            state = "still runs" if self.app.alive() else "has ended with status %s" % self.app.process.poll()
+            raise ConnectionError("no answer to IPP operation 0x%04x (%s); the server %s"
+                                  % (operation, error or type(error).__name__, state)) from error
         return parse_ipp(data)
 
     def print_job(self, document):
@@ -352,9 +352,17 @@ def check_completed(states, accepted, what, trimmed=False):
               % (what, job_id, document.describe(), state, message))
 
 
-def printing_app(tools, folder, name, options=()):
+def drain(stream):
+    for _ in stream:
+        pass
+
+
+def printing_app(tools, folder, name):
     serve = Serve(tools, os.path.join(folder, name, "received"))
-    app = App(tools, os.path.join(folder, name, "home"), options)
+    # serve logs a few lines a job to the pipe Serve reads its port from: read on, or a
+    # few hundred jobs fill the pipe and serve stops taking jobs.
+    threading.Thread(target=drain, args=(serve.process.stderr,), daemon=True).start()
+    app = App(tools, os.path.join(folder, name, "home"))
     app.start()
     app.add_printer(PRINTER, serve.device_uri())
     return app, serve
@@ -605,7 +613,7 @@ GROUPS = {
 
 def main():
     parser = argparse.ArgumentParser()
-    for tool in ("app", "print", "filter", "samples", "ipptool", "cupsd", "ppd-dir", "figures"):
+    for tool in ("app", "print", "filter", "samples", "figures"):
         parser.add_argument("--" + tool, default="")
     parser.add_argument("--burst", type=int, default=100, help="jobs a burst")
     parser.add_argument("--bursts", type=int, default=1, help="bursts from one client and from many")
@@ -613,14 +621,11 @@ def main():
     parser.add_argument("--jobs", type=int, default=1000, help="jobs one after another")
     parser.add_argument("group", choices=sorted(GROUPS))
     tools = parser.parse_args()
-    folder = tempfile.mkdtemp(prefix="velkora-printer-app-load-")
-    try:
-        status = GROUPS[tools.group](tools, folder)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    if status == SKIPPED:
-        print("skipped: a tool this group needs is missing")
-    sys.exit(status)
+    with tempfile.TemporaryDirectory(prefix="velkora-printer-app-load-") as folder:
+        try:
+            sys.exit(GROUPS[tools.group](tools, folder))
+        except ConnectionError as error:
+            fail(str(error))
 
 
 if __name__ == "__main__":
