@@ -27,6 +27,8 @@ import tempfile
 import threading
 import time
 
+# The harness is imported from beside this file, and no bytecode is left in the source tree.
+sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import printerAppTest as harness  # noqa: E402
 from printerAppTest import (HUNG_SECONDS, JOB_COMPLETED, JOB_FORMAT, PRINT_JOB, TAG_INTEGER,  # noqa: E402
@@ -337,8 +339,8 @@ def check_arrivals(serve, accepted, skip=0, what="the burst"):
     for place, later in enumerate(arrived):
         for earlier in arrived[place + 1:]:
             check(jobs[earlier][2] >= jobs[later][1],
-                  "%s: job %d arrived before job %d, which had been accepted before job %d was sent"
-                  % (what, later, earlier, later))
+                  "%s: job %d (%s) arrived before job %d (%s), which had been accepted before job %d was sent"
+                  % (what, later, jobs[later][0].describe(), earlier, jobs[earlier][0].describe(), later))
 
 
 def check_completed(states, accepted, what, trimmed=False):
