@@ -354,16 +354,8 @@ def check_completed(states, accepted, what, trimmed=False):
               % (what, job_id, document.describe(), state, message))
 
 
-def drain(stream):
-    for _ in stream:
-        pass
-
-
 def printing_app(tools, folder, name):
     serve = Serve(tools, os.path.join(folder, name, "received"))
-    # serve logs a few lines a job to the pipe Serve reads its port from: read on, or a
-    # few hundred jobs fill the pipe and serve stops taking jobs.
-    threading.Thread(target=drain, args=(serve.process.stderr,), daemon=True).start()
     app = App(tools, os.path.join(folder, name, "home"))
     app.start()
     app.add_printer(PRINTER, serve.device_uri())

@@ -182,6 +182,13 @@ class Serve:
             found = re.search(r"listening on 127\.0\.0\.1:(\d+)", line)
             self.port = int(found.group(1)) if found else None
         check(self.port is not None, "velkora-print serve did not say where it listens")
+        # serve logs a few lines a job: read on, or a few hundred jobs fill the pipe and
+        # serve stops taking jobs.
+        threading.Thread(target=self.drain, daemon=True).start()
+
+    def drain(self):
+        for _ in self.process.stderr:
+            pass
 
     def device_uri(self):
         return "socket://127.0.0.1:%d" % self.port
