@@ -5,6 +5,11 @@
 
 namespace velkora {
 
+bool namesPort(const QString &)
+{
+    return false;
+}
+
 bool namesDeviceByForm(const QString &)
 {
     return false;
