@@ -2,9 +2,8 @@
 #define VELKORA_HOST_DELIVERY_DESCRIPTORWRITING_H
 
 // Bytes written to a device, a pipe or a socket without ever blocking past a timeout:
-// the writer waits for room with poll(), which a stop signal also ends; on Windows it
-// waits for each overlapped write, a run at a time to a socket, a chunk at a time to
-// anything else. The build takes
+// the writer waits for room with poll(), which a stop signal also ends; on Windows a
+// socket likewise (FD_WRITE), anything else by an overlapped write a chunk at a time. The build takes
 // descriptorWriting_posix.cpp or descriptorWriting_windows.cpp.
 
 #include "support/nativeHandle.h"

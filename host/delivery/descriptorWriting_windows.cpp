@@ -3,7 +3,9 @@
 #include "support/stopRequest.h"
 #include "support/uniqueFd.h"
 
-#include <QtCore/QVector>
+#include <QtCore/QDeadlineTimer>
+
+#include <algorithm>
 
 #include <winsock2.h>
 
@@ -20,9 +22,73 @@ bool isSocket(HANDLE handle)
     return getsockopt(SOCKET(handle), SOL_SOCKET, SO_TYPE, reinterpret_cast<char *>(&type), &size) == 0;
 }
 
+DescriptorWrite failedWith(DescriptorWrite outcome, int error)
+{
+    outcome.result = DescriptorWrite::failed;
+    outcome.error = error;
+    return outcome;
+}
+
+// A socket written as on POSIX: non-blocking sends of what is left of the run, a wait
+// for room (FD_WRITE) or a stop between them. A stop ends the run where a chunk ends:
+// at once where the bytes taken end one, else once the chunk under way is sent, within
+// timeoutMs. An overlapped write of a run could not be ended there, and Wine never
+// finishes cancelling one a printer has taken part of.
+DescriptorWrite writeToSocket(SOCKET socket, const ChunkRun &run, int timeoutMs)
+{
+    DescriptorWrite outcome;
+    const UniqueFd room(WSACreateEvent());
+    if (room.get() == WSA_INVALID_EVENT)
+        return failedWith(outcome, WSAGetLastError());
+    if (WSAEventSelect(socket, room.get(), FD_WRITE | FD_CLOSE) != 0)
+        return failedWith(outcome, WSAGetLastError());
+    const char *data = run.bytes.constData();
+    qint64 size = run.bytes.size();
+    bool stopping = false;
+    QDeadlineTimer stopDeadline;
+    while (outcome.written < size) {
+        const int taken = send(socket, data + outcome.written, int(size - outcome.written), 0);
+        if (taken > 0) {
+            outcome.written += taken;
+            continue;
+        }
+        if (WSAGetLastError() != WSAEWOULDBLOCK)
+            return failedWith(outcome, WSAGetLastError());
+        const HANDLE watched[2] = {room.get(), stopRequest::wakeHandle()};
+        const DWORD count = stopping || watched[1] == invalidNativeHandle() ? 1 : 2;
+        const DWORD ready = WaitForMultipleObjects(count, watched, FALSE,
+                                                   DWORD(stopping ? qMax<qint64>(0, stopDeadline.remainingTime())
+                                                                  : timeoutMs));
+        if (!stopping && stopRequest::signalNumber() != 0) {
+            const auto chunkEnd = std::lower_bound(run.ends.cbegin(), run.ends.cend(), outcome.written);
+            if (outcome.written == 0 || (chunkEnd != run.ends.cend() && *chunkEnd == outcome.written)) {
+                outcome.result = DescriptorWrite::stopped;
+                return outcome;
+            }
+            stopping = true;
+            stopDeadline.setRemainingTime(timeoutMs);
+            size = chunkEnd == run.ends.cend() ? size : *chunkEnd;
+            continue;
+        }
+        if (ready == WAIT_TIMEOUT) {
+            outcome.result = DescriptorWrite::timedOut;
+            return outcome;
+        }
+        WSANETWORKEVENTS events = {};
+        WSAEnumNetworkEvents(socket, room.get(), &events);
+        if ((events.lNetworkEvents & FD_CLOSE) && events.iErrorCode[FD_CLOSE_BIT] != 0)
+            return failedWith(outcome, events.iErrorCode[FD_CLOSE_BIT]);
+    }
+    // The socket stays non-blocking; the event it would set goes with this call.
+    WSAEventSelect(socket, nullptr, 0);
+    if (stopping)
+        outcome.result = DescriptorWrite::stopped;
+    return outcome;
+}
+
 // One overlapped write, waited on for at most timeoutMs; cancelled when it is not done
 // by then, with what it had written.
-DescriptorWrite writePart(HANDLE handle, const char *data, DWORD size, int timeoutMs, HANDLE finished)
+DescriptorWrite writeChunk(HANDLE handle, const char *data, DWORD size, int timeoutMs, HANDLE finished)
 {
     DescriptorWrite outcome;
     OVERLAPPED write = {};
@@ -66,38 +132,37 @@ DescriptorWrite writePart(HANDLE handle, const char *data, DWORD size, int timeo
 
 } // namespace
 
-// A socket takes the whole run in one write: a write a chunk took a call of the
-// system's for each 76-byte raster row, a hundred times the time on the line. The run
-// ends where a chunk ends, so a stop taken between runs ends on a whole chunk. Any
-// other handle (a port, a pipe, standard output) is written a chunk a call: a run takes
-// a minute down a slow line, and an overlapped write cannot be ended where a chunk
-// ends, so a stop is taken between its chunks. The write under way is finished within
-// the timeout.
+// A socket is written as on POSIX (writeToSocket), a whole run at the speed of the
+// line: a write a chunk took a call of the system's for each 76-byte raster row, thirty
+// times the time on the line. Any other handle (a serial line, a pipe, a device,
+// standard output) is written a chunk a call: a run takes a minute down a slow line,
+// and an overlapped write cannot be ended where a chunk ends, so a stop is taken
+// between its chunks, the one under way finished within the timeout.
 DescriptorWrite writeWithin(NativeHandle descriptor, const ChunkRun &run, int timeoutMs)
 {
     DescriptorWrite outcome;
-    if (run.ends.isEmpty())
-        return outcome;
-    const UniqueFd finished(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!finished.get()) {
-        outcome.result = DescriptorWrite::failed;
-        outcome.error = int(GetLastError());
+    if (stopRequest::signalNumber() != 0) {
+        outcome.result = DescriptorWrite::stopped;
         return outcome;
     }
-    const QVector<int> writeEnds = isSocket(descriptor) ? QVector<int>{run.ends.last()} : run.ends;
+    if (isSocket(descriptor))
+        return writeToSocket(SOCKET(descriptor), run, timeoutMs);
+    const UniqueFd finished(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!finished.get())
+        return failedWith(outcome, int(GetLastError()));
     int start = 0;
-    for (const int end : writeEnds) {
+    for (const int end : run.ends) {
         if (stopRequest::signalNumber() != 0) {
             outcome.result = DescriptorWrite::stopped;
             return outcome;
         }
         ResetEvent(finished.get());
-        const DescriptorWrite part = writePart(descriptor, run.bytes.constData() + start, DWORD(end - start), timeoutMs,
-                                               finished.get());
-        outcome.written += part.written;
-        if (part.result != DescriptorWrite::done) {
-            outcome.result = part.result;
-            outcome.error = part.error;
+        const DescriptorWrite chunk = writeChunk(descriptor, run.bytes.constData() + start, DWORD(end - start),
+                                                 timeoutMs, finished.get());
+        outcome.written += chunk.written;
+        if (chunk.result != DescriptorWrite::done) {
+            outcome.result = chunk.result;
+            outcome.error = chunk.error;
             return outcome;
         }
         start = end;

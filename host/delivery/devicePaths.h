@@ -11,6 +11,10 @@
 
 namespace velkora {
 
+// The devices --to takes, as the help gives them: "a device such as /dev/usb/lp0,
+// serial:/dev/ttyUSB0?..." on POSIX, Windows' ports there.
+QString deviceExamples();
+
 // Whether path is one of the system's port names (COM3, LPT1): never on POSIX.
 bool namesPort(const QString &path);
 

@@ -19,6 +19,11 @@ bool isDeviceNamespace(const QString &path)
 
 } // namespace
 
+QString deviceExamples()
+{
+    return QStringLiteral("a port such as LPT1 or COM3 (NUL for none), serial:COM3?baud=9600&flow=rtscts|xonxoff|none");
+}
+
 // COM1 to COM256 and LPT1 to LPT9, as the system names its ports, in any case.
 bool namesPort(const QString &path)
 {
