@@ -410,10 +410,17 @@ echo "== COM1: $((SECONDS - began)) s"
 # CTRL_C_EVENT. During a job nobody reads it ends with the delivered count; while the
 # job waits for more input on a pipe, it ends with no job file left.
 began=$SECONDS
+# The tool's process in this test's prefix only: another Wine test may run the same
+# command at the same time.
 ctrlC() {
-  local pattern=$1 pid="" tries
+  local pattern=$1 pid="" candidate tries
   for tries in $(seq 1 300); do
-    pid=$(pgrep -f "^C:.velkora print.velkora-print\.exe $pattern" | head -n 1) || true
+    for candidate in $(pgrep -f "^C:.velkora print.velkora-print\.exe $pattern"); do
+      if tr '\0' '\n' <"/proc/$candidate/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+        pid=$candidate
+        break
+      fi
+    done
     [ -z "$pid" ] || break
     sleep 0.1
   done

@@ -32,6 +32,11 @@ struct DescriptorWrite
 // takes at once after poll() has found room, so that the write itself cannot block.
 DescriptorWrite writeWithin(NativeHandle descriptor, const ChunkRun &run, int timeoutMs);
 
+// Where a write that a stop reaches ends: the end of the chunk the bytes written so far
+// end in, so that the printer gets no part of a chunk; written itself where they end one
+// or none is written.
+qint64 stopPoint(const ChunkRun &run, qint64 written);
+
 // Standard output, as the shell gave it.
 NativeHandle standardOutputHandle();
 

@@ -5,8 +5,6 @@
 
 #include <QtCore/QDeadlineTimer>
 
-#include <algorithm>
-
 #include <winsock2.h>
 
 #include <windows.h>
@@ -60,14 +58,13 @@ DescriptorWrite writeToSocket(SOCKET socket, const ChunkRun &run, int timeoutMs)
                                                    DWORD(stopping ? qMax<qint64>(0, stopDeadline.remainingTime())
                                                                   : timeoutMs));
         if (!stopping && stopRequest::signalNumber() != 0) {
-            const auto chunkEnd = std::lower_bound(run.ends.cbegin(), run.ends.cend(), outcome.written);
-            if (outcome.written == 0 || (chunkEnd != run.ends.cend() && *chunkEnd == outcome.written)) {
+            size = stopPoint(run, outcome.written);
+            if (size == outcome.written) {
                 outcome.result = DescriptorWrite::stopped;
                 return outcome;
             }
             stopping = true;
             stopDeadline.setRemainingTime(timeoutMs);
-            size = chunkEnd == run.ends.cend() ? size : *chunkEnd;
             continue;
         }
         if (ready == WAIT_TIMEOUT) {
