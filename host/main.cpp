@@ -6,6 +6,7 @@
 #include "paper/paperDrawing.h"
 #include "support/messageWords.h"
 #include "support/processSetup.h"
+#include "support/standardStreams.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextStream>
@@ -27,7 +28,7 @@ namespace {
 void toolkitMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "velkora-print: %s\n", message.toLocal8Bit().constData());
+        writeMessageLine(QStringLiteral("velkora-print: ") + message);
 }
 
 // How long the print system has to answer --list-printers, as a network printer has
@@ -147,6 +148,7 @@ const Subcommand *commandNamed(const char *name)
     return command == std::end(subcommands) ? nullptr : command;
 }
 
+// Allocates nothing: it also tells that memory ran out.
 void reportError(const char *message)
 {
     std::fprintf(stderr, "velkora-print: %s\n", message);
@@ -163,7 +165,7 @@ int run(int argc, char *argv[])
     const Outcome<Done> outcome = command ? runSubcommand(*command, arguments) : runWithoutCommand(arguments);
     if (!outcome.failed())
         return int(ExitStatus::Done);
-    reportError(outcome.failure().message().toLocal8Bit().constData());
+    writeMessageLine(QStringLiteral("velkora-print: ") + outcome.failure().message());
     return int(outcome.failure().status());
 }
 

@@ -312,6 +312,19 @@ done
 if [[ $help == */dev/* ]]; then
   fail "the help gives a Linux device"
 fi
+# On a console (Wine gives a program one on a terminal: a pty here, through script) the
+# text goes by its characters, a job's text and a message naming a file alike; through
+# a pipe, preview --text stays UTF-8.
+printf '维尔科拉商店\n' >shop.txt
+"$linux_tool" text shop.txt --to linux/shop.bin
+timeout 120 script -qec "wine 'C:\\velkora print\\velkora-print.exe' preview --text linux/shop.bin; \
+wine 'C:\\velkora print\\velkora-print.exe' text 不存在.txt" /dev/null >console.out || true
+if grep -q '维尔科拉商店' console.out && grep -q 'velkora-print: cannot read 不存在.txt' console.out &&
+  windowsTool preview --text linux/shop.bin | tr -d '\r' | cmp -s - shop.txt; then
+  echo "ok: the console shows the job's text and the message's file name; a pipe takes UTF-8"
+else
+  fail "the console showed '$(tr -d '\r' <console.out | head -c 300)'"
+fi
 
 began=$SECONDS
 startRecorder "$work/recorded.bin" "$work/recorder.port"

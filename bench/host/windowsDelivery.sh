@@ -79,9 +79,9 @@ measureAll() {
   measure linux-tcp-start "$linux_tool" send tiny.bin --to "$sink" --quiet
   measure windows-tcp-start windowsTool send tiny.bin --to "$sink" --quiet
   measure linux-raw "$linux_tool" send --raw zeros.bin --to /dev/null --max-length 100 --quiet
-  measure windows-raw windowsTool send --raw zeros.bin --to NUL --max-length 100 --quiet
+  measure windows-raw windowsTool send --raw zeros.bin --to '\\.\NUL' --max-length 100 --quiet
   measure linux-raw-start "$linux_tool" send --raw one-zero.bin --to /dev/null --quiet
-  measure windows-raw-start windowsTool send --raw one-zero.bin --to NUL --quiet
+  measure windows-raw-start windowsTool send --raw one-zero.bin --to '\\.\NUL' --quiet
   measure linux-read cat zeros.bin
   measure windows-read wine cmd /c copy /b zeros.bin NUL
   measure linux-read-start cat one-zero.bin
