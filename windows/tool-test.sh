@@ -312,6 +312,15 @@ done
 if [[ $help == */dev/* ]]; then
   fail "the help gives a Linux device"
 fi
+# The tool's version resource, as Windows shows it in the file's properties.
+version=$(sed -n 's/^project(velkora-9 VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+resource=$(strings -el "$tool_dir/velkora-print.exe")
+if grep -qxF 'velkora-print, the velkora-9 receipt printer tool' <<<"$resource" &&
+  grep -qxF 'velkora-print.exe' <<<"$resource" && grep -qxF "$version" <<<"$resource"; then
+  echo "ok: velkora-print.exe has a version resource, version $version"
+else
+  fail "velkora-print.exe has no version resource of version $version"
+fi
 # On a console (Wine gives a program one on a terminal: a pty here, through script) the
 # text goes by its characters, a job's text and a message naming a file alike; through
 # a pipe, preview --text stays UTF-8.
