@@ -314,7 +314,7 @@ if [[ $help == */dev/* ]]; then
 fi
 # The tool's version resource, as Windows shows it in the file's properties.
 version=$(sed -n 's/^project(velkora-9 VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
-resource=$(strings -el "$tool_dir/velkora-print.exe")
+resource=$(strings -el -n 3 "$tool_dir/velkora-print.exe")
 if grep -qxF 'velkora-print, the velkora-9 receipt printer tool' <<<"$resource" &&
   grep -qxF 'velkora-print.exe' <<<"$resource" && grep -qxF "$version" <<<"$resource"; then
   echo "ok: velkora-print.exe has a version resource, version $version"
