@@ -1,5 +1,6 @@
 #include "pluginLoader.h"
 
+#include "libraryLookup.h"
 #include "moduleToolkit.h"
 
 #include <QtCore/QCoreApplication>
@@ -43,9 +44,16 @@ Outcome<Done> PluginLoader::load(const QString &path)
                            .arg(toolkit.coreLibrary)
                            .arg(QT_VERSION_MAJOR));
     library.setFileName(file.absoluteFilePath());
-    if (!library.load())
+    if (!library.load()) {
+        const QString missing = missingLibrary(file.absoluteFilePath());
         return Failure(ExitStatus::Plugin,
-                       QStringLiteral("cannot load the plug-in %1: %2").arg(path, library.errorString()));
+                       QStringLiteral("cannot load the plug-in %1: %2")
+                           .arg(QDir::toNativeSeparators(path),
+                                missing.isEmpty() ? library.errorString()
+                                                  : QStringLiteral("it needs %1, which is neither loaded, nor beside "
+                                                                   "it, nor on the system's search path")
+                                                        .arg(missing)));
+    }
     return done;
 }
 

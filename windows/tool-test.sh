@@ -266,18 +266,24 @@ echo "== a folder outside the code page: $((SECONDS - began)) s"
 
 # Windows' own names and words: the null device in any case, a port that is not there,
 # a missing folder in native separators, a module that binds Qt 4 (the tool's own with
-# its imports named as the Qt 4 module's are) refused before it is loaded.
-mkdir -p qt4-module
-python3 - "$build_dir/velkora-9.dll" qt4-module/velkora-9.dll <<'EOF'
+# its imports named as the Qt 4 module's are) refused before it is loaded, and one
+# whose dependency is nowhere (its import renamed) named with it.
+mkdir -p qt4-module broken-module
+python3 - "$build_dir/velkora-9.dll" <<'EOF'
 import sys
 module = open(sys.argv[1], "rb").read()
-for five, four in ((b"Qt5Core.dll\0", b"QtCore4.dll\0"), (b"Qt5Gui.dll\0", b"QtGui4.dll\0")):
-    assert module.count(five) == 1
-    module = module.replace(five, four)
-open(sys.argv[2], "wb").write(module)
+def renamed(out, names):
+    changed = module
+    for old, new in names:
+        assert changed.count(old) == 1
+        changed = changed.replace(old, new)
+    open(out, "wb").write(changed)
+renamed("qt4-module/velkora-9.dll", ((b"Qt5Core.dll\0", b"QtCore4.dll\0"), (b"Qt5Gui.dll\0", b"QtGui4.dll\0")))
+renamed("broken-module/velkora-9.dll", ((b"Qt5Gui.dll\0", b"Qt5Gux.dll\0"),))
 EOF
 # NAME|COMMAND AND ARGUMENTS|STATUS|ALL IT SAYS
 windows_names=$(cat <<'NAMES'
+broken-module|--list-entries --plugin C:\work\broken-module\velkora-9.dll|4|velkora-print: cannot load the plug-in C:\work\broken-module\velkora-9.dll: it needs Qt5Gux.dll, which is neither loaded, nor beside it, nor on the system's search path
 qt4-module|--list-entries --plugin C:\work\qt4-module\velkora-9.dll|4|velkora-print: cannot load the plug-in C:\work\qt4-module\velkora-9.dll: it is the module for Qt 4 hosts (it needs QtCore4.dll), and velkora-print runs on Qt 5; take the velkora-9 module of velkora-print's own package, not one of the packages for hosts
 nul|text plain.txt --to NUL|0|
 nul-lower-case|send linux/mixed.bin --to nul|0|
