@@ -379,9 +379,9 @@ if waitForFile "$work/ready.txt" 120; then
   else
     fail "serve: the job was not saved whole: $(tail -n 5 "$work/serve.log")"
   fi
-  if python3 -c 'import sys, urllib.request; page = urllib.request.urlopen(sys.argv[1], timeout=60).read(); sys.exit(0 if b"000001" in page else 1)' \
+  if python3 -c 'import sys, urllib.request; page = urllib.request.urlopen(sys.argv[1], timeout=60).read(); sys.exit(0 if b"000001" in page and b"C:\\work\\served" in page else 1)' \
     "http://127.0.0.1:$page_port/"; then
-    echo "ok: serve's --web page lists the job"
+    echo "ok: serve's --web page lists the job, from C:\\work\\served"
   else
     fail "serve: the --web page did not list the job"
   fi
