@@ -39,8 +39,8 @@ public:
                 readEscape();
             else if (byte == carriageReturn || byte == lineFeed)
                 readLineBreak();
-            else if (byte < 0x20 || byte == 0x7F)
-                markGap(at, 1, QStringLiteral("control byte %1").arg(hexByte(byte)));
+            else if (isControlByte(byte))
+                readControlBytes();
             else
                 readTextByte();
         }
@@ -86,6 +86,24 @@ private:
     }
 
     unsigned char byteAt(qint64 offset) const { return *bytesAt(offset); }
+
+    static bool isControlByte(unsigned char byte)
+    {
+        return (byte < 0x20 && byte != escape && byte != carriageReturn && byte != lineFeed) || byte == 0x7F;
+    }
+
+    // A run of control bytes makes one gap: taken as far as the buffer holds them, its
+    // reason written once, not a byte at a time (30 MB of zero bytes took seconds).
+    void readControlBytes()
+    {
+        const unsigned char first = byteAt(at);
+        const unsigned char *const begin = bytesAt(at);
+        const unsigned char *const end = bytesAt(bufferStart + buffer.size());
+        const unsigned char *run = begin + 1;
+        while (run != end && isControlByte(*run))
+            ++run;
+        markGap(at, run - begin, QStringLiteral("control byte %1").arg(hexByte(first)));
+    }
 
     void readEscape()
     {

@@ -6,6 +6,7 @@
 #include "paper/paperDrawing.h"
 #include "support/messageWords.h"
 #include "support/processSetup.h"
+#include "support/standardStreams.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextStream>
@@ -26,7 +27,7 @@ namespace {
 void toolkitMessage(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
     if (type == QtCriticalMsg || type == QtFatalMsg)
-        std::fprintf(stderr, "velkora-print: %s\n", message.toLocal8Bit().constData());
+        writeMessageLine(QStringLiteral("velkora-print: ") + message);
 }
 
 // How long the print system has to answer --list-printers, as a network printer has
@@ -173,6 +174,7 @@ Outcome<Done> runWithoutCommand(const QStringList &arguments)
     return usageFailure(QStringLiteral("no command given"), QString());
 }
 
+// Allocates nothing: it also tells that memory ran out.
 void reportError(const char *message)
 {
     std::fprintf(stderr, "velkora-print: %s\n", message);
@@ -194,7 +196,7 @@ int run(int argc, char *argv[])
     const Outcome<Done> outcome = command ? runSubcommand(*command, arguments) : runWithoutCommand(arguments);
     if (!outcome.failed())
         return int(ExitStatus::Done);
-    reportError(outcome.failure().message().toLocal8Bit().constData());
+    writeMessageLine(QStringLiteral("velkora-print: ") + outcome.failure().message());
     return int(outcome.failure().status());
 }
 

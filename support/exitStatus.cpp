@@ -1,5 +1,7 @@
 #include "exitStatus.h"
 
+#include "stopRequest.h"
+
 #include <QtCore/QStringList>
 
 namespace velkora {
@@ -22,8 +24,8 @@ const Meaning meanings[] = {
     {ExitStatus::Output, "our own output not written (a drawing, a saved job, the serve folder)"},
     {ExitStatus::Serving, "cannot serve (listen, signals, no file handle for a connection)"},
     {ExitStatus::Memory, "memory exhausted"},
-    {ExitStatus::Stopped, "stopped by SIGINT or SIGTERM: a job after the delivered count, serve once its jobs under "
-                          "way are saved and drawn"},
+    {ExitStatus::Stopped, "stopped by %1: a job after the delivered count, serve once its jobs under way are saved "
+                          "and drawn"},
 };
 
 } // namespace
@@ -31,8 +33,12 @@ const Meaning meanings[] = {
 QString exitStatusTable()
 {
     QStringList lines(QStringLiteral("Exit status:"));
-    for (const Meaning &meaning : meanings)
-        lines.append(QStringLiteral("  %1  %2").arg(int(meaning.status), 3).arg(QLatin1String(meaning.text)));
+    for (const Meaning &meaning : meanings) {
+        QString text = QLatin1String(meaning.text);
+        if (meaning.status == ExitStatus::Stopped)
+            text = text.arg(stopRequest::stopNames());
+        lines.append(QStringLiteral("  %1  %2").arg(int(meaning.status), 3).arg(text));
+    }
     return lines.join(QLatin1Char('\n'));
 }
 

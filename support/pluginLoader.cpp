@@ -1,5 +1,8 @@
 #include "pluginLoader.h"
 
+#include "libraryLookup.h"
+#include "moduleToolkit.h"
+
 #include <QtCore/QCoreApplication>
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>
@@ -11,7 +14,8 @@ QString PluginLoader::defaultPath()
     const QDir programDir(QCoreApplication::applicationDirPath());
     const QString beside = programDir.filePath(QStringLiteral(VELKORA_PLUGIN_FILE_NAME));
     const QString installed = QDir::cleanPath(programDir.filePath(QStringLiteral(VELKORA_PLUGIN_INSTALLED_PATH)));
-    return QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed;
+    // In the system's own form, as the help shows it.
+    return QDir::toNativeSeparators(QFileInfo::exists(beside) || !QFileInfo::exists(installed) ? beside : installed);
 }
 
 QStringList PluginLoader::entryNames()
@@ -27,10 +31,29 @@ Outcome<Done> PluginLoader::load(const QString &path)
     const QFileInfo file(path);
     if (!file.exists())
         return Failure(ExitStatus::Plugin, QStringLiteral("cannot load the plug-in %1: no such file").arg(path));
-    library.setFileName(file.absoluteFilePath());
-    if (!library.load())
+    // A module of another Qt line loads and lists its entries all the same, then
+    // crashes in its first call: it is refused before it is loaded.
+    const ModuleToolkit toolkit = moduleToolkit(file.absoluteFilePath());
+    if (toolkit.qtLine != 0 && toolkit.qtLine != QT_VERSION_MAJOR)
         return Failure(ExitStatus::Plugin,
-                       QStringLiteral("cannot load the plug-in %1: %2").arg(path, library.errorString()));
+                       QStringLiteral("cannot load the plug-in %1: it is the module for Qt %2 hosts (it needs %3), "
+                                      "and velkora-print runs on Qt %4; take the velkora-9 module of velkora-print's "
+                                      "own package, not one of the packages for hosts")
+                           .arg(QDir::toNativeSeparators(path))
+                           .arg(toolkit.qtLine)
+                           .arg(toolkit.coreLibrary)
+                           .arg(QT_VERSION_MAJOR));
+    library.setFileName(file.absoluteFilePath());
+    if (!library.load()) {
+        const QString missing = missingLibrary(file.absoluteFilePath());
+        return Failure(ExitStatus::Plugin,
+                       QStringLiteral("cannot load the plug-in %1: %2")
+                           .arg(QDir::toNativeSeparators(path),
+                                missing.isEmpty() ? library.errorString()
+                                                  : QStringLiteral("it needs %1, which is neither loaded, nor beside "
+                                                                   "it, nor on the system's search path")
+                                                        .arg(missing)));
+    }
     return done;
 }
 

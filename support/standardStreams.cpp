@@ -1,6 +1,7 @@
 #include "standardStreams.h"
 
 #include "fileIdentity.h"
+#include "terminal.h"
 #include "waitingRead.h"
 
 #include <cstdio>
@@ -33,6 +34,13 @@ Outcome<qint64> readInputPiece(QFile &input, const QString &path, char *data, qi
     if (got.failed() && got.failure().status() != ExitStatus::Stopped)
         return got.failure().about(QStringLiteral("cannot read %1").arg(inputName(path)));
     return got;
+}
+
+void writeMessageLine(const QString &line)
+{
+    const QString whole = line + QLatin1Char('\n');
+    if (!writeToConsole(ConsoleStream::error, whole))
+        std::fputs(whole.toLocal8Bit().constData(), stderr);
 }
 
 bool openStandardOutput(QFile &file)

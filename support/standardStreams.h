@@ -23,6 +23,10 @@ bool openInput(QFile &file, const QString &path);
 // a FIFO as waitingRead.h reads it, so that a stop ends the wait for its next bytes.
 Outcome<qint64> readInputPiece(QFile &input, const QString &path, char *data, qint64 size);
 
+// A line for the user on standard error: by its characters on a Windows console, else
+// in the system's 8-bit encoding. The line break is added.
+void writeMessageLine(const QString &line);
+
 // Standard output, unbuffered on its descriptor: a failed write shows at once, not
 // unseen at exit.
 bool openStandardOutput(QFile &file);

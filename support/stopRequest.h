@@ -28,6 +28,9 @@ int signalNumber();
 NativeHandle wakeHandle();
 // "stopped by SIGINT" or "stopped by SIGTERM", with the stopped status.
 Failure stopped();
+// What the user does to stop, as the help says it: "SIGINT or SIGTERM"; on Windows
+// "Ctrl+C, Ctrl+Break or closing the console".
+QString stopNames();
 // Defers, and calls onStop on the main thread's event loop once for each stop that
 // comes from now on (serve: the first lets the jobs under way end, a second cuts them
 // off); an empty function ends the calls. On POSIX the system calls a stop interrupts

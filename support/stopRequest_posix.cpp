@@ -94,6 +94,11 @@ Failure stopped()
                                                                  : QStringLiteral("stopped by SIGTERM"));
 }
 
+QString stopNames()
+{
+    return QStringLiteral("SIGINT or SIGTERM");
+}
+
 Outcome<Done> callOnEachStop(const std::function<void()> &onStop)
 {
     if (!onStop) {

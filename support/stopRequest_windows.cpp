@@ -80,6 +80,11 @@ Failure stopped()
     return Failure(ExitStatus::Stopped, QStringLiteral("stopped by SIGINT"));
 }
 
+QString stopNames()
+{
+    return QStringLiteral("Ctrl+C, Ctrl+Break or closing the console");
+}
+
 Outcome<Done> callOnEachStop(const std::function<void()> &onStop)
 {
     AcquireSRWLockExclusive(&eachStopLock);

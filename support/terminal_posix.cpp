@@ -9,4 +9,14 @@ bool standardErrorIsTerminal()
     return ::isatty(STDERR_FILENO) == 1;
 }
 
+bool isConsole(ConsoleStream)
+{
+    return false;
+}
+
+bool writeToConsole(ConsoleStream, const QString &)
+{
+    return false;
+}
+
 } // namespace velkora

@@ -1,7 +1,6 @@
 #include "textWarnings.h"
 #include "support/messageWords.h"
-
-#include <cstdio>
+#include "support/standardStreams.h"
 
 namespace velkora {
 
@@ -11,7 +10,7 @@ TextWarnings::TextWarnings(const QString &linePrefix) : prefix(linePrefix)
 
 void TextWarnings::writeLine(const QString &line) const
 {
-    std::fputs((prefix + line + QLatin1Char('\n')).toLocal8Bit().constData(), stderr);
+    writeMessageLine(prefix + line);
 }
 
 void TextWarnings::warn(const QString &message)

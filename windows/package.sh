@@ -148,6 +148,7 @@ print() {
   )
   local setup="$out/$folder-setup.exe"
   makensis -V2 -DVERSION="$version" -DSTAGE="$stage" -DLISTS="$lists" -DOUTFILE="$setup" \
+    -DSIZE_KB="$(du -sk "$stage" | cut -f 1)" \
     "$here/package/velkora-print.nsi" >"$work/makensis.log" ||
     { cat "$work/makensis.log" >&2; exit 1; }
   echo "$setup: $(stat -c %s "$setup") bytes"

@@ -4,7 +4,11 @@
 # exit status and message, standard input redirected or piped included; every job's
 # preview draws the same PNG and the same text, also with the tool in a folder whose
 # name is outside the ANSI code page. A second table pins where the two
-# toolkits' GBK codecs differ (docs/windows.md). Then TCP both ways: the tool sends to a
+# toolkits' GBK codecs differ (docs/windows.md). A third runs the commands from a folder
+# whose name is outside the ANSI code page, its inputs, jobs, TEMP and serve's folder
+# there; a fourth holds Windows' names and words (NUL, a missing port, native
+# separators, a module of Qt 4 refused, the help), and a printer's reset mid-job is
+# told in words. Then TCP both ways: the tool sends to a
 # recording server on 127.0.0.1, and its serve takes a job from the Linux tool and
 # answers on --web; COM1 on a pty takes the 256 byte values, times out unread, and
 # pauses for XOFF until XON; Ctrl+C ends a job with its count and a job waiting for
@@ -97,9 +101,9 @@ runCase() {
   set -e
 }
 
-began=$SECONDS
-# Saved jobs for send come from the Linux tool first.
-while IFS='|' read -r name args; do
+# One case of a table: the same status, message and job from both tools.
+checkCase() {
+  local name=$1 args=$2
   runCase "$name" "$args"
   if ! cmp -s "linux/$name.status" "windows/$name.status"; then
     fail "$name: status $(cat "windows/$name.status"), the Linux tool's $(cat "linux/$name.status")"
@@ -112,6 +116,12 @@ while IFS='|' read -r name args; do
   else
     echo "ok: $name (status $(cat "linux/$name.status"))"
   fi
+}
+
+began=$SECONDS
+# Saved jobs for send come from the Linux tool first.
+while IFS='|' read -r name args; do
+  checkCase "$name" "$args"
 done <<<"$cases"
 # Standard input from a file and from a pipe, whose end a second read past it must
 # still see as its end. A picture is spooled and opened again by the spool's name.
@@ -196,6 +206,156 @@ while IFS='|' read -r name input linux windows; do
   fi
 done <<<"$differences"
 
+# A folder whose name the ANSI code page (1252) has no character for, as a Chinese
+# shop's folder is on a Western Windows: the inputs, the jobs, the spool (TEMP) and
+# serve's folder lie there, each named so too, and the commands run from it.
+began=$SECONDS
+far_name='收银 台'
+far="$WINEPREFIX/drive_c/$far_name"
+mkdir -p "$far/linux" "$far/windows" "$far/temp"
+cp chinese.txt "$far/收据.txt"
+cp logo.png "$far/标志.png"
+cp huge-wide.png "$far/宽.png"
+cp photo.png "$far/照片.png"
+cp picture.gif "$far/图.gif"
+cp picture.bmp "$far/图.bmp"
+far_cases=$(cat <<'CASES'
+收据|text 收据.txt
+标志|image 标志.png
+宽|image 宽.png
+照片|image 照片.png --dither atkinson
+图|image 图.gif
+图bmp|image 图.bmp
+混合|print 收据.txt 标志.png 图.gif
+已存|send linux/收据.bin linux/标志.bin
+CASES
+)
+original_temp=$(wine reg query 'HKCU\Environment' /v TEMP | tr -d '\r' | awk '$1 == "TEMP" { print $2; $1 = $2 = ""; print substr($0, 3) }')
+wine reg add 'HKCU\Environment' /v TEMP /t REG_SZ /d "C:\\$far_name\\temp" /f >/dev/null
+cd "$far"
+while IFS='|' read -r name args; do
+  checkCase "$name" "$args"
+done <<<"$far_cases"
+set +e
+"$linux_tool" image - --to linux/标准输入.bin <宽.png
+windowsTool image - --to windows/标准输入.bin <宽.png
+set -e
+if [ -f linux/标准输入.bin ] && cmp -s linux/标准输入.bin windows/标准输入.bin; then
+  echo "ok: a picture on standard input spooled in TEMP there, opened again by the spool's name"
+else
+  fail "standard input spooled in $far_name: the job differs or is missing"
+fi
+for job in linux/*.bin; do
+  name=$(basename "$job" .bin)
+  "$linux_tool" preview "$job" --png "linux/$name.png" 2>/dev/null
+  if windowsTool preview "$job" --png "windows/$name.png" 2>/dev/null &&
+    python3 "$here/tool-test/samePixels.py" "linux/$name.png" "windows/$name.png"; then
+    echo "ok: preview of $name there"
+  else
+    fail "$name: the preview there failed or differs"
+  fi
+done
+printer_port=$(freeLoopbackPort)
+windowsTool serve --listen "127.0.0.1:$printer_port" --dir "C:\\$far_name\\接收\\jobs" \
+  --ready-file "C:\\$far_name\\ready.txt" 2>"$work/far-serve.log" &
+server=$!
+wine_test_pids+=($server)
+if waitForFile ready.txt 120; then
+  "$linux_tool" send linux/混合.bin --to "tcp://127.0.0.1:$printer_port" || fail "serve there: the Linux tool's send failed"
+  if waitForFile 接收/jobs/000001.png 120 && cmp -s linux/混合.bin 接收/jobs/000001.bin; then
+    echo "ok: serve saved and drew the job in a folder there"
+  else
+    fail "serve there: the job was not saved and drawn: $(tail -n 5 "$work/far-serve.log")"
+  fi
+else
+  fail "serve with its folder there did not start: $(tail -n 5 "$work/far-serve.log")"
+fi
+kill "$server" 2>/dev/null || true
+cd "$work"
+{
+  read -r temp_type
+  read -r temp_value
+} <<<"$original_temp"
+wine reg add 'HKCU\Environment' /v TEMP /t "$temp_type" /d "$temp_value" /f >/dev/null
+echo "== a folder outside the code page: $((SECONDS - began)) s"
+
+# Windows' own names and words: the null device in any case, a port that is not there,
+# a missing folder in native separators, a module that binds Qt 4 (the tool's own with
+# its imports named as the Qt 4 module's are) refused before it is loaded, and one
+# whose dependency is nowhere (its import renamed) named with it.
+mkdir -p qt4-module broken-module
+python3 - "$build_dir/velkora-9.dll" <<'EOF'
+import sys
+module = open(sys.argv[1], "rb").read()
+def renamed(out, names):
+    changed = module
+    for old, new in names:
+        assert changed.count(old) == 1
+        changed = changed.replace(old, new)
+    open(out, "wb").write(changed)
+renamed("qt4-module/velkora-9.dll", ((b"Qt5Core.dll\0", b"QtCore4.dll\0"), (b"Qt5Gui.dll\0", b"QtGui4.dll\0")))
+renamed("broken-module/velkora-9.dll", ((b"Qt5Gui.dll\0", b"Qt5Gux.dll\0"),))
+EOF
+# NAME|COMMAND AND ARGUMENTS|STATUS|ALL IT SAYS
+windows_names=$(cat <<'NAMES'
+broken-module|--list-entries --plugin C:\work\broken-module\velkora-9.dll|4|velkora-print: cannot load the plug-in C:\work\broken-module\velkora-9.dll: it needs Qt5Gux.dll, which is neither loaded, nor beside it, nor on the system's search path
+qt4-module|--list-entries --plugin C:\work\qt4-module\velkora-9.dll|4|velkora-print: cannot load the plug-in C:\work\qt4-module\velkora-9.dll: it is the module for Qt 4 hosts (it needs QtCore4.dll), and velkora-print runs on Qt 5; take the velkora-9 module of velkora-print's own package, not one of the packages for hosts
+nul|text plain.txt --to NUL|0|
+nul-lower-case|send linux/mixed.bin --to nul|0|
+missing-port|text plain.txt --to COM200|5|velkora-print: cannot write to COM200: there is no port COM200 on this computer
+missing-serial-port|text plain.txt --to serial:com200|5|velkora-print: cannot open the serial port com200: there is no port COM200 on this computer
+missing-folder|text plain.txt --to C:\nofolder\job.bin|5|velkora-print: cannot write C:\nofolder\job.bin: there is no folder C:\nofolder
+NAMES
+)
+while IFS='|' read -r name args want_status want_said; do
+  set +e
+  # shellcheck disable=SC2086
+  windowsTool $args 2>"windows/$name.err"
+  got=$?
+  set -e
+  said=$(tr -d '\r' <"windows/$name.err")
+  if [ "$got" = "$want_status" ] && [ "$said" = "$want_said" ]; then
+    echo "ok: $name (status $got)"
+  else
+    fail "$name: status $got, said '$said'; wanted $want_status, '$want_said'"
+  fi
+done <<<"$windows_names"
+# The help in Windows' terms: its ports, its way to stop, its separators.
+help=$({ windowsTool --help && windowsTool text --help; } | tr -d '\r' | tr '\n' ' ' | tr -s ' ')
+for want in 'a port such as LPT1 or COM3 (NUL for none), serial:COM3?baud=9600' \
+  '130 stopped by Ctrl+C, Ctrl+Break or closing the console:' '(default: C:\velkora print\velkora-9.dll)'; do
+  if [[ $help == *"$want"* ]]; then
+    echo "ok: the help says '$want'"
+  else
+    fail "the help does not say '$want'"
+  fi
+done
+if [[ $help == */dev/* ]]; then
+  fail "the help gives a Linux device"
+fi
+# The tool's version resource, as Windows shows it in the file's properties.
+version=$(sed -n 's/^project(velkora-9 VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+resource=$(strings -el -n 3 "$tool_dir/velkora-print.exe")
+if grep -qxF 'velkora-print, the velkora-9 receipt printer tool' <<<"$resource" &&
+  grep -qxF 'velkora-print.exe' <<<"$resource" && grep -qxF "$version" <<<"$resource"; then
+  echo "ok: velkora-print.exe has a version resource, version $version"
+else
+  fail "velkora-print.exe has no version resource of version $version"
+fi
+# On a console (Wine gives a program one on a terminal: a pty here, through script) the
+# text goes by its characters, a job's text and a message naming a file alike; through
+# a pipe, preview --text stays UTF-8.
+printf '维尔科拉商店\n' >shop.txt
+"$linux_tool" text shop.txt --to linux/shop.bin
+timeout 120 script -qec "wine 'C:\\velkora print\\velkora-print.exe' preview --text linux/shop.bin; \
+wine 'C:\\velkora print\\velkora-print.exe' text 不存在.txt" /dev/null >console.out || true
+if grep -q '维尔科拉商店' console.out && grep -q 'velkora-print: cannot read 不存在.txt' console.out &&
+  windowsTool preview --text linux/shop.bin | tr -d '\r' | cmp -s - shop.txt; then
+  echo "ok: the console shows the job's text and the message's file name; a pipe takes UTF-8"
+else
+  fail "the console showed '$(tr -d '\r' <console.out | head -c 300)'"
+fi
+
 began=$SECONDS
 startRecorder "$work/recorded.bin" "$work/recorder.port"
 windowsTool text plain.txt --to "tcp://127.0.0.1:$(cat "$work/recorder.port")" ||
@@ -204,6 +364,21 @@ if waitForFile "$work/recorded.bin" 60 && cmp -s linux/plain.bin "$work/recorded
   echo "ok: a job sent over TCP arrived byte for byte"
 else
   fail "tcp: the recording server did not get the job whole"
+fi
+
+# A printer that resets the connection in the middle of the job: the reset in words.
+python3 "$here/tool-test/resettingPrinter.py" 100000 >resetting.port &
+wine_test_pids+=($!)
+until [ -s resetting.port ]; do sleep 0.1; done
+python3 -c 'print(("x" * 1000 + "\n") * 10000, end="")' >long-job.txt
+set +e
+windowsTool text long-job.txt --max-length 5000 --to "tcp://127.0.0.1:$(cat resetting.port)" 2>reset.err
+reset_status=$?
+set -e
+if [ "$reset_status" = 5 ] && grep -qE "^velkora-print: the connection to 127\.0\.0\.1:[0-9]+ broke: the other end reset the connection; delivered " <(tr -d '\r' <reset.err); then
+  echo "ok: a reset in the middle of a job, in words (status 5): $(tr -d '\r' <reset.err)"
+else
+  fail "a reset mid-job: status $reset_status, said '$(tr -d '\r' <reset.err)'"
 fi
 
 printer_port=$(freeLoopbackPort)
@@ -219,9 +394,9 @@ if waitForFile "$work/ready.txt" 120; then
   else
     fail "serve: the job was not saved whole: $(tail -n 5 "$work/serve.log")"
   fi
-  if python3 -c 'import sys, urllib.request; page = urllib.request.urlopen(sys.argv[1], timeout=60).read(); sys.exit(0 if b"000001" in page else 1)' \
+  if python3 -c 'import sys, urllib.request; page = urllib.request.urlopen(sys.argv[1], timeout=60).read(); sys.exit(0 if b"000001" in page and b"C:\\work\\served" in page else 1)' \
     "http://127.0.0.1:$page_port/"; then
-    echo "ok: serve's --web page lists the job"
+    echo "ok: serve's --web page lists the job, from C:\\work\\served"
   else
     fail "serve: the --web page did not list the job"
   fi
@@ -278,10 +453,17 @@ echo "== COM1: $((SECONDS - began)) s"
 # CTRL_C_EVENT. During a job nobody reads it ends with the delivered count; while the
 # job waits for more input on a pipe, it ends with no job file left.
 began=$SECONDS
+# The tool's process in this test's prefix only: another Wine test may run the same
+# command at the same time.
 ctrlC() {
-  local pattern=$1 pid="" tries
+  local pattern=$1 pid="" candidate tries
   for tries in $(seq 1 300); do
-    pid=$(pgrep -f "^C:.velkora print.velkora-print\.exe $pattern" | head -n 1) || true
+    for candidate in $(pgrep -f "^C:.velkora print.velkora-print\.exe $pattern"); do
+      if tr '\0' '\n' <"/proc/$candidate/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+        pid=$candidate
+        break
+      fi
+    done
     [ -z "$pid" ] || break
     sleep 0.1
   done
@@ -303,8 +485,7 @@ EOF
 stalling=$!
 wine_test_pids+=($stalling)
 until [ -s stalling.port ]; do sleep 0.1; done
-# Far more than the sockets' buffers hold.
-python3 -c 'print(("x" * 1000 + "\n") * 10000, end="")' >long-job.txt
+# long-job.txt, above, is far more than the sockets' buffers hold.
 windowsTool text long-job.txt --to "tcp://127.0.0.1:$(cat stalling.port)" --max-length 5000 --write-timeout 5 \
   2>ctrl-c-job.err &
 job=$!

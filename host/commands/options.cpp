@@ -2,6 +2,7 @@
 
 #include "paperLimit.h"
 
+#include "delivery/devicePaths.h"
 #include "delivery/progress.h"
 #include "support/messageWords.h"
 #include "support/pluginLoader.h"
@@ -16,9 +17,9 @@ struct DeliveryOptionSet
 {
     QCommandLineOption to{QStringLiteral("to"),
                           QStringLiteral("Where the job goes: a file (written whole or not at all), - for standard "
-                                         "output, a device such as /dev/usb/lp0, serial:/dev/ttyUSB0?baud=9600&flow="
-                                         "rtscts|xonxoff|none, tcp://HOST[:PORT] (port 9100 unless given), or "
-                                         "printer:NAME, the system's print queue (velkora-print --list-printers)."),
+                                         "output, %1, tcp://HOST[:PORT] (port 9100 unless given), or printer:NAME, "
+                                         "the system's print queue (velkora-print --list-printers).")
+                              .arg(deviceExamples()),
                           QStringLiteral("DEST"), QStringLiteral("-")};
     QCommandLineOption retries{QStringLiteral("retries"),
                                QStringLiteral("Further attempts to connect to a network printer; never once the job "

@@ -6,6 +6,7 @@
 #include "support/messageWords.h"
 #include "support/outputFile.h"
 #include "support/standardStreams.h"
+#include "support/terminal.h"
 
 #include <rereadableInput.h>
 
@@ -127,8 +128,13 @@ Outcome<Done> writeText(const QString &job, const QString &path, WarningLines &w
         return opened;
     QByteArray pending;
     Outcome<Done> written = done;
+    // A console shows the text by its characters; a file or a pipe takes its UTF-8.
+    const bool console = isConsole(ConsoleStream::output);
     const auto flush = [&]() {
-        written = standardOutput.write(pending.constData(), pending.size());
+        if (console)
+            writeToConsole(ConsoleStream::output, QString::fromUtf8(pending));
+        else
+            written = standardOutput.write(pending.constData(), pending.size());
         pending.clear();
         return !written.failed();
     };

@@ -3,11 +3,21 @@
 #include "support/stopRequest.h"
 #include "support/systemError.h"
 
+#include <algorithm>
+
 namespace velkora {
 
 QString DescriptorWrite::reason() const
 {
     return systemErrorText(error);
+}
+
+qint64 stopPoint(const ChunkRun &run, qint64 written)
+{
+    if (written == 0)
+        return 0;
+    const auto chunkEnd = std::lower_bound(run.ends.cbegin(), run.ends.cend(), written);
+    return chunkEnd == run.ends.cend() ? run.bytes.size() : *chunkEnd;
 }
 
 Failure unfinishedWrite(const DescriptorWrite &outcome, const QString &timedOut, const QString &failed)

@@ -2,8 +2,8 @@
 #define VELKORA_HOST_DELIVERY_DESCRIPTORWRITING_H
 
 // Bytes written to a device, a pipe or a socket without ever blocking past a timeout:
-// the writer waits for room with poll(), which a stop signal also ends; on Windows it
-// waits for each overlapped write, a chunk at a time. The build takes
+// the writer waits for room with poll(), which a stop signal also ends; on Windows a
+// socket likewise (FD_WRITE), anything else by an overlapped write a chunk at a time. The build takes
 // descriptorWriting_posix.cpp or descriptorWriting_windows.cpp.
 
 #include "support/nativeHandle.h"
@@ -31,6 +31,11 @@ struct DescriptorWrite
 // blocking mode (standard output, shared with the shell) is given no more than a pipe
 // takes at once after poll() has found room, so that the write itself cannot block.
 DescriptorWrite writeWithin(NativeHandle descriptor, const ChunkRun &run, int timeoutMs);
+
+// Where a write that a stop reaches ends: the end of the chunk the bytes written so far
+// end in, so that the printer gets no part of a chunk; written itself where they end one
+// or none is written.
+qint64 stopPoint(const ChunkRun &run, qint64 written);
 
 // Standard output, as the shell gave it.
 NativeHandle standardOutputHandle();

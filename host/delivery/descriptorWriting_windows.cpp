@@ -3,11 +3,85 @@
 #include "support/stopRequest.h"
 #include "support/uniqueFd.h"
 
+#include <QtCore/QDeadlineTimer>
+
+#include <winsock2.h>
+
 #include <windows.h>
 
 namespace velkora {
 
 namespace {
+
+bool isSocket(HANDLE handle)
+{
+    int type = 0;
+    int size = sizeof type;
+    return getsockopt(SOCKET(handle), SOL_SOCKET, SO_TYPE, reinterpret_cast<char *>(&type), &size) == 0;
+}
+
+DescriptorWrite failedWith(DescriptorWrite outcome, int error)
+{
+    outcome.result = DescriptorWrite::failed;
+    outcome.error = error;
+    return outcome;
+}
+
+// A socket written as on POSIX: non-blocking sends of what is left of the run, a wait
+// for room (FD_WRITE) or a stop between them. A stop ends the run where a chunk ends:
+// at once where the bytes taken end one, else once the chunk under way is sent, within
+// timeoutMs. An overlapped write of a run could not be ended there, and Wine never
+// finishes cancelling one a printer has taken part of.
+DescriptorWrite writeToSocket(SOCKET socket, const ChunkRun &run, int timeoutMs)
+{
+    DescriptorWrite outcome;
+    const UniqueFd room(WSACreateEvent());
+    if (room.get() == WSA_INVALID_EVENT)
+        return failedWith(outcome, WSAGetLastError());
+    if (WSAEventSelect(socket, room.get(), FD_WRITE | FD_CLOSE) != 0)
+        return failedWith(outcome, WSAGetLastError());
+    const char *data = run.bytes.constData();
+    qint64 size = run.bytes.size();
+    bool stopping = false;
+    QDeadlineTimer stopDeadline;
+    while (outcome.written < size) {
+        const int taken = send(socket, data + outcome.written, int(size - outcome.written), 0);
+        if (taken > 0) {
+            outcome.written += taken;
+            continue;
+        }
+        if (WSAGetLastError() != WSAEWOULDBLOCK)
+            return failedWith(outcome, WSAGetLastError());
+        const HANDLE watched[2] = {room.get(), stopRequest::wakeHandle()};
+        const DWORD count = stopping || watched[1] == invalidNativeHandle() ? 1 : 2;
+        const DWORD ready = WaitForMultipleObjects(count, watched, FALSE,
+                                                   DWORD(stopping ? qMax<qint64>(0, stopDeadline.remainingTime())
+                                                                  : timeoutMs));
+        if (!stopping && stopRequest::signalNumber() != 0) {
+            size = stopPoint(run, outcome.written);
+            if (size == outcome.written) {
+                outcome.result = DescriptorWrite::stopped;
+                return outcome;
+            }
+            stopping = true;
+            stopDeadline.setRemainingTime(timeoutMs);
+            continue;
+        }
+        if (ready == WAIT_TIMEOUT) {
+            outcome.result = DescriptorWrite::timedOut;
+            return outcome;
+        }
+        WSANETWORKEVENTS events = {};
+        WSAEnumNetworkEvents(socket, room.get(), &events);
+        if ((events.lNetworkEvents & FD_CLOSE) && events.iErrorCode[FD_CLOSE_BIT] != 0)
+            return failedWith(outcome, events.iErrorCode[FD_CLOSE_BIT]);
+    }
+    // The socket stays non-blocking; the event it would set goes with this call.
+    WSAEventSelect(socket, nullptr, 0);
+    if (stopping)
+        outcome.result = DescriptorWrite::stopped;
+    return outcome;
+}
 
 // One overlapped write, waited on for at most timeoutMs; cancelled when it is not done
 // by then, with what it had written.
@@ -55,17 +129,24 @@ DescriptorWrite writeChunk(HANDLE handle, const char *data, DWORD size, int time
 
 } // namespace
 
-// A chunk a call: an overlapped write cannot be ended where a chunk ends, so a stop
-// is taken between chunks, the one under way finished within the timeout.
+// A socket is written as on POSIX (writeToSocket), a whole run at the speed of the
+// line: a write a chunk took a call of the system's for each 76-byte raster row, thirty
+// times the time on the line. Any other handle (a serial line, a pipe, a device,
+// standard output) is written a chunk a call: a run takes a minute down a slow line,
+// and an overlapped write cannot be ended where a chunk ends, so a stop is taken
+// between its chunks, the one under way finished within the timeout.
 DescriptorWrite writeWithin(NativeHandle descriptor, const ChunkRun &run, int timeoutMs)
 {
     DescriptorWrite outcome;
-    const UniqueFd finished(CreateEventW(nullptr, TRUE, FALSE, nullptr));
-    if (!finished.get()) {
-        outcome.result = DescriptorWrite::failed;
-        outcome.error = int(GetLastError());
+    if (stopRequest::signalNumber() != 0) {
+        outcome.result = DescriptorWrite::stopped;
         return outcome;
     }
+    if (isSocket(descriptor))
+        return writeToSocket(SOCKET(descriptor), run, timeoutMs);
+    const UniqueFd finished(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!finished.get())
+        return failedWith(outcome, int(GetLastError()));
     int start = 0;
     for (const int end : run.ends) {
         if (stopRequest::signalNumber() != 0) {

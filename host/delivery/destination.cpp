@@ -8,6 +8,7 @@
 #include "serialLine.h"
 #include "support/standardStreams.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFileInfo>
 #include <QtCore/QUrl>
 #include <QtCore/QUrlQuery>
@@ -143,8 +144,8 @@ Outcome<Destination> parseDestination(const QString &destination)
     if (notADevice.failed())
         return notADevice.failure();
     if (!QFileInfo(info.absolutePath()).isDir())
-        return Failure(ExitStatus::Delivery,
-                       QStringLiteral("cannot write %1: there is no folder %2").arg(destination, info.absolutePath()));
+        return Failure(ExitStatus::Delivery, QStringLiteral("cannot write %1: there is no folder %2")
+                                                 .arg(destination, QDir::toNativeSeparators(info.absolutePath())));
     return parsed;
 }
 

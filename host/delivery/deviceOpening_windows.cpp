@@ -21,8 +21,15 @@ Outcome<UniqueFd> openDeviceWithin(const QString &path, const QString &name, int
         UniqueFd device(CreateFileW(wide, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr));
         if (device.isValid())
             return device;
-        if (GetLastError() != ERROR_PIPE_BUSY)
-            return Failure(ExitStatus::Delivery, QStringLiteral("cannot write to %1: %2").arg(name, lastSystemError()));
+        const DWORD error = GetLastError();
+        // The system's "File not found." for a port says nothing of a port.
+        if ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) && namesPort(path))
+            return Failure(
+                ExitStatus::Delivery,
+                QStringLiteral("cannot write to %1: there is no port %2 on this computer").arg(name, path.toUpper()));
+        if (error != ERROR_PIPE_BUSY)
+            return Failure(ExitStatus::Delivery,
+                           QStringLiteral("cannot write to %1: %2").arg(name, systemErrorText(int(error))));
         if (deadline.hasExpired() || !WaitNamedPipeW(wide, DWORD(qMax<qint64>(1, deadline.remainingTime()))))
             return Failure(ExitStatus::Delivery,
                            QStringLiteral("cannot write to %1: the pipe had no room for a writer within %2 ms")

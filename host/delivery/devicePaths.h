@@ -2,7 +2,7 @@
 #define VELKORA_HOST_DELIVERY_DEVICEPATHS_H
 
 // Which --to names a printer device, as the system names devices: files under /dev on
-// POSIX; COM1, LPT1 or \\.\NAME on Windows. The build takes devicePaths_posix.cpp or
+// POSIX; COM1, LPT1, NUL or \\.\NAME on Windows. The build takes devicePaths_posix.cpp or
 // devicePaths_windows.cpp.
 
 #include "support/outcome.h"
@@ -10,6 +10,13 @@
 #include <QtCore/QString>
 
 namespace velkora {
+
+// The devices --to takes, as the help gives them: "a device such as /dev/usb/lp0,
+// serial:/dev/ttyUSB0?..." on POSIX, Windows' ports there.
+QString deviceExamples();
+
+// Whether path is one of the system's port names (COM3, LPT1): never on POSIX.
+bool namesPort(const QString &path);
 
 // Whether path names a device by its form alone, there or not (its opening says):
 // never on POSIX, where a device is a file and what is there tells.
@@ -22,7 +29,7 @@ bool namesDeviceByForm(const QString &path);
 Outcome<Done> refuseMissingDevice(const QString &path);
 
 // The name the system's open call takes: on Windows \\.\COM10 for COM10, since only
-// COM1 to COM9 are known without it.
+// COM1 to COM9 are known without it, and \\.\NUL for NUL.
 QString deviceOpenName(const QString &path);
 
 } // namespace velkora

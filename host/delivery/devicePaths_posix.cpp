@@ -5,6 +5,16 @@
 
 namespace velkora {
 
+QString deviceExamples()
+{
+    return QStringLiteral("a device such as /dev/usb/lp0, serial:/dev/ttyUSB0?baud=9600&flow=rtscts|xonxoff|none");
+}
+
+bool namesPort(const QString &)
+{
+    return false;
+}
+
 bool namesDeviceByForm(const QString &)
 {
     return false;

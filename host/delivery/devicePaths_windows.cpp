@@ -6,12 +6,10 @@ namespace velkora {
 
 namespace {
 
-// COM1 to COM256 and LPT1 to LPT9, as the system names its ports, in any case.
-bool isPortName(const QString &path)
+// The null device, as the shell takes it in any case.
+bool isNullDevice(const QString &path)
 {
-    static const QRegularExpression port(QStringLiteral("^(COM[1-9][0-9]{0,2}|LPT[1-9])$"),
-                                         QRegularExpression::CaseInsensitiveOption);
-    return port.match(path).hasMatch();
+    return path.compare(QLatin1String("NUL"), Qt::CaseInsensitive) == 0;
 }
 
 bool isDeviceNamespace(const QString &path)
@@ -21,9 +19,22 @@ bool isDeviceNamespace(const QString &path)
 
 } // namespace
 
+QString deviceExamples()
+{
+    return QStringLiteral("a port such as LPT1 or COM3 (NUL for none), serial:COM3?baud=9600&flow=rtscts|xonxoff|none");
+}
+
+// COM1 to COM256 and LPT1 to LPT9, as the system names its ports, in any case.
+bool namesPort(const QString &path)
+{
+    static const QRegularExpression port(QStringLiteral("^(COM[1-9][0-9]{0,2}|LPT[1-9])$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return port.match(path).hasMatch();
+}
+
 bool namesDeviceByForm(const QString &path)
 {
-    return isPortName(path) || isDeviceNamespace(path);
+    return namesPort(path) || isNullDevice(path) || isDeviceNamespace(path);
 }
 
 Outcome<Done> refuseMissingDevice(const QString &path)
@@ -38,7 +49,7 @@ Outcome<Done> refuseMissingDevice(const QString &path)
 
 QString deviceOpenName(const QString &path)
 {
-    return isPortName(path) ? QStringLiteral("\\\\.\\") + path.toUpper() : path;
+    return namesPort(path) || isNullDevice(path) ? QStringLiteral("\\\\.\\") + path.toUpper() : path;
 }
 
 } // namespace velkora

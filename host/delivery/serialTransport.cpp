@@ -1,5 +1,6 @@
 #include "serialTransport.h"
 
+#include "devicePaths.h"
 #include "serialLine.h"
 #include "support/stopRequest.h"
 
@@ -28,8 +29,13 @@ Outcome<Done> SerialTransport::open()
     // Opened for reading too, as Windows's serial drivers (and Wine's) want a port to be;
     // what the printer sends back is held to a small buffer, never read into memory whole.
     port.setReadBufferSize(readBufferBytes);
-    if (!port.open(QIODevice::ReadWrite))
+    if (!port.open(QIODevice::ReadWrite)) {
+        if (port.error() == QSerialPort::DeviceNotFoundError && namesPort(settings.port))
+            return Failure(ExitStatus::Delivery, QStringLiteral("cannot open the serial port %1: there is no port %2 "
+                                                                "on this computer")
+                                                     .arg(settings.port, settings.port.toUpper()));
         return failure(QStringLiteral("cannot open the serial port"));
+    }
     if (!port.setBaudRate(settings.baudRate) || !port.setDataBits(QSerialPort::Data8)
         || !port.setParity(QSerialPort::NoParity) || !port.setStopBits(QSerialPort::OneStop)
         || !port.setFlowControl(settings.flowControl))

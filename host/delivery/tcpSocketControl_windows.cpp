@@ -82,8 +82,22 @@ void resetOnClose(qintptr socket)
     setsockopt(SOCKET(socket), SOL_SOCKET, SO_LINGER, reinterpret_cast<const char *>(&now), sizeof now);
 }
 
+namespace {
+
+// Windows tells a reset as WSAECONNRESET, or WSAECONNABORTED where its own side gave
+// up on the connection; recv after a reset and FD_CLOSE's error say so.
+PeerEnd peerEndFor(int error)
+{
+    if (error == WSAECONNRESET || error == WSAECONNABORTED)
+        return {PeerEnd::reset, 0};
+    return {PeerEnd::failed, error};
+}
+
+} // namespace
+
 // The socket's events are taken from the toolkit's notifier for the wait: the
-// connection is closed or reset right after it, whatever it finds.
+// connection is closed or reset right after it, whatever it finds. FD_CLOSE carries
+// the reason for the close: 0 for the printer's own close, an error for a reset.
 PeerEnd awaitPeerEnd(qintptr socket, const QDeadlineTimer &deadline)
 {
     const UniqueFd readable(WSACreateEvent());
@@ -99,14 +113,15 @@ PeerEnd awaitPeerEnd(qintptr socket, const QDeadlineTimer &deadline)
             return {PeerEnd::stillOpen, 0};
         WSANETWORKEVENTS events = {};
         WSAEnumNetworkEvents(SOCKET(socket), readable.get(), &events);
+        if ((events.lNetworkEvents & FD_CLOSE) && events.iErrorCode[FD_CLOSE_BIT] != 0)
+            return peerEndFor(events.iErrorCode[FD_CLOSE_BIT]);
         char said[4096];
         const int got = recv(SOCKET(socket), said, sizeof said, 0);
         if (got > 0 || (got < 0 && WSAGetLastError() == WSAEWOULDBLOCK))
             continue;
         if (got == 0)
             return {PeerEnd::closed, 0};
-        const int error = WSAGetLastError();
-        return error == WSAECONNRESET ? PeerEnd{PeerEnd::reset, 0} : PeerEnd{PeerEnd::failed, error};
+        return peerEndFor(WSAGetLastError());
     }
 }
 

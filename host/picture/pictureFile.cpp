@@ -93,8 +93,12 @@ Outcome<Done> PictureFile::open()
     const QByteArray head = device.peek(8);
 
     if (reading == RowsWherePossible && head.startsWith(QByteArray(pngSignature, 8))) {
+        // Read by libpng or refused: the toolkit's reader, given the same file, gives no
+        // size past a million pixels each way and decodes otherwise.
         png = std::make_unique<PngReader>(given.file);
-        if (png->opening() == PngReader::Unreadable)
+        if (png->opening() == PngReader::NotOpened)
+            return unreadable(name(), png->error());
+        if (png->opening() == PngReader::Unreadable || png->opening() == PngReader::NotPng)
             return unreadable(name(),
                               QStringLiteral("its header gives no size (damaged or cut short: %1)").arg(png->error()));
         // libpng gives the size of a PNG of any size; the toolkit's, beyond a million

@@ -1,13 +1,14 @@
 #include "pngReader.h"
 
 #include "pngRows.h"
+#include "support/fileStream.h"
 
-#include <QtCore/QFile>
 #include <QtCore/QtEndian>
 
 #include <png.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -44,18 +45,21 @@ const int signatureBytes = 8;
 // The functions below are the only ones that call into libpng, each with its own
 // return point for an error.
 
-PngReader::Opening openStream(PngStream *stream, const char *path)
+PngReader::Opening openStream(PngStream *stream, const QString &path)
 {
-    // A file that does not open is left to the toolkit to tell of.
-    stream->file = std::fopen(path, "rb");
-    if (!stream->file)
-        return PngReader::NotPng;
+    stream->file = openForReading(path);
+    if (!stream->file) {
+        std::snprintf(stream->message, sizeof stream->message, "%s", std::strerror(errno));
+        return PngReader::NotOpened;
+    }
     // libpng asks for a few kilobytes at a time: read in large pieces, not a call each.
     std::setvbuf(stream->file, stream->readBuffer, _IOFBF, sizeof stream->readBuffer);
     png_byte signature[signatureBytes];
     if (std::fread(signature, 1, signatureBytes, stream->file) != signatureBytes
-        || png_sig_cmp(signature, 0, signatureBytes) != 0)
+        || png_sig_cmp(signature, 0, signatureBytes) != 0) {
+        std::snprintf(stream->message, sizeof stream->message, "no PNG signature");
         return PngReader::NotPng;
+    }
     stream->png = png_create_read_struct(PNG_LIBPNG_VER_STRING, stream, keepError, ignoreWarning);
     if (stream->png)
         stream->info = png_create_info_struct(stream->png);
@@ -167,7 +171,7 @@ void closeStream(PngStream *stream)
 
 PngReader::PngReader(const QString &file, Decoding decoding) : stream(new PngStream), decoding(decoding)
 {
-    state = openStream(stream.get(), QFile::encodeName(file).constData());
+    state = openStream(stream.get(), file);
 }
 
 PngReader::~PngReader()
@@ -177,7 +181,7 @@ PngReader::~PngReader()
 
 QSize PngReader::size() const
 {
-    if (state == Unreadable || state == NotPng)
+    if (state != Opened && state != Interlaced)
         return {};
     return QSize(int(png_get_image_width(stream->png, stream->info)),
                  int(png_get_image_height(stream->png, stream->info)));

@@ -23,7 +23,8 @@ class PngRows;
 class PngReader : public LightnessSource
 {
 public:
-    enum Opening { Opened, NotPng, Interlaced, Unreadable };
+    // NotOpened: the system's reason is the error.
+    enum Opening { Opened, NotOpened, NotPng, Interlaced, Unreadable };
     // ByLibpng: every row through libpng, the decoding the fast one is held to.
     enum Decoding { Fastest, ByLibpng };
 

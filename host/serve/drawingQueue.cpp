@@ -2,6 +2,7 @@
 
 #include "paper/paperDrawing.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>
@@ -205,7 +206,8 @@ void DrawingQueue::run()
         if (drawn.warnings > 0)
             line += QStringLiteral("; %1 %2, listed by velkora-print preview --text %3")
                         .arg(drawn.warnings)
-                        .arg(drawn.warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"), next.job);
+                        .arg(drawn.warnings == 1 ? QStringLiteral("warning") : QStringLiteral("warnings"),
+                             QDir::toNativeSeparators(next.job));
         if (failsForGood(drawn.drawn))
             record(next.notDrawnRecord, drawn.drawn.failure().message());
         {

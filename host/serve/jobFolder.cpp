@@ -9,6 +9,7 @@
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
+#include <QtCore/QRandomGenerator>
 #include <QtCore/QRegularExpression>
 #include <QtCore/QSet>
 
@@ -17,7 +18,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace velkora {
@@ -64,13 +64,13 @@ Outcome<Done> makeFolder(const QString &path)
     QString made = absolute.startsWith(QLatin1Char('/')) || parts.isEmpty() ? QString() : parts.takeFirst();
     for (const QString &part : qAsConst(parts)) {
         made += QLatin1Char('/') + part;
-        const QByteArray name = QFile::encodeName(made);
         if (makeOneFolder(made))
             continue;
         const int error = errno;
-        struct stat there;
-        if (error == EEXIST && ::stat(name.constData(), &there) == 0) {
-            if (S_ISDIR(there.st_mode))
+        // By the toolkit, which asks Windows by the name's wide characters.
+        const QFileInfo there(made);
+        if (error == EEXIST && there.exists()) {
+            if (there.isDir())
                 continue;
             return cannotMake(path, QStringLiteral("%1 is a file, not a folder").arg(made));
         }
@@ -83,14 +83,21 @@ Outcome<Done> makeFolder(const QString &path)
 // Making a file is the one sure test: permissions, a read-only mount, root's rights.
 Outcome<Done> checkWritable(const QString &path)
 {
-    QByteArray probe = QFile::encodeName(QDir(path).filePath(QStringLiteral(".velkora-serve-check-XXXXXX")));
-    const int descriptor = ::mkstemp(probe.data());
-    if (descriptor < 0)
-        return Failure(ExitStatus::Output,
-                       QStringLiteral("cannot write in the folder %1: %2").arg(path, systemError(errno)));
-    ::close(descriptor);
-    ::unlink(probe.constData());
-    return done;
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 16 && error == EEXIST; ++attempt) {
+        const QString probe = QDir(path).filePath(QStringLiteral(".velkora-serve-check-%1")
+                                                      .arg(QRandomGenerator::global()->generate64(), 16, 16,
+                                                           QLatin1Char('0')));
+        UniqueFd made(openWithoutFollowing(probe, NoFollowOpening::createNew));
+        error = errno;
+        if (made.isValid()) {
+            made.reset();
+            QFile::remove(probe);
+            return done;
+        }
+    }
+    return Failure(ExitStatus::Output,
+                   QStringLiteral("cannot write in the folder %1: %2").arg(path, systemError(error)));
 }
 
 // A .receiving file no live server holds a lock on was left by one that was killed:

@@ -1,5 +1,6 @@
 #include "jobPageServer.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QTimer>
 
 #include <algorithm>
@@ -241,7 +242,8 @@ HttpAnswer JobPageServer::listAnswer(const RequestHead &head)
     if (before < 0)
         return statusAnswer(400);
     const QByteArray list = jobListHtml(newestJobs(folder, savedJobs(), options.mostJobs, before), notes);
-    return textAnswer("text/html; charset=utf-8", head.path == "/" ? jobPageHtml(folder.absolutePath(), list) : list);
+    return textAnswer("text/html; charset=utf-8",
+                      head.path == "/" ? jobPageHtml(QDir::toNativeSeparators(folder.absolutePath()), list) : list);
 }
 
 HttpAnswer JobPageServer::fileAnswer(const QString &name) const

@@ -35,11 +35,19 @@ extern "C" {
 VELKORA9_API int VELKORA9_CALL Init();
 
 // Appends, for every line, its GBK bytes as one chunk and then a CR LF chunk. Returns 1.
+// On Qt 4 the GBK codec is the plug-in codecs/qcncodecs4.dll, which the toolkit finds
+// beside the executable only once the host has made its QApplication: without one,
+// Chinese comes out as "??".
 VELKORA9_API int VELKORA9_CALL printTextData(const QStringList &lines, QVector<QByteArray> &sendList);
 
 // Replaces the send list with one 76-byte raster row command for each of the image's
 // first rows scan lines (width / 8 bytes of each, the picture turned by 180 degrees),
 // then eight CR LF chunks. Returns 1.
+// The image is read as QImage::Format_Mono holds it, eight pixels a byte, the leftmost
+// in bit 7, and a set bit is blank paper (a clear bit prints a dot). Qt 4's own
+// convertToFormat(Format_Mono) stores black as 1: a host that converts that way, and
+// does not invert, prints a negative. The scan lines' bytes are read whatever the
+// format: an ARGB32 image is taken without a word and its raw bytes sent as dots.
 VELKORA9_API int VELKORA9_CALL GetSendBuffer(QImage &image, QVector<QByteArray> &sendList, int rows, int width);
 
 } // extern "C"

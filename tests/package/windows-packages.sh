@@ -126,8 +126,9 @@ checkPrint() (
   echo "ok: $name.zip, where it is unpacked, prints the sample receipt as the Linux main job"
   rm -rf "$place"
 
-  local before after installed='C:\Program Files\velkora-print'
-  local unix_installed="$WINEPREFIX/drive_c/Program Files/velkora-print"
+  # In a folder whose parent the installer makes too, which the uninstaller removes.
+  local before after installed='C:\pos apps\velkora print'
+  local unix_installed="$WINEPREFIX/drive_c/pos apps/velkora print"
   local menu="$WINEPREFIX/drive_c/ProgramData/Microsoft/Windows/Start Menu/Programs/velkora-print"
   local key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\velkora-print'
   mkdir -p "$WINEPREFIX/drive_c/setup"
@@ -149,6 +150,11 @@ checkPrint() (
   strings -el "$menu/velkora-print console.lnk" | grep -qF 'velkora-print-console.cmd' ||
     { echo "FAIL: the Start-menu entry does not open the console"; return 1; }
   wine reg query "$key" /v UninstallString >/dev/null || { echo "FAIL: no uninstall entry"; return 1; }
+  wine reg query "$key" /v DisplayIcon | tr -d '\r' | grep -qF "\"$installed\\velkora-print.exe\",0" ||
+    { echo "FAIL: the uninstall entry has no icon"; return 1; }
+  local size
+  size=$(wine reg query "$key" /v EstimatedSize | tr -d '\r' | awk '$1 == "EstimatedSize" { print $3 }')
+  [ -n "$size" ] && [ $((size)) -gt 10000 ] || { echo "FAIL: the uninstall entry has no size"; return 1; }
   # The console's PATH finds the tool from the user's folder, where the console starts.
   timeout 300 wine cmd /c 'C:\setup\console.cmd' >/dev/null
   echo "ok: $name-setup.exe installed silently into '$installed'; its console runs the tool"

@@ -3,7 +3,9 @@
 ; STAGE holds the files of the zip package; LISTS holds install.nsh and uninstall.nsh,
 ; which name each of them, so the uninstaller removes exactly what was installed and
 ; never a folder's other contents. The PATH of the system and the user stays as it was:
-; the Start-menu entry opens a console with velkora-print on its own PATH.
+; the Start-menu entry opens a console with velkora-print on its own PATH. SIZE_KB is
+; the files' size, for the uninstall entry. The folders above $INSTDIR that the installer
+; makes are removed by the uninstaller once empty, and no folder that was there before.
 
 Unicode true
 SetCompressor /SOLID lzma
@@ -22,8 +24,29 @@ Page instfiles
 UninstPage uninstConfirm
 UninstPage instfiles
 
+Var madeFolder
+
 Section "velkora-print"
   SetShellVarContext all
+  ; The uppermost folder of $INSTDIR that is not there yet, or none: the shortest
+  ; prefix ending before a backslash (past the drive's) that names no folder.
+  StrCpy $madeFolder ""
+  StrCpy $0 3
+  findMade:
+    StrCpy $1 "$INSTDIR" 1 $0
+    StrCmp $1 "" checkWhole
+    StrCmp $1 "\" 0 nextCharacter
+    StrCpy $2 "$INSTDIR" $0
+    IfFileExists "$2\*.*" nextCharacter
+    StrCpy $madeFolder "$2"
+    Goto foundMade
+  nextCharacter:
+    IntOp $0 $0 + 1
+    Goto findMade
+  checkWhole:
+    IfFileExists "$INSTDIR\*.*" foundMade
+    StrCpy $madeFolder "$INSTDIR"
+  foundMade:
   !include "${LISTS}/install.nsh"
   WriteUninstaller "$INSTDIR\uninstall.exe"
 
@@ -40,6 +63,9 @@ Section "velkora-print"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKLM "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "DisplayIcon" '"$INSTDIR\velkora-print.exe",0'
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" ${SIZE_KB}
+  WriteRegStr HKLM "${UNINSTALL_KEY}" "MadeFolder" "$madeFolder"
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoModify" 1
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
 SectionEnd
@@ -51,5 +77,22 @@ Section "Uninstall"
   !include "${LISTS}/uninstall.nsh"
   Delete "$INSTDIR\uninstall.exe"
   RMDir "$INSTDIR"
+  ; Up to the uppermost folder the installer made, each only once empty: the parent is
+  ; what comes before the last backslash.
+  ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "MadeFolder"
+  StrCpy $0 "$INSTDIR"
+  StrCmp $1 "" removedMade
+  removeMade:
+    StrCmp $0 $1 removedMade
+    StrLen $2 "$0"
+  findBackslash:
+    IntOp $2 $2 - 1
+    IntCmp $2 0 removedMade removedMade
+    StrCpy $3 "$0" 1 $2
+    StrCmp $3 "\" 0 findBackslash
+    StrCpy $0 "$0" $2
+    RMDir "$0"
+    Goto removeMade
+  removedMade:
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

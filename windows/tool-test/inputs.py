@@ -118,3 +118,7 @@ put("wide.png", png(900, 30, 0))
 put("picture.bmp", bmp(150, 80))
 put("picture.pgm", pgm(120, 120))
 put("picture.gif", gif(140, 60))
+# Past the toolkit's million pixels each way, which libpng reads and the toolkit does not;
+# and a photo's size, where the two readers' scaling tell apart.
+put("huge-wide.png", png(1200000, 1, 0))
+put("photo.png", png(800, 600, 2))

@@ -6,6 +6,7 @@
 #include "velkoraPrintProcess.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
 
@@ -399,5 +400,64 @@ TEST(ListEntries, NamesWhatAPartialBuildLacks)
     EXPECT_TRUE(run.standardError.contains(QStringLiteral("lacks GetSendBuffer, _ZN8Velkora9C1Ev, _ZN8Velkora9C2Ev")))
         << run.standardError.toStdString();
 }
+
+} // namespace
+
+namespace {
+
+struct OtherLine
+{
+    const char *name;
+    // What the built module's needed QtCore becomes: as long as the name it replaces.
+    QByteArray needed;
+    QString message;
+};
+
+class ModuleOfAnotherLine : public testing::TestWithParam<OtherLine>
+{
+};
+
+void PrintTo(const OtherLine &line, std::ostream *out)
+{
+    *out << line.name;
+}
+
+// The built module with its needed QtCore renamed: an ELF file as a module of that
+// line names its toolkit, which loads (its entries list) and then crashes in a call.
+TEST_P(ModuleOfAnotherLine, IsRefusedBeforeItIsLoaded)
+{
+    QFile built(QStringLiteral(VELKORA9_MODULE_PATH));
+    ASSERT_TRUE(built.open(QIODevice::ReadOnly));
+    QByteArray module = built.readAll();
+    const QByteArray own("libQt5Core.so.5", 16);
+    ASSERT_EQ(module.count(own), 1);
+    ASSERT_EQ(GetParam().needed.size(), own.size());
+    module.replace(own, GetParam().needed);
+    QTemporaryDir dir;
+    QFile other(dir.filePath(QStringLiteral("velkora-9.so")));
+    ASSERT_TRUE(other.open(QIODevice::WriteOnly));
+    ASSERT_EQ(other.write(module), module.size());
+    other.close();
+
+    const VelkoraPrintRun run = runVelkoraPrint({QStringLiteral("--list-entries"), QStringLiteral("--plugin"),
+                                                 other.fileName()});
+
+    EXPECT_EQ(run.exitCode, exitStatus::plugin);
+    EXPECT_TRUE(run.standardOutput.isEmpty()) << run.standardOutput.constData();
+    EXPECT_EQ(run.standardError, QStringLiteral("velkora-print: cannot load the plug-in %1: %2\n")
+                                     .arg(other.fileName(), GetParam().message));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ListEntries, ModuleOfAnotherLine,
+    testing::Values(OtherLine{"Qt4", QByteArray("libQtCore.so.4\0", 16),
+                              QStringLiteral("it is the module for Qt 4 hosts (it needs libQtCore.so.4), and "
+                                             "velkora-print runs on Qt 5; take the velkora-9 module of "
+                                             "velkora-print's own package, not one of the packages for hosts")},
+                    OtherLine{"Qt6", QByteArray("libQt6Core.so.6", 16),
+                              QStringLiteral("it is the module for Qt 6 hosts (it needs libQt6Core.so.6), and "
+                                             "velkora-print runs on Qt 5; take the velkora-9 module of "
+                                             "velkora-print's own package, not one of the packages for hosts")}),
+    [](const testing::TestParamInfo<OtherLine> &info) { return std::string(info.param.name); });
 
 } // namespace
