@@ -7,7 +7,6 @@
 #include <paperRows.h>
 #include <printerBytes.h>
 
-
 namespace velkora {
 
 namespace {
@@ -46,8 +45,9 @@ bool sendToDevice(pappl_job_t *job, pappl_device_t *device, const QVector<QByteA
         return refuseJob(job, QStringLiteral("the printer's device could not be opened"));
     const qint64 jobPaper = jobPaperWith(job, printer::paperDots(sendList));
     if (nextSendListWasSent(job)) {
-        papplLogJob(job, PAPPL_LOGLEVEL_INFO, "This part of the job reached the printer whole before the server "
-                                              "ended; it is not sent again.");
+        papplLogJob(job, PAPPL_LOGLEVEL_INFO,
+                    "This part of the job reached the printer whole before the server "
+                    "ended; it is not sent again.");
         return true;
     }
     papplDeviceSetWriteTimeout(device, appLimits().writeTimeoutMs);

@@ -25,8 +25,8 @@ bool takesValue(const char *arg)
 // The subcommands that talk to a running server.
 bool needsServer(const char *subcommand)
 {
-    static const char *const reaching[] = {"add",    "autoadd", "cancel", "default", "delete", "jobs",  "modify",
-                                           "pause",  "printers", "resume", "status",  "submit", "options"};
+    static const char *const reaching[] = {"add",   "autoadd",  "cancel", "default", "delete", "jobs",   "modify",
+                                           "pause", "printers", "resume", "status",  "submit", "options"};
     for (const char *name : reaching)
         if (std::strcmp(subcommand, name) == 0)
             return true;
