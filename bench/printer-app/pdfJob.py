@@ -97,16 +97,7 @@ def receipt_pdf(path, heights_mm):
                        b" /Resources << /Font << /F1 3 0 R /F2 4 0 R >> >> >>"
                        % (PAGE_WIDTH, height, first_page + 2 * index + 1))
         objects.append(b"<< /Length %d >>\nstream\n" % len(content) + content + b"endstream")
-    data, offsets = b"%PDF-1.4\n", []
-    for number, body in enumerate(objects, 1):
-        offsets.append(len(data))
-        data += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-    xref = len(data)
-    data += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    data += b"".join(b"%010d 00000 n \n" % offset for offset in offsets)
-    data += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
-    with open(path, "wb") as file:
-        file.write(data)
+    harness.write_pdf(path, objects)
 
 
 def log_time(line):
