@@ -7,14 +7,16 @@
 #include "receiptRoll.h"
 
 #include <QtCore/QDir>
+#include <QtCore/QElapsedTimer>
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>
 
 #include <csignal>
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/pidfd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
 
 namespace velkora {
@@ -69,7 +71,38 @@ bool ranOutOfMemory(const QString &messages)
     return said.open(QIODevice::ReadOnly) && said.read(1 << 20).contains("Out of memory");
 }
 
-// Waits for the renderer; a cancelled job or one past the wall-clock limit ends it.
+// Waits for the renderer: its process descriptor wakes the wait the moment it ends (on a
+// kernel without them, the next 50 ms turn does). A cancelled job or one past the
+// wall-clock limit ends it.
+Outcome<Done> waitForRenderer(pappl_job_t *job, pid_t child, int exited, const QString &messages)
+{
+    pollfd ended = {exited, POLLIN, 0};
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        int status = 0;
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !ranOutOfMemory(messages))
+                return done;
+            return Failure(ExitStatus::Input,
+                           WIFSIGNALED(status) || WEXITSTATUS(status) == 0
+                               ? QStringLiteral("the PDF could not be drawn within the renderer's memory and time")
+                               : QStringLiteral("the PDF is damaged or not one poppler reads (pdftoppm status %1)")
+                                     .arg(WEXITSTATUS(status)));
+        }
+        const bool late = waited.hasExpired(rendererWallSeconds * 1000);
+        if (late || papplJobIsCanceled(job)) {
+            ::kill(child, SIGKILL);
+            ::waitpid(child, &status, 0);
+            if (late)
+                return Failure(ExitStatus::Input,
+                               QStringLiteral("the PDF took more than %1 s to draw").arg(rendererWallSeconds));
+            return done;
+        }
+        ::poll(&ended, exited >= 0 ? 1 : 0, 50);
+    }
+}
+
 Outcome<Done> render(pappl_job_t *job, const QString &pdf, const QString &prefix, const QString &messages)
 {
     const QVector<QByteArray> arguments = rendererArguments(pdf, prefix);
@@ -86,29 +119,11 @@ Outcome<Done> render(pappl_job_t *job, const QString &pdf, const QString &prefix
         ::execv(pdfRenderer, argv.data());
         ::_exit(127);
     }
-    const timespec pause = {0, 50 * 1000 * 1000};
-    for (int waited = 0;; ++waited) {
-        int status = 0;
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            if (WIFEXITED(status) && WEXITSTATUS(status) == 0 && !ranOutOfMemory(messages))
-                return done;
-            return Failure(ExitStatus::Input,
-                           WIFSIGNALED(status) || WEXITSTATUS(status) == 0
-                               ? QStringLiteral("the PDF could not be drawn within the renderer's memory and time")
-                               : QStringLiteral("the PDF is damaged or not one poppler reads (pdftoppm status %1)")
-                                     .arg(WEXITSTATUS(status)));
-        }
-        const bool late = waited * 50 >= rendererWallSeconds * 1000;
-        if (late || papplJobIsCanceled(job)) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            if (late)
-                return Failure(ExitStatus::Input,
-                               QStringLiteral("the PDF took more than %1 s to draw").arg(rendererWallSeconds));
-            return done;
-        }
-        nanosleep(&pause, nullptr);
-    }
+    const int exited = ::pidfd_open(child, 0);
+    const Outcome<Done> rendered = waitForRenderer(job, child, exited, messages);
+    if (exited >= 0)
+        ::close(exited);
+    return rendered;
 }
 
 } // namespace

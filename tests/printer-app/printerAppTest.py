@@ -490,6 +490,11 @@ def small_pdf(path, size=(170, 85)):
                b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Contents 4 0 R >>" % size,
                b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream"]
+    write_pdf(path, objects)
+
+
+def write_pdf(path, objects):
+    """A PDF file of the objects, numbered from 1 (the first the catalogue), and their table."""
     data, offsets = b"%PDF-1.4\n", []
     for number, body in enumerate(objects, 1):
         offsets.append(len(data))
