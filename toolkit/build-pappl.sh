@@ -37,14 +37,8 @@ patches=("$here"/pappl-patches/*.patch)
 source "$here/cache.sh"
 toolkitBegin "$release" "$prefix" "$(toolkitKey "$archive" "${patches[@]}" "$0" "$here/cache.sh")"
 
-step "unpacking $(basename "$archive")"
-mkdir "$toolkit_work/src"
-tar -xf "$archive" -C "$toolkit_work/src" --strip-components=1
+unpackPatched "$archive" "${patches[@]}"
 cd "$toolkit_work/src"
-for patch in "${patches[@]}"; do
-  step "applying $(basename "$patch")"
-  patch -p1 --quiet --forward <"$patch" >>"$toolkit_log" 2>&1
-done
 
 # Static, so that the application carries the patched library and no other PAPPL on the
 # machine can stand in for it.

@@ -29,14 +29,8 @@ toolkitBegin "qt-4.8-$target" "$prefix" "$(toolkitKey "$archive" "${patches[@]}"
 
 "$root/windows/install-packages.sh" "qt4-$target"
 
-step "unpacking $(basename "$archive")"
-mkdir "$toolkit_work/src"
-tar -xf "$archive" -C "$toolkit_work/src" --strip-components=1
+unpackPatched "$archive" "${patches[@]}"
 cd "$toolkit_work/src"
-for patch in "${patches[@]}"; do
-  step "applying $(basename "$patch")"
-  patch -p1 --quiet --forward <"$patch" >>"$toolkit_log" 2>&1
-done
 
 # Only what the module and its hosts need: QtCore, QtGui, the codecs.
 common=(

@@ -4,6 +4,7 @@
 # patches, the build script itself): a changed key rebuilds, an equal one reuses.
 #
 #   toolkitBegin NAME PREFIX KEY   exits 0 when PREFIX holds a complete build for KEY
+#   unpackPatched ARCHIVE PATCH...  the source into the work folder's src, its patches applied
 #   run WHAT COMMAND...             one step, its output in the log, a line a minute
 #   toolkitCommit BUILT DESCRIPTION moves BUILT into PREFIX and writes the stamp
 
@@ -41,6 +42,18 @@ toolkitFinish() {
   fi
   rm -rf "$toolkit_work"
   exit $status
+}
+
+unpackPatched() {
+  local archive=$1 patch
+  shift
+  step "unpacking $(basename "$archive")"
+  mkdir "$toolkit_work/src"
+  tar -xf "$archive" -C "$toolkit_work/src" --strip-components=1
+  for patch in "$@"; do
+    step "applying $(basename "$patch")"
+    patch -p1 --quiet --forward -d "$toolkit_work/src" <"$patch" >>"$toolkit_log" 2>&1
+  done
 }
 
 step() { printf '[%s %4ds] %s\n' "$toolkit_name" $((SECONDS - toolkit_started)) "$*"; }
