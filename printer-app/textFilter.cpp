@@ -7,8 +7,6 @@
 #include "commands/paperLimit.h"
 #include "commands/textJob.h"
 
-#include <paperRows.h>
-
 #include <QtCore/QFile>
 
 #include <memory>
@@ -28,15 +26,15 @@ Outcome<QVector<QByteArray>> textSendList(const RereadableInputs &inputs, const 
     if (blocks.failed())
         return blocks.failure();
     QVector<QByteArray> sendList;
-    qint64 paper = 0;
+    JobCount count;
     for (;;) {
         const Outcome<QVector<QByteArray>> block = blocks.value()->next();
         if (block.failed())
             return block.failure();
         if (block.value().isEmpty())
             return sendList;
-        paper += printer::paperDots(block.value());
-        const Outcome<QString> within = paperWithinLimit(paper, appLimits().maxPaperMetres);
+        count.add(block.value());
+        const Outcome<QString> within = count.paperWithin(appLimits().maxPaperMetres);
         if (within.failed())
             return within.failure();
         sendList += block.value();
