@@ -14,18 +14,25 @@ namespace velkora {
 
 namespace {
 
-bool openSerial(pappl_device_t *device, const char *uri, const char *)
+// The port and its settings a serial: URI names, written as velkora-print --to takes it.
+Outcome<SerialSettings> serialSettingsOf(const char *uri)
 {
     const Outcome<Destination> destination = parseDestination(QString::fromUtf8(uri));
-    if (destination.failed()) {
-        papplDeviceError(device, "%s", destination.failure().message().toUtf8().constData());
+    if (destination.failed())
+        return destination.failure();
+    if (destination.value().kind != Destination::Serial)
+        return Failure(ExitStatus::Usage, QStringLiteral("%1 is not a serial port").arg(QString::fromUtf8(uri)));
+    return destination.value().serial;
+}
+
+bool openSerial(pappl_device_t *device, const char *uri, const char *)
+{
+    const Outcome<SerialSettings> settings = serialSettingsOf(uri);
+    if (settings.failed()) {
+        papplDeviceError(device, "%s", settings.failure().message().toUtf8().constData());
         return false;
     }
-    if (destination.value().kind != Destination::Serial) {
-        papplDeviceError(device, "%s is not a serial port", uri);
-        return false;
-    }
-    auto *transport = new SerialTransport(destination.value().serial, appLimits().writeTimeoutMs);
+    auto *transport = new SerialTransport(settings.value(), appLimits().writeTimeoutMs);
     const Outcome<Done> opened = transport->open();
     if (opened.failed()) {
         papplDeviceError(device, "%s", opened.failure().message().toUtf8().constData());
@@ -79,12 +86,10 @@ QString serialUriProblem(const char *uri)
 {
     if (!uri || std::strncmp(uri, "serial:", 7) != 0)
         return QString();
-    const Outcome<Destination> destination = parseDestination(QString::fromUtf8(uri));
-    if (destination.failed())
-        return destination.failure().message();
-    if (destination.value().kind != Destination::Serial)
-        return QStringLiteral("%1 is not a serial port").arg(QString::fromUtf8(uri));
-    const QString port = destination.value().serial.port;
+    const Outcome<SerialSettings> settings = serialSettingsOf(uri);
+    if (settings.failed())
+        return settings.failure().message();
+    const QString port = settings.value().port;
     if (!QFileInfo(port).exists())
         return QStringLiteral("there is no serial port %1").arg(port);
     return QString();
