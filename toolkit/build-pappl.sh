@@ -2,7 +2,8 @@
 # Builds PAPPL 1.4.11 from its release source with the project's patches, as a static
 # library, into a cache outside the tree; velkora-printer-app links it.
 #   toolkit/build-pappl.sh [PREFIX]
-# Default: pappl-1.4 in VELKORA_CACHE (/var/cache/velkora-9), where the build looks.
+# Default: VELKORA_PAPPL_PREFIX, else pappl-1.4 in VELKORA_CACHE (/var/cache/velkora-9);
+# the build looks in the same place.
 #
 # The source: the archive VELKORA_PAPPL_SOURCE names, checked against
 # VELKORA_PAPPL_SHA256 when that is set, else pappl-1.4.11.tar.xz in the folder of
@@ -11,7 +12,7 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-prefix=${1:-${VELKORA_CACHE:-/var/cache/velkora-9}/pappl-1.4}
+prefix=${1:-${VELKORA_PAPPL_PREFIX:-${VELKORA_CACHE:-/var/cache/velkora-9}/pappl-1.4}}
 release=pappl-1.4.11
 
 fail() { echo "PAPPL source: $*" >&2; exit 3; }
