@@ -1,6 +1,7 @@
 #include "tcpTransport.h"
 
 #include "descriptorWriting.h"
+#include "support/pauseGate.h"
 #include "support/stopRequest.h"
 #include "support/systemError.h"
 #include "tcpSocketControl.h"
@@ -61,6 +62,7 @@ Outcome<Done> TcpTransport::open()
         if (attempt == attempts)
             break;
         socket.abort();
+        passPauseGate();
         QThread::msleep(pauseAfterAttempt(attempt));
     }
     const QString reason = socket.error() == QAbstractSocket::SocketTimeoutError

@@ -3,7 +3,9 @@
 #include "resourceLimitedProcess.h"
 #include "withoutDisplay.h"
 
+#include <QtCore/QDeadlineTimer>
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 
 #include <cerrno>
 #include <netinet/in.h>
@@ -11,7 +13,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-Server::Server(const QStringList &arguments) : process(startWithoutDisplay(withReadyFile(arguments)))
+Server::Server(const QStringList &arguments) : Server(arguments, environmentWithoutDisplay())
+{
+}
+
+Server::Server(const QStringList &arguments, const QProcessEnvironment &environment)
+    : process(startVelkoraPrint(withReadyFile(arguments), environment))
 {
     process->setReadChannel(QProcess::StandardError);
 }
@@ -38,35 +45,74 @@ Server::~Server()
     }
 }
 
-bool Server::waitFor(const QString &text, int count)
+bool Server::waitUntil(const std::function<bool()> &fact)
 {
-    // An event loop that turned meanwhile may have read the log already.
-    log += QString::fromUtf8(process->readAllStandardError());
-    while (log.count(text) < count) {
-        if (!process->waitForReadyRead(hungMs) && process->bytesAvailable() == 0)
-            return false;
-        log += QString::fromUtf8(process->readAllStandardError());
+    // The log read as it comes, so that serve never waits on a full pipe meanwhile; the
+    // fact looked at each time it grows, and at least every tenth of a second.
+    QDeadlineTimer hung(hungMs);
+    for (;;) {
+        readLog();
+        if (fact())
+            return true;
+        if (process->state() == QProcess::NotRunning || hung.hasExpired()) {
+            readLog();
+            return fact();
+        }
+        process->waitForReadyRead(100);
     }
-    return true;
+}
+
+bool Server::waitForSaved(int count)
+{
+    return waitUntil([&]() { return readyValue(QStringLiteral("saved")).toInt() >= count; });
+}
+
+bool Server::waitForDrawn(int count)
+{
+    return waitUntil([&]() { return readyValue(QStringLiteral("drawn")).toInt() >= count; });
+}
+
+bool Server::waitForState(const QString &state)
+{
+    return waitUntil([&]() { return readyValue(QStringLiteral("state")) == state; });
+}
+
+bool Server::waitForFile(const QString &path)
+{
+    return waitUntil([&]() { return QFileInfo::exists(path); });
+}
+
+bool Server::waitForEnd()
+{
+    const bool ended = process->state() == QProcess::NotRunning || process->waitForFinished(hungMs);
+    readLog();
+    return ended;
 }
 
 void Server::readLog()
 {
-    process->waitForReadyRead(0);
+    while (process->waitForReadyRead(0)) {
+    }
     log += QString::fromUtf8(process->readAllStandardError());
+}
+
+QString Server::readyValue(const QString &key) const
+{
+    QFile file(readyFile());
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    for (const QByteArray &line : file.readAll().split('\n'))
+        if (line.startsWith(key.toUtf8() + '='))
+            return QString::fromUtf8(line.mid(key.size() + 1));
+    return QString();
 }
 
 QString Server::ready(const QString &key)
 {
     // serve writes the file before its first line in the log: each line is a time to look.
     for (;;) {
-        QFile file(readyFile());
-        if (file.open(QIODevice::ReadOnly)) {
-            for (const QByteArray &line : file.readAll().split('\n'))
-                if (line.startsWith(key.toUtf8() + '='))
-                    return QString::fromUtf8(line.mid(key.size() + 1));
-            return QString();
-        }
+        if (QFile::exists(readyFile()))
+            return readyValue(key);
         log += QString::fromUtf8(process->readAllStandardError());
         if (!process->waitForReadyRead(hungMs) && process->bytesAvailable() == 0 && !QFile::exists(readyFile()))
             return QString();

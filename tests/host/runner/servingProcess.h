@@ -2,7 +2,7 @@
 #define VELKORA_TESTS_SERVINGPROCESS_H
 
 // velkora-print serve run as a program, its log on standard error read as it grows, its
-// addresses from its --ready-file, and the clients that feed it.
+// addresses, state and counts from its --ready-file, and the clients that feed it.
 
 #include "velkoraPrintProcess.h"
 
@@ -11,6 +11,7 @@
 #include <QtCore/QTemporaryDir>
 #include <QtNetwork/QTcpSocket>
 
+#include <functional>
 #include <memory>
 
 #include <sys/resource.h>
@@ -23,12 +24,22 @@ class Server
 public:
     // velkora-print serve with arguments, started without a display.
     explicit Server(const QStringList &arguments);
+    // The same in environment.
+    Server(const QStringList &arguments, const QProcessEnvironment &environment);
     // The same after a ulimit of resource, as `ulimit -n 64` before it in a shell.
     Server(const QStringList &arguments, int resource, rlim_t limit);
     ~Server();
 
-    // Until the log holds text count times, or the server stops writing.
-    bool waitFor(const QString &text, int count = 1);
+    // Until its ready file counts at least count jobs saved (or drawn), or hungMs pass or
+    // the server ends; each job's line is in the log by then.
+    bool waitForSaved(int count);
+    bool waitForDrawn(int count);
+    // Until its ready file says state, as waitForSaved.
+    bool waitForState(const QString &state);
+    // Until the file at path exists, as waitForSaved.
+    bool waitForFile(const QString &path);
+    // Until the server has ended, its log read to the end.
+    bool waitForEnd();
     // What the log holds now: a test that waits on something else reads it meanwhile,
     // or serve waits on a full pipe.
     void readLog();
@@ -45,6 +56,9 @@ public:
 
 private:
     QString readyFile() const { return readyFolder.filePath(QStringLiteral("ready")); }
+    // The value of key in its ready file now; empty without the file or the key.
+    QString readyValue(const QString &key) const;
+    bool waitUntil(const std::function<bool()> &fact);
     QStringList withReadyFile(const QStringList &arguments) const;
 };
 // velkora-print text sending text's lines to the server on port.
