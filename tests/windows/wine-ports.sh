@@ -5,17 +5,19 @@
 # job to it unchanged. Then a program configured as host/ is, against the Windows
 # toolkit (tests/package/windows-toolkit), uses the qwindows and image-format plug-ins,
 # libpng, QtNetwork, and QtSerialPort on the same COM1. The exit status is the verdict.
-#   windows/wine-ports.sh
+#   tests/windows/wine-ports.sh
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-build_dir=${VELKORA_WINDOWS_BUILD:-$(dirname "$here")/build-windows}
+source_dir=$(cd "$here/../.." && pwd)
+windows=$source_dir/windows
+build_dir=${VELKORA_WINDOWS_BUILD:-$source_dir/build-windows}
 export VELKORA_WINDOWS_BUILD=$build_dir
 
-"$here/install-packages.sh" ports
+"$windows/install-packages.sh" ports
 cache=${VELKORA_CACHE:-/var/cache/velkora-9}
 qt_dir=${VELKORA_QT_WINDOWS:-$cache/qt-5.15-i686}
-"$here/build-dll.sh" --qt 5 --with-host >/dev/null
+"$windows/build-dll.sh" --qt 5 --with-host >/dev/null
 source "$here/wine-machinery.sh"
 wineFreshPrefix
 probes="$WINE_TEST_DIR/probes"
@@ -44,15 +46,15 @@ wait "$reader" || true
 check "COM1 carried the 256 byte values to its pty" "$WINE_TEST_DIR/com1.bin"
 
 toolkit_probe="$WINE_TEST_DIR/toolkit-probe"
-cmake -S "$(dirname "$here")/tests/package/windows-toolkit" -B "$WINE_TEST_DIR/toolkit-probe-build" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$here/i686-w64-mingw32.cmake" -DVELKORA_QT_WINDOWS="$qt_dir" \
+cmake -S "$source_dir/tests/package/windows-toolkit" -B "$WINE_TEST_DIR/toolkit-probe-build" -G Ninja \
+  -DCMAKE_TOOLCHAIN_FILE="$windows/i686-w64-mingw32.cmake" -DVELKORA_QT_WINDOWS="$qt_dir" \
   -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$WINE_TEST_DIR/toolkit-probe-build" >/dev/null
 mkdir -p "$toolkit_probe/platforms" "$toolkit_probe/imageformats"
 cp "$WINE_TEST_DIR/toolkit-probe-build/velkora-9-toolkit-probe.exe" "$toolkit_probe/"
 cp "$qt_dir/plugins/platforms/qwindows.dll" "$toolkit_probe/platforms/"
 cp "$qt_dir/plugins/imageformats/"{qgif,qico,qjpeg}.dll "$toolkit_probe/imageformats/"
-"$here/ship-dlls.sh" "$qt_dir" "$toolkit_probe" "$toolkit_probe"/*.exe "$toolkit_probe"/*/*.dll >/dev/null
+"$windows/ship-dlls.sh" "$qt_dir" "$toolkit_probe" "$toolkit_probe"/*.exe "$toolkit_probe"/*/*.dll >/dev/null
 timeout 60 head -c 256 "$COM1_PEER" >"$WINE_TEST_DIR/com1-qt.bin" &
 reader=$!
 wine_test_pids+=($reader)

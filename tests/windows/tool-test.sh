@@ -14,19 +14,20 @@
 # pauses for XOFF until XON; Ctrl+C ends a job with its count and a job waiting for
 # input; a CUPS queue Wine lists takes a job through the spooler, and a missing one is
 # refused. The exit status is the verdict.
-#   windows/tool-test.sh
+#   tests/windows/tool-test.sh
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
-source_dir=$(dirname "$here")
+source_dir=$(cd "$here/../.." && pwd)
+windows=$source_dir/windows
 build_dir=${VELKORA_WINDOWS_BUILD:-$source_dir/build-windows}
 linux_build=${VELKORA_LINUX_BUILD:-$source_dir/build}
 export VELKORA_WINDOWS_BUILD=$build_dir
 
 source "$here/wine-machinery.sh"
 
-timed "packages for Wine" "$here/install-packages.sh" ports
-timed "velkora-print.exe" "$here/build-dll.sh" --qt 5 --with-host --with-tool >/dev/null
+timed "packages for Wine" "$windows/install-packages.sh" ports
+timed "velkora-print.exe" "$windows/build-dll.sh" --qt 5 --with-host --with-tool >/dev/null
 [ -f "$linux_build/CMakeCache.txt" ] || cmake --preset default -S "$source_dir" >/dev/null
 timed "the Linux velkora-print" cmake --build "$linux_build" --target velkora-print velkora-9 >/dev/null
 linux_tool=$linux_build/velkora-print
@@ -365,6 +366,33 @@ if waitForFile "$work/recorded.bin" 60 && cmp -s linux/plain.bin "$work/recorded
 else
   fail "tcp: the recording server did not get the job whole"
 fi
+
+# The pause gate, which a preloaded library could not give a Windows program: refused
+# once, the tool waits at the gate before its second attempt until the printer is up;
+# the job arrives whole, once.
+mkdir gate
+mkfifo gate/pause gate/go
+exec {gate_pause}<>gate/pause {gate_go}<>gate/go
+gated_port=$(freeLoopbackPort)
+VELKORA_PAUSE_GATE=$(winepath -w "$work/gate") windowsTool text plain.txt --retries 1 \
+  --to "tcp://127.0.0.1:$gated_port" 2>gated.err &
+gated=$!
+paused=no
+if read -r -N 1 -t 120 -u "$gate_pause" _ && startRecorder "$work/gated.bin" "$work/gated.port" "$gated_port"; then
+  paused=yes
+fi
+printf '\1' >&"$gate_go"
+set +e
+wait "$gated"
+gated_status=$?
+set -e
+if [ "$paused" = yes ] && [ "$gated_status" = 0 ] && waitForFile "$work/gated.bin" 60 &&
+  cmp -s linux/plain.bin "$work/gated.bin"; then
+  echo "ok: VELKORA_PAUSE_GATE held the tool between two connection attempts; the job arrived whole"
+else
+  fail "pause gate: paused $paused, status $gated_status, said '$(tr -d '\r' <gated.err)'"
+fi
+exec {gate_pause}>&- {gate_go}>&-
 
 # A printer that resets the connection in the middle of the job: the reset in words.
 python3 "$here/tool-test/resettingPrinter.py" 100000 >resetting.port &

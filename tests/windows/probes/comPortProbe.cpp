@@ -1,5 +1,5 @@
 // Writes the 256 byte values, 0 to 255 in order, to COM1 as a host's serial transport
-// would: raw 8N1, no flow control, with a write timeout. windows/wine-ports.sh maps COM1
+// would: raw 8N1, no flow control, with a write timeout. tests/windows/wine-ports.sh maps COM1
 // to a pseudo-terminal and checks what arrives at its other end.
 
 #include <windows.h>

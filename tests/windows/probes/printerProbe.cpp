@@ -1,6 +1,6 @@
 // Lists the printers Windows knows and sends the 256 byte values, 0 to 255 in order, as
 // one RAW job to the printer named on the command line, as a host prints through the
-// spooler. windows/wine-ports.sh runs it against a CUPS queue whose device records what
+// spooler. tests/windows/wine-ports.sh runs it against a CUPS queue whose device records what
 // it gets.
 //   velkora-9-wine-printer-probe.exe PRINTER
 

@@ -3,7 +3,7 @@
 # in that order, imports QtCore and QtGui of its Qt line, takes from the C++ runtime only
 # what the runtimes Qt 4.8 hosts ship (GCC 4.x) also have, and leaves DllMain to the
 # MinGW runtime.
-#   windows/export-table.sh velkora-9.dll BUILD_DIR [5|4]
+#   tests/windows/export-table.sh velkora-9.dll BUILD_DIR [5|4]
 set -euo pipefail
 module=$1
 build_dir=$2

@@ -80,14 +80,15 @@ wineComOnPty() {
 }
 
 # Listening before it prints its port, so the port is the readiness signal. One job, at
-# most 16 MiB, within two minutes; then it stops by itself.
+# most 16 MiB, within two minutes; then it stops by itself. On PORT when given, else on
+# a free one.
 startRecorder() {
-  local job=$1 port_file=$2
-  python3 - "$job" >"$port_file.part" <<'EOF' &
+  local job=$1 port_file=$2 port=${3:-0}
+  python3 - "$job" "$port" >"$port_file.part" <<'EOF' &
 import os, socket, sys
 job = sys.argv[1]
 server = socket.socket()
-server.bind(("127.0.0.1", 0))
+server.bind(("127.0.0.1", int(sys.argv[2])))
 server.listen(1)
 server.settimeout(120)
 print(server.getsockname()[1], flush=True)

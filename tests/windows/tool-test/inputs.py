@@ -1,4 +1,4 @@
-"""Writes the inputs of windows/tool-test.sh into a folder: text files of several shapes
+"""Writes the inputs of tests/windows/tool-test.sh into a folder: text files of several shapes
 and encodings, and pictures of several kinds and sizes, made here without any picture
 library so that both tools read the very same bytes."""
 import math
