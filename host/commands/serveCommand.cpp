@@ -6,7 +6,7 @@
 #include "serve/jobFolder.h"
 #include "serve/serveLog.h"
 #include "serve/virtualPrinter.h"
-#include "support/stopSignals.h"
+#include "support/processControl.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSaveFile>

@@ -1,9 +1,8 @@
 #include "tcpTransport.h"
 
 #include "descriptorWriting.h"
-#include "support/pauseGate.h"
-#include "support/stopRequest.h"
-#include "support/systemError.h"
+#include "support/processControl.h"
+#include "support/fileSystem.h"
 #include "tcpSocketControl.h"
 
 #include <QtCore/QDeadlineTimer>

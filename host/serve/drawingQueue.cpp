@@ -1,7 +1,7 @@
 #include "drawingQueue.h"
 
 #include "paper/paperDrawing.h"
-#include "support/pauseGate.h"
+#include "support/processControl.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -1,8 +1,21 @@
-#include "pauseGate.h"
+#include "processControl.h"
 
 #include <QtCore/QFile>
 
 namespace velkora {
+
+StopSignals::~StopSignals()
+{
+    if (installed)
+        (void)stopRequest::callOnEachStop({});
+}
+
+Outcome<Done> StopSignals::install(const std::function<void()> &onSignal)
+{
+    const Outcome<Done> calling = stopRequest::callOnEachStop(onSignal);
+    installed = !calling.failed();
+    return calling;
+}
 
 void passPauseGate()
 {

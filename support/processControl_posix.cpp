@@ -1,20 +1,53 @@
-#include "stopRequest.h"
+#include "processControl.h"
 
-#include "systemError.h"
+#include "fileSystem.h"
 
+#include <QtCore/QDir>
 #include <QtCore/QObject>
 #include <QtCore/QSocketNotifier>
 
 #include <cerrno>
+#include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace velkora {
+
+void setUpProcess()
+{
+    std::signal(SIGXFSZ, SIG_IGN);
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+namespace {
+
+int openDescriptors()
+{
+    // The listing holds one descriptor of its own while it runs.
+    const int listed = QDir(QStringLiteral("/proc/self/fd"))
+                           .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot)
+                           .size();
+    return listed > 0 ? listed - 1 : -1;
+}
+
+} // namespace
+
+std::optional<FileHandleCount> fileHandleCount()
+{
+    rlimit descriptors;
+    if (::getrlimit(RLIMIT_NOFILE, &descriptors) != 0 || descriptors.rlim_cur == RLIM_INFINITY
+        || descriptors.rlim_cur > rlim_t(INT_MAX))
+        return std::nullopt;
+    return FileHandleCount{long(descriptors.rlim_cur), openDescriptors()};
+}
+
 namespace stopRequest {
 
 namespace {
@@ -128,4 +161,31 @@ Outcome<Done> callOnEachStop(const std::function<void()> &onStop)
 }
 
 } // namespace stopRequest
+
+SilencedStandardError::SilencedStandardError() : saved(dup(STDERR_FILENO))
+{
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved >= 0 && null >= 0) {
+        std::fflush(stderr);
+        dup2(null, STDERR_FILENO);
+    }
+    if (null >= 0)
+        ::close(null);
+}
+
+SilencedStandardError::~SilencedStandardError()
+{
+    if (saved < 0)
+        return;
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    ::close(saved);
+}
+
+int unsilencedStandardError()
+{
+    static const int copy = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
+    return copy >= 0 ? copy : STDERR_FILENO;
+}
+
 } // namespace velkora

@@ -1,5 +1,3 @@
-#include "libraryLookup.h"
-
 #include "moduleToolkit.h"
 
 #include <QtCore/QFileInfo>

@@ -1,4 +1,4 @@
-#include "libraryLookup.h"
+#include "moduleToolkit.h"
 
 namespace velkora {
 

@@ -1,16 +1,38 @@
-#include "stopRequest.h"
+#include "processControl.h"
 
-#include "systemError.h"
+#include "fileSystem.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QMetaObject>
 
 #include <atomic>
 #include <csignal>
+#include <cstdio>
 
 #include <windows.h>
+#include <fcntl.h>
+#include <io.h>
 
 namespace velkora {
+
+void setUpProcess()
+{
+    SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOGPFAULTERRORBOX | SEM_NOOPENFILEERRORBOX);
+    // A job or a drawing on standard output, a job on standard input, goes byte for byte:
+    // the C runtime's text mode would add a CR before each LF, or take it away.
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+}
+
+// Sockets, files and the rest are kernel handles, of which a process may hold about
+// sixteen million: no count of connections comes near it. (The C runtime's own limit,
+// _getmaxstdio(), bounds only its FILE streams, which serve does not use per
+// connection.)
+std::optional<FileHandleCount> fileHandleCount()
+{
+    return std::nullopt;
+}
+
 namespace stopRequest {
 
 namespace {
@@ -100,4 +122,37 @@ Outcome<Done> callOnEachStop(const std::function<void()> &onStop)
 }
 
 } // namespace stopRequest
+
+namespace {
+
+const int standardError = 2;
+
+} // namespace
+
+SilencedStandardError::SilencedStandardError() : saved(_dup(standardError))
+{
+    const int null = _open("NUL", _O_WRONLY | _O_NOINHERIT);
+    if (saved >= 0 && null >= 0) {
+        std::fflush(stderr);
+        _dup2(null, standardError);
+    }
+    if (null >= 0)
+        _close(null);
+}
+
+SilencedStandardError::~SilencedStandardError()
+{
+    if (saved < 0)
+        return;
+    std::fflush(stderr);
+    _dup2(saved, standardError);
+    _close(saved);
+}
+
+int unsilencedStandardError()
+{
+    static const int copy = _dup(standardError);
+    return copy >= 0 ? copy : standardError;
+}
+
 } // namespace velkora
