@@ -1,6 +1,6 @@
 #include "stopSignal.h"
 
-#include "support/stopRequest.h"
+#include "support/processControl.h"
 
 #include <csignal>
 

@@ -2,7 +2,7 @@
 #define VELKORA_CUPS_STOPSIGNAL_H
 
 // CUPS cancels a job by sending its filters SIGTERM, taken by the host's stop request
-// (support/stopRequest.h), deferred from the start. The handler only notes the signal:
+// (support/processControl.h), deferred from the start. The handler only notes the signal:
 // the filter stops at the next chunk boundary, since a raster row command cut short
 // would have the printer read the next job's first bytes as dots. A read or write the
 // signal interrupts returns, so a filter waiting for input notices at once. A closed

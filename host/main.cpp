@@ -5,7 +5,7 @@
 #include "delivery/printQueueTransport.h"
 #include "paper/paperDrawing.h"
 #include "support/messageWords.h"
-#include "support/processSetup.h"
+#include "support/processControl.h"
 #include "support/standardStreams.h"
 
 #include <QtCore/QCoreApplication>

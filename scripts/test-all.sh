@@ -93,8 +93,8 @@ runStage() {
     windows) windows/test.sh --qt 5 ;;
     windows-qt4) withQt4Source windows/test.sh --qt 4 ;;
     windows-package) windowsPackages ;;
-    windows-ports) windows/wine-ports.sh ;;
-    windows-tool) windows/tool-test.sh ;;
+    windows-ports) tests/windows/wine-ports.sh ;;
+    windows-tool) tests/windows/tool-test.sh ;;
     format) scripts/check-format.sh ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;
   esac

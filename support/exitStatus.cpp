@@ -1,6 +1,6 @@
 #include "exitStatus.h"
 
-#include "stopRequest.h"
+#include "processControl.h"
 
 #include <QtCore/QStringList>
 

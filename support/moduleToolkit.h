@@ -4,7 +4,9 @@
 // Which Qt line a module binds, read from the file before it is loaded: the libraries
 // a Windows DLL imports (its import table) or an ELF library needs (its dynamic
 // section's needed entries). A module of another line than its host's would run
-// against the host's toolkit and crash there.
+// against the host's toolkit and crash there. And for a module that did not load, the
+// library it names that the system finds nowhere: the plug-in loader's one seam,
+// moduleToolkit_posix.cpp or moduleToolkit_windows.cpp.
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -22,6 +24,12 @@ struct ModuleToolkit
 QStringList neededLibraries(const QString &path);
 
 ModuleToolkit moduleToolkit(const QString &path);
+
+// The first of the libraries the module names that is neither loaded, nor beside the
+// module, nor on the system's search path; empty when each is found. Windows says only
+// "Module not found." for the module itself, though its file is there; on POSIX the
+// loader's own message names the library, and none is looked for.
+QString missingLibrary(const QString &modulePath);
 
 } // namespace velkora
 

@@ -1,6 +1,6 @@
 #include "outputFile.h"
 
-#include "fileWriting.h"
+#include "fileSystem.h"
 #include "standardStreams.h"
 
 #include <QtCore/QFile>

@@ -1,6 +1,5 @@
 #include "pluginLoader.h"
 
-#include "libraryLookup.h"
 #include "moduleToolkit.h"
 
 #include <QtCore/QCoreApplication>

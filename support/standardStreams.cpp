@@ -1,8 +1,7 @@
 #include "standardStreams.h"
 
-#include "fileIdentity.h"
-#include "terminal.h"
-#include "waitingRead.h"
+#include "fileSystem.h"
+#include "terminalInput.h"
 
 #include <cstdio>
 

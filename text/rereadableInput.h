@@ -4,8 +4,8 @@
 // One input of a job that is read from its start twice: once to check and count the
 // job, once more to print it.
 
-#include "support/fileIdentity.h"
-#include "support/inputSpool.h"
+#include "support/fileSystem.h"
+#include "support/terminalInput.h"
 #include "support/outcome.h"
 
 #include <QtCore/QFile>

@@ -18,11 +18,12 @@ case $line in
 esac
 export VELKORA_WINDOWS_BUILD=$build_dir
 
-source "$here/wine-machinery.sh"
+tests=$(dirname "$here")/tests/windows
+source "$tests/wine-machinery.sh"
 
 timed "packages for Wine" "$here/install-packages.sh" wine
 timed "velkora-9.dll (Qt $line) and the Wine host" "$here/build-dll.sh" --qt "$line" --with-host
-timed "export table" "$here/export-table.sh" "$build_dir/velkora-9.dll" "$build_dir" "$line"
+timed "export table" "$tests/export-table.sh" "$build_dir/velkora-9.dll" "$build_dir" "$line"
 
 prefix=$(mktemp -d /tmp/velkora-9-wine.XXXXXX)
 export WINEPREFIX=$prefix WINEARCH=win32 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="

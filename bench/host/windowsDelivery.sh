@@ -19,7 +19,7 @@ windows_build=${VELKORA_WINDOWS_BUILD:-$source_dir/build-windows}
 [ -x "$linux_tool" ] || { echo "$0: no $linux_tool" >&2; exit 1; }
 [ -f "$windows_build/velkora-print.exe" ] || { echo "$0: no $windows_build/velkora-print.exe" >&2; exit 1; }
 
-source "$source_dir/windows/wine-machinery.sh"
+source "$source_dir/tests/windows/wine-machinery.sh"
 wineFreshPrefix >/dev/null 2>&1
 tool_dir="$WINEPREFIX/drive_c/velkora print"
 mkdir -p "$tool_dir"

@@ -2,12 +2,12 @@
 #define VELKORA_HOST_COMMANDS_JOBSPOOL_H
 
 // A job made once, block by block, into a temporary file without a name (see
-// support/inputSpool.h), and handed to the delivery from there a block at a time, its
+// support/terminalInput.h), and handed to the delivery from there a block at a time, its
 // chunks as they were made: the job is checked whole before anything is sent, and is
 // not made twice to be sent.
 
 #include "delivery/chunkBlocks.h"
-#include "support/inputSpool.h"
+#include "support/terminalInput.h"
 #include "support/outcome.h"
 
 #include <QtCore/QByteArray>

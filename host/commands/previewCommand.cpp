@@ -6,7 +6,7 @@
 #include "support/messageWords.h"
 #include "support/outputFile.h"
 #include "support/standardStreams.h"
-#include "support/terminal.h"
+#include "support/terminalInput.h"
 
 #include <rereadableInput.h>
 

@@ -3,7 +3,7 @@
 #include "delivery/delivery.h"
 #include "jobSpool.h"
 #include "paperLimit.h"
-#include "support/stopRequest.h"
+#include "support/processControl.h"
 
 namespace velkora {
 

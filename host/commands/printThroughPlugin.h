@@ -21,7 +21,7 @@ using MakeJob = std::function<Outcome<Done>(PluginLoader &plugin, QVector<QByteA
 // a malformed --to or a wrong --plugin costs no work; the destination is opened only
 // once the job is made, and only if it takes no more paper than the options allow.
 // What makeJob holds is gone before the job goes out. From the destination read on,
-// SIGINT and SIGTERM stop the job (see support/stopRequest.h).
+// SIGINT and SIGTERM stop the job (see support/processControl.h).
 Outcome<Done> printThroughPlugin(const PrintOptions &options, const MakeJob &makeJob);
 
 using MakeBlocks = std::function<Outcome<std::unique_ptr<ChunkBlocks>>(PluginLoader &plugin)>;

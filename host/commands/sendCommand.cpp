@@ -5,7 +5,7 @@
 #include "jobFileBlocks.h"
 #include "options.h"
 #include "paperLimit.h"
-#include "support/stopRequest.h"
+#include "support/processControl.h"
 
 #include <rereadableInput.h>
 

@@ -6,7 +6,7 @@
 #include "serve/jobFolder.h"
 #include "serve/serveLog.h"
 #include "serve/virtualPrinter.h"
-#include "support/stopSignals.h"
+#include "support/processControl.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSaveFile>
@@ -125,7 +125,6 @@ Outcome<Done> serve(const ServeOptions &options)
         const Outcome<Done> serving = page->listen(options.webAddress.host, options.webAddress.port);
         if (serving.failed())
             return serving;
-        printer.watchJobs([&page](const JobNews &news) { page->jobNews(news); });
         serveLogLine(QStringLiteral("the page of received jobs is on %1").arg(page->address()));
     }
 
@@ -133,22 +132,37 @@ Outcome<Done> serve(const ServeOptions &options)
     if (page)
         ready.append({QStringLiteral("page"), page->address()});
     ready.append({QStringLiteral("pid"), QString::number(QCoreApplication::applicationPid())});
-    const auto tellReady = [&](const QString &state) {
+    QString state = QStringLiteral("listening");
+    const auto tellReady = [&]() {
+        const JobCounts counts = printer.counts();
         QList<QPair<QString, QString>> values = ready;
         values.append({QStringLiteral("state"), state});
+        values.append({QStringLiteral("saved"), QString::number(counts.saved)});
+        values.append({QStringLiteral("drawn"), QString::number(counts.drawn)});
         return options.readyFile.isEmpty() ? Outcome<Done>(done) : writeReadyFile(options.readyFile, values);
     };
+    const auto tellReadyOrLog = [&]() {
+        const Outcome<Done> told = tellReady();
+        if (told.failed())
+            serveLogLine(told.failure().message());
+    };
+    // Each job's line is logged before the file counts it, so that a program that waits
+    // on the counts finds the line, and the page told.
+    printer.watchJobs([&](const JobNews &news) {
+        if (page)
+            page->jobNews(news);
+        tellReadyOrLog();
+    });
 
     // The first signal lets the jobs under way finish; a second one cuts them off.
     int signalsSeen = 0;
     StopSignals stopSignals;
     const Outcome<Done> installed = stopSignals.install([&]() {
         if (++signalsSeen == 1) {
-            // Told before the log says so, as at the start.
-            const Outcome<Done> told = tellReady(QStringLiteral("stopping"));
-            if (told.failed())
-                serveLogLine(told.failure().message());
             printer.stop([]() { QCoreApplication::exit(0); });
+            // Told once the log says what the stop waits for.
+            state = QStringLiteral("stopping");
+            tellReadyOrLog();
         } else {
             printer.cutOff();
         }
@@ -156,7 +170,7 @@ Outcome<Done> serve(const ServeOptions &options)
     if (installed.failed())
         return installed;
 
-    const Outcome<Done> told = tellReady(QStringLiteral("listening"));
+    const Outcome<Done> told = tellReady();
     if (told.failed())
         return told;
     serveLogLine(QStringLiteral("listening on %1; jobs go to %2").arg(printer.address(), folder));
@@ -193,9 +207,10 @@ void describeServeCommand(QCommandLineParser &parser)
                                      "within --idle-timeout."),
                       QStringLiteral("HOST:PORT")});
     parser.addOption({QStringLiteral("ready-file"),
-                      QStringLiteral("Once listening, write key=value lines to PATH, whole or not at all: printer "
-                                     "(HOST:PORT), page (with --web), pid, and state (listening, then stopping "
-                                     "after the first signal). For programs that start serve."),
+                      QStringLiteral("Once listening, write key=value lines to PATH, whole or not at all, and "
+                                     "again after each job: printer (HOST:PORT), page (with --web), pid, state "
+                                     "(listening, then stopping after the first signal), saved and drawn (the "
+                                     "jobs saved and drawn so far). For programs that start serve."),
                       QStringLiteral("PATH")});
 }
 

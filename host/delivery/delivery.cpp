@@ -1,7 +1,7 @@
 #include "delivery.h"
 
 #include "progress.h"
-#include "support/stopRequest.h"
+#include "support/processControl.h"
 #include "support/messageWords.h"
 
 #include <deque>

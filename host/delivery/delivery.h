@@ -13,7 +13,7 @@ namespace velkora {
 
 // Once part of the job has reached a printer, a failure says how much: the printer
 // has printed that much, and sending the job again would print it twice. So does a
-// stop signal (see support/stopRequest.h). paper is the job's length as the progress
+// stop signal (see support/processControl.h). paper is the job's length as the progress
 // line shows it ("12.5 m"). Blocks that come to more or less than size (an input
 // changed since it was counted) fail the job, before a job file is put in place.
 // A job the plug-in made counts in its chunks; a job file sent as it is, whose chunks

@@ -6,7 +6,7 @@
 // socket likewise (FD_WRITE), anything else by an overlapped write a chunk at a time. The build takes
 // descriptorWriting_posix.cpp or descriptorWriting_windows.cpp.
 
-#include "support/nativeHandle.h"
+#include "support/fileSystem.h"
 #include "support/outcome.h"
 #include "transport.h"
 

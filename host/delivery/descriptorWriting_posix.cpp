@@ -1,6 +1,6 @@
 #include "descriptorWriting.h"
 
-#include "support/stopRequest.h"
+#include "support/processControl.h"
 
 #include <QtCore/QDeadlineTimer>
 

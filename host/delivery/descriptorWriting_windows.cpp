@@ -1,7 +1,7 @@
 #include "descriptorWriting.h"
 
-#include "support/stopRequest.h"
-#include "support/uniqueFd.h"
+#include "support/processControl.h"
+#include "support/fileSystem.h"
 
 #include <QtCore/QDeadlineTimer>
 

@@ -6,7 +6,7 @@
 // long as they like. The build takes deviceOpening_posix.cpp or deviceOpening_windows.cpp.
 
 #include "support/outcome.h"
-#include "support/uniqueFd.h"
+#include "support/fileSystem.h"
 
 #include <QtCore/QString>
 

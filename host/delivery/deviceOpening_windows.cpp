@@ -1,7 +1,7 @@
 #include "deviceOpening.h"
 
 #include "devicePaths.h"
-#include "support/systemError.h"
+#include "support/fileSystem.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>

@@ -1,6 +1,6 @@
 #include "fileTransport.h"
 
-#include "support/fileWriting.h"
+#include "support/fileSystem.h"
 
 namespace velkora {
 

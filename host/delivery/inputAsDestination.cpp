@@ -1,6 +1,6 @@
 #include "inputAsDestination.h"
 
-#include "support/fileIdentity.h"
+#include "support/fileSystem.h"
 #include "support/standardStreams.h"
 
 namespace velkora {

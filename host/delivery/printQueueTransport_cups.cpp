@@ -1,7 +1,7 @@
 #include "printQueueTransport.h"
 
 #include "support/messageWords.h"
-#include "support/stopRequest.h"
+#include "support/processControl.h"
 
 #include <cups/cups.h>
 

@@ -1,7 +1,7 @@
 #include "progress.h"
 #include "support/messageWords.h"
 
-#include "support/terminal.h"
+#include "support/terminalInput.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QString>

@@ -2,7 +2,7 @@
 
 #include "devicePaths.h"
 #include "serialLine.h"
-#include "support/stopRequest.h"
+#include "support/processControl.h"
 
 namespace velkora {
 

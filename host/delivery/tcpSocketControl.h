@@ -6,7 +6,7 @@
 // all, the end of the sending side, the printer's own end, and a reset in place of a close. The build
 // takes tcpSocketControl_posix.cpp or tcpSocketControl_windows.cpp.
 
-#include "support/nativeHandle.h"
+#include "support/fileSystem.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QtGlobal>

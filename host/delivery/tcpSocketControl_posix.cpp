@@ -1,6 +1,6 @@
 #include "tcpSocketControl.h"
 
-#include "support/stopRequest.h"
+#include "support/processControl.h"
 
 #include <cerrno>
 

@@ -6,8 +6,8 @@
 
 #include "tcpSocketControl.h"
 
-#include "support/stopRequest.h"
-#include "support/uniqueFd.h"
+#include "support/processControl.h"
+#include "support/fileSystem.h"
 
 #include <winsock2.h>
 

@@ -1,8 +1,8 @@
 #include "tcpTransport.h"
 
 #include "descriptorWriting.h"
-#include "support/stopRequest.h"
-#include "support/systemError.h"
+#include "support/processControl.h"
+#include "support/fileSystem.h"
 #include "tcpSocketControl.h"
 
 #include <QtCore/QDeadlineTimer>
@@ -61,6 +61,7 @@ Outcome<Done> TcpTransport::open()
         if (attempt == attempts)
             break;
         socket.abort();
+        passPauseGate();
         QThread::msleep(pauseAfterAttempt(attempt));
     }
     const QString reason = socket.error() == QAbstractSocket::SocketTimeoutError

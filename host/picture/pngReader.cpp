@@ -1,7 +1,7 @@
 #include "pngReader.h"
 
 #include "pngRows.h"
-#include "support/fileStream.h"
+#include "support/fileSystem.h"
 
 #include <QtCore/QtEndian>
 

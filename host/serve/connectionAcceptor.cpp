@@ -2,7 +2,7 @@
 
 #include "listenAddress.h"
 #include "serveSockets.h"
-#include "support/fileHandleLimit.h"
+#include "support/processControl.h"
 #include "support/messageWords.h"
 
 #include <QtCore/QMetaObject>

@@ -1,6 +1,7 @@
 #include "drawingQueue.h"
 
 #include "paper/paperDrawing.h"
+#include "support/processControl.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>
@@ -85,19 +86,6 @@ bool failsForGood(const Outcome<Done> &drawn)
     return drawn.failed() && drawn.failure().status() == ExitStatus::Input;
 }
 
-// The testing aid of docs/testing.md: each drawing first writes a byte to DIR/pause and
-// waits for one from DIR/go, so that a test knows a drawing is under way for as long as
-// it likes.
-void passGate(const QByteArray &dir)
-{
-    QFile pause(QFile::decodeName(dir + "/pause"));
-    QFile go(QFile::decodeName(dir + "/go"));
-    char answer = 0;
-    if (pause.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && go.open(QIODevice::ReadOnly | QIODevice::Unbuffered)
-        && pause.write("\1", 1) == 1)
-        go.read(&answer, 1);
-}
-
 void record(const QString &path, const QString &why)
 {
     QSaveFile file(path);
@@ -114,7 +102,6 @@ DrawingQueue::DrawingQueue(std::function<void(const QString &)> log, QObject *co
     : log(std::move(log))
     , context(context)
     , onDrawn(std::move(onDrawn))
-    , gate(qgetenv("VELKORA_PAUSE_GATE"))
     , thread(*this)
 {
     thread.start();
@@ -195,8 +182,7 @@ void DrawingQueue::run()
             queued.remove(next.name);
             current = next.name;
         }
-        if (!gate.isEmpty())
-            passGate(gate);
+        passPauseGate();
         const JobDrawing drawn = drawSavedJob(next);
         QString line = QStringLiteral("job %1: ").arg(next.name);
         line += drawn.drawn.failed() ? QStringLiteral("not drawn: %1").arg(drawn.drawn.failure().message())
@@ -223,12 +209,12 @@ void DrawingQueue::run()
         news.firstWarnings = drawn.firstWarnings;
         if (drawn.drawn.failed())
             news.notDrawn = drawn.drawn.failure().message();
-        // Logged once the watcher knows: whoever reads the line finds the page told.
+        // Logged before the watcher hears: whoever it tells finds the line logged.
         QMetaObject::invokeMethod(
             context,
             [this, news, line]() {
-                onDrawn(news);
                 log(line);
+                onDrawn(news);
             },
             Qt::QueuedConnection);
     }

@@ -29,7 +29,7 @@ public:
     static const int capacity = 1000;
 
     // log gets a line for each drawing; onDrawn runs on context's thread after each,
-    // before its line is logged.
+    // once its line is logged.
     DrawingQueue(std::function<void(const QString &)> log, QObject *context,
                  std::function<void(const JobNews &)> onDrawn);
     // Drops the drawings that wait and lets the one under way end.
@@ -55,8 +55,6 @@ private:
     const std::function<void(const QString &)> log;
     QObject *const context;
     const std::function<void(const JobNews &)> onDrawn;
-    // VELKORA_PAUSE_GATE as it was at the start; empty without it.
-    const QByteArray gate;
     mutable QMutex lock;
     QWaitCondition wake;
     std::deque<JobToDraw> waiting;

@@ -1,8 +1,6 @@
 #include "jobFile.h"
 
-#include "support/fileIdentity.h"
-#include "support/fileNaming.h"
-#include "support/fileWriting.h"
+#include "support/fileSystem.h"
 
 #include <QtCore/QFileInfo>
 

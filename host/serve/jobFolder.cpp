@@ -1,11 +1,7 @@
 #include "jobFolder.h"
 
-#include "support/fileIdentity.h"
-#include "support/fileLock.h"
-#include "support/fileNaming.h"
+#include "support/fileSystem.h"
 #include "support/messageWords.h"
-#include "support/noFollowOpen.h"
-#include "support/uniqueFd.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>

@@ -1,7 +1,8 @@
 #ifndef VELKORA_HOST_SERVE_JOBNEWS_H
 #define VELKORA_HOST_SERVE_JOBNEWS_H
 
-// What the virtual printer tells a watcher about a job: saved, then drawn or not.
+// What the virtual printer tells a watcher about a job: saved, then drawn or not; and
+// how many of each so far.
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>
@@ -19,6 +20,15 @@ struct JobNews
     QStringList firstWarnings;
     // Why it was not drawn, when it was not.
     QString notDrawn;
+};
+
+// What the virtual printer has done since it started, as its ready file tells it.
+struct JobCounts
+{
+    // Jobs saved under their final names, whole or cut off.
+    int saved = 0;
+    // Jobs whose drawing is done, made or given up, those of an earlier server included.
+    int drawn = 0;
 };
 
 } // namespace velkora

@@ -7,7 +7,7 @@
 
 #include "listenAddress.h"
 #include "serveSockets.h"
-#include "support/fileIdentity.h"
+#include "support/fileSystem.h"
 
 namespace velkora {
 

@@ -2,7 +2,7 @@
 
 #include "listenAddress.h"
 
-#include "support/systemError.h"
+#include "support/fileSystem.h"
 
 #include <cstring>
 

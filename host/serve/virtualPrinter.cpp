@@ -10,6 +10,7 @@ VirtualPrinter::VirtualPrinter(const VirtualPrinterOptions &options, std::functi
     , log(std::move(log))
     , drawings(this->log, &context,
                [this](const JobNews &news) {
+                   ++jobCounts.drawn;
                    tellWatcher(news);
                    // Refilled by halves, so that the folder is not listed for every drawing.
                    if (undrawnLeft && !stopping && !cuttingOff && drawings.room() >= DrawingQueue::capacity / 2)
@@ -147,6 +148,9 @@ bool VirtualPrinter::save(ReceivedJob *job, const QString &start)
         news.drawingDone = true;
     }
     log(line);
+    ++jobCounts.saved;
+    if (news.drawingDone)
+        ++jobCounts.drawn;
     tellWatcher(news);
     return true;
 }

@@ -45,8 +45,10 @@ public:
     // Ends the jobs under way now, keeping what arrived of them, resets the clients
     // still queued, and draws no more.
     void cutOff();
-    // watcher hears of each job saved and each drawn, on the thread the jobs are received on.
+    // watcher hears of each job saved and each drawn, on the thread the jobs are received on,
+    // once its line is logged and counts() counts it.
     void watchJobs(std::function<void(const JobNews &)> watcher);
+    JobCounts counts() const { return jobCounts; }
 
 private:
     void adopt(qintptr descriptor);
@@ -72,6 +74,7 @@ private:
     bool cuttingOff = false;
     // Saved jobs may wait for a drawing the queue had no room for.
     bool undrawnLeft = false;
+    JobCounts jobCounts;
     std::function<void()> whenIdle;
     std::function<void(const JobNews &)> watcher;
     DrawingQueue drawings;

@@ -3,30 +3,27 @@
 
 // velkora-print serve on a free loopback port: the printer a CUPS queue sends to.
 
-#include <QtCore/QProcess>
+#include "servingProcess.h"
+
 #include <QtCore/QString>
+
+#include <memory>
 
 class ServedPrinter
 {
 public:
     // Jobs go to folder as NNNNNN.bin.
     explicit ServedPrinter(const QString &folder);
-    ~ServedPrinter();
-    ServedPrinter(const ServedPrinter &) = delete;
-    ServedPrinter &operator=(const ServedPrinter &) = delete;
 
-    // The port it listens on, once it says so; 0 when it does not.
+    // The port it listens on, from its ready file; 0 when it does not listen.
     quint16 start();
-    // Until count jobs are saved whole, or the server stops writing.
+    // Until its ready file counts count jobs saved, or the server ends.
     bool waitForJobs(int count);
-    const QString &log() const { return text; }
+    QString log() const { return server ? server->log : QString(); }
 
 private:
-    bool waitFor(const QString &line, int count);
-
     QString folder;
-    QProcess process;
-    QString text;
+    std::unique_ptr<Server> server;
 };
 
 #endif

@@ -23,7 +23,7 @@ version=$(sed -n 's/^project(velkora-9 VERSION \([0-9.]*\).*/\1/p' "$root/CMakeL
 
 "$windows/install-packages.sh" wine package
 
-source "$windows/wine-machinery.sh"
+source "$root/tests/windows/wine-machinery.sh"
 
 # What each zip must hold, beside its folder's name.
 expectedFiles() {
@@ -68,7 +68,7 @@ checkModule() (
   VELKORA_WINDOWS_BUILD=$build_dir "$windows/build-dll.sh" --qt "$line" --with-host >/dev/null
   VELKORA_WINDOWS_BUILD=$build_dir "$windows/package.sh" module "$line" "$out"
   local name="velkora-9-$version-win32-qt$line"
-  source "$windows/wine-machinery.sh"
+  source "$root/tests/windows/wine-machinery.sh"
   wineFreshPrefix >/dev/null 2>&1
   local place="$WINEPREFIX/drive_c/velkora 9 package"
   mkdir -p "$place"
@@ -103,7 +103,7 @@ checkPrint() (
   "$linux_build/velkora-print" print "$root/samples/logo.png" "$root/samples/receipt.txt" --center \
     --to "$out/receipt-linux.bin"
   local name="velkora-print-$version-win32"
-  source "$windows/wine-machinery.sh"
+  source "$root/tests/windows/wine-machinery.sh"
   wineFreshPrefix >/dev/null 2>&1
 
   local place="$WINEPREFIX/drive_c/velkora print package"

@@ -171,20 +171,19 @@ class Serve:
 
     def __init__(self, tools, folder):
         self.folder = folder
-        self.process = subprocess.Popen([tools.print, "serve", "--dir", folder, "--listen", "127.0.0.1:0"],
-                                        stderr=subprocess.PIPE, text=True)
-        self.port = None
-        deadline = time.monotonic() + HUNG_SECONDS
-        while self.port is None and time.monotonic() < deadline:
-            line = self.process.stderr.readline()
-            if not line:
-                break
-            found = re.search(r"listening on 127\.0\.0\.1:(\d+)", line)
-            self.port = int(found.group(1)) if found else None
-        check(self.port is not None, "velkora-print serve did not say where it listens")
+        # Written whole once serve listens, beside the folder.
+        ready_file = folder.rstrip("/") + ".ready"
+        self.process = subprocess.Popen([tools.print, "serve", "--dir", folder, "--listen", "127.0.0.1:0",
+                                         "--ready-file", ready_file], stderr=subprocess.PIPE, text=True)
         # serve logs a few lines a job: read on, or a few hundred jobs fill the pipe and
         # serve stops taking jobs.
         threading.Thread(target=self.drain, daemon=True).start()
+        wait_until(lambda: os.path.exists(ready_file) or self.process.poll() is not None,
+                   "velkora-print serve to listen")
+        check(os.path.exists(ready_file), "velkora-print serve wrote no ready file")
+        with open(ready_file) as lines:
+            ready = dict(line.rstrip("\n").split("=", 1) for line in lines if "=" in line)
+        self.port = int(ready["printer"].rsplit(":", 1)[1])
 
     def drain(self):
         for _ in self.process.stderr:

@@ -2,6 +2,7 @@
 // desktop): preview and serve only draw into files, and run as without a display.
 
 #include "exitStatuses.h"
+#include "servingProcess.h"
 #include "testFiles.h"
 #include "withoutDisplay.h"
 
@@ -59,19 +60,14 @@ TEST(UnreachableDisplay, ServeStartsAndStops)
 {
     for (const UnreachableDisplay &display : displays) {
         QTemporaryDir folder;
-        VelkoraPrintProcess server({QStringLiteral("serve"), QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
-                                    QStringLiteral("--dir"), folder.path()},
-                                   environmentWith(display));
-        server.setReadChannel(QProcess::StandardError);
-        server.start();
-        QString log;
-        while (!log.contains(QLatin1String("listening on")) && server.waitForReadyRead(60000))
-            log += QString::fromLocal8Bit(server.readAllStandardError());
-        EXPECT_TRUE(log.contains(QLatin1String("listening on"))) << display.name << ": " << log.toStdString();
-        server.terminate();
-        ASSERT_TRUE(server.waitForFinished(60000)) << display.name;
-        EXPECT_EQ(server.exitStatus(), QProcess::NormalExit) << display.name;
+        Server server({QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"), QStringLiteral("--dir"),
+                       folder.path()},
+                      environmentWith(display));
+        EXPECT_NE(server.port(), 0) << display.name << ": " << server.log.toStdString();
+        server.process->terminate();
+        ASSERT_TRUE(server.waitForEnd()) << display.name;
+        EXPECT_EQ(server.process->exitStatus(), QProcess::NormalExit) << display.name;
         // A stop signal ends serve with its own status.
-        EXPECT_EQ(server.exitCode(), exitStatus::stopped) << display.name;
+        EXPECT_EQ(server.process->exitCode(), exitStatus::stopped) << display.name;
     }
 }

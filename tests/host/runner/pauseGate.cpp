@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-PauseGate::PauseGate(std::function<void(int)> onPause, Kind gateKind) : afterPause(std::move(onPause)), kind(gateKind)
+PauseGate::PauseGate(std::function<void(int)> onPause) : afterPause(std::move(onPause))
 {
     const QByteArray pausePath = QFile::encodeName(dir.filePath(QStringLiteral("pause")));
     const QByteArray goPath = QFile::encodeName(dir.filePath(QStringLiteral("go")));
@@ -17,28 +17,13 @@ PauseGate::PauseGate(std::function<void(int)> onPause, Kind gateKind) : afterPau
         return;
     notifier = std::make_unique<QSocketNotifier>(pauseFifo, QSocketNotifier::Read);
     QObject::connect(notifier.get(), &QSocketNotifier::activated, [this] { letPausesEnd(); });
-
-    if (kind == ServeDrawings) {
-        qputenv("VELKORA_PAUSE_GATE", QFile::encodeName(dir.path()));
-        return;
-    }
-    savedPreload = qgetenv("LD_PRELOAD");
-    savedAsanOptions = qgetenv("ASAN_OPTIONS");
-    qputenv("LD_PRELOAD", VELKORA_PAUSE_GATE_PATH);
-    // Under AddressSanitizer the preloaded gate comes before the sanitizer's runtime.
-    qputenv("ASAN_OPTIONS", savedAsanOptions + ":verify_asan_link_order=0");
-    qputenv("VELKORA_GATE_DIR", QFile::encodeName(dir.path()));
+    qputenv("VELKORA_PAUSE_GATE", QFile::encodeName(dir.path()));
 }
 
 PauseGate::~PauseGate()
 {
-    if (notifier && kind == ServeDrawings) {
+    if (notifier)
         qunsetenv("VELKORA_PAUSE_GATE");
-    } else if (notifier) {
-        qputenv("LD_PRELOAD", savedPreload);
-        qputenv("ASAN_OPTIONS", savedAsanOptions);
-        qunsetenv("VELKORA_GATE_DIR");
-    }
     notifier.reset();
     if (pauseFifo >= 0)
         close(pauseFifo);

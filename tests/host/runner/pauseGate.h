@@ -1,12 +1,11 @@
 #ifndef VELKORA_TESTS_HOST_PAUSEGATE_H
 #define VELKORA_TESTS_HOST_PAUSEGATE_H
 
-// The test's end of a pause gate. While a gate is open, velkora-print runs with it and
-// stops at each pause until the test has readied what comes next: with the preloaded
-// gate, each pause between connection attempts; with serve's own (VELKORA_PAUSE_GATE,
-// docs/testing.md), each drawing it starts.
+// The test's end of velkora-print's pause gate (VELKORA_PAUSE_GATE, docs/testing.md).
+// While a gate is open, velkora-print runs with it and stops at each pause until the
+// test has readied what comes next: each pause between connection attempts, each
+// drawing serve starts.
 
-#include <QtCore/QByteArray>
 #include <QtCore/QSocketNotifier>
 #include <QtCore/QTemporaryDir>
 
@@ -16,10 +15,8 @@
 class PauseGate
 {
 public:
-    enum Kind { Preloaded, ServeDrawings };
-
     // afterPause(n) runs on this thread's event loop in pause n, from 1, of a run.
-    explicit PauseGate(std::function<void(int)> afterPause, Kind kind = Preloaded);
+    explicit PauseGate(std::function<void(int)> afterPause);
     ~PauseGate();
     PauseGate(const PauseGate &) = delete;
     PauseGate &operator=(const PauseGate &) = delete;
@@ -36,9 +33,6 @@ private:
     std::unique_ptr<QSocketNotifier> notifier;
     std::function<void(int)> afterPause;
     int pauseCount = 0;
-    Kind kind;
-    QByteArray savedPreload;
-    QByteArray savedAsanOptions;
 };
 
 #endif

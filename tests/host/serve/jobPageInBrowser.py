@@ -39,26 +39,40 @@ def without_display():
     return environment
 
 
-def start_server(velkora_print, folder):
+def read_ready(ready_file):
+    """The key=value lines of serve's ready file; empty before it is written."""
+    if not os.path.exists(ready_file):
+        return {}
+    with open(ready_file) as lines:
+        return dict(line.rstrip("\n").split("=", 1) for line in lines if "=" in line)
+
+
+def wait_for_ready(server, ready_file, fact):
+    """Until fact holds of serve's ready file, looked at every tenth of a second, or serve ends."""
+    deadline = time.monotonic() + HUNG_SECONDS
+    while time.monotonic() < deadline:
+        ready = read_ready(ready_file)
+        if fact(ready):
+            return ready
+        if server.poll() is not None:
+            break
+        time.sleep(0.1)
+    return read_ready(ready_file)
+
+
+def start_server(velkora_print, folder, log):
     environment = without_display()
     ready_file = os.path.join(os.path.dirname(folder), "ready")
+    # The log goes to a file, so that serve never waits on a pipe nobody reads.
     server = subprocess.Popen(
         [velkora_print, "serve", "--dir", folder, "--listen", "127.0.0.1:0", "--web", "127.0.0.1:0",
          "--ready-file", ready_file],
-        stderr=subprocess.PIPE, env=environment, text=True)
-    # serve writes its ready file before its first line in the log.
-    ready = {}
-    deadline = time.monotonic() + HUNG_SECONDS
-    while not os.path.exists(ready_file) and time.monotonic() < deadline:
-        if not server.stderr.readline():
-            break
-    if os.path.exists(ready_file):
-        with open(ready_file) as lines:
-            ready = dict(line.rstrip("\n").split("=", 1) for line in lines if "=" in line)
+        stderr=log, env=environment)
+    ready = wait_for_ready(server, ready_file, lambda ready: "page" in ready)
     if "printer" not in ready or "page" not in ready:
         server.kill()
         fail("velkora-print serve --web wrote no ready file")
-    return server, int(ready["printer"].rsplit(":", 1)[1]), ready["page"]
+    return server, ready_file, int(ready["printer"].rsplit(":", 1)[1]), ready["page"]
 
 
 def send_job(port, data):
@@ -71,17 +85,6 @@ def print_text(velkora_print, port, text):
                          input=text.encode(), env=without_display(), capture_output=True, timeout=HUNG_SECONDS)
     if run.returncode != 0:
         fail("velkora-print text: " + run.stderr.decode(errors="replace"))
-
-
-def wait_for_log(server, text):
-    deadline = time.monotonic() + HUNG_SECONDS
-    while time.monotonic() < deadline:
-        line = server.stderr.readline()
-        if not line:
-            break
-        if text in line:
-            return line
-    fail("the server never logged " + repr(text))
 
 
 def start_chromium(chromium, profile):
@@ -164,13 +167,16 @@ def main():
     version = subprocess.run([chromium, "--version"], capture_output=True, text=True).stdout.strip()
     with tempfile.TemporaryDirectory() as work:
         folder = os.path.join(work, "jobs")
-        server, printer_port, page_url = start_server(options.velkora_print, folder)
+        log = open(os.path.join(work, "serve.log"), "w")
+        server, ready_file, printer_port, page_url = start_server(options.velkora_print, folder, log)
         browser = None
         try:
             # One job before the page opens, with a byte the printer does not know; a
             # second, printed through the plug-in, while it is open.
             send_job(printer_port, b"Sent before the page opened\r\n\x1b\x07\r\n")
-            wait_for_log(server, "drawn as 000001.png")
+            if int(wait_for_ready(server, ready_file, lambda ready: int(ready.get("drawn", 0)) >= 1)
+                   .get("drawn", 0)) < 1:
+                fail("serve never drew job 000001")
             browser, devtools_port = start_chromium(chromium, os.path.join(work, "profile"))
             devtools = DevTools(devtools_port)
             devtools.call("Page.enable")
@@ -213,6 +219,7 @@ def main():
                 server.wait(timeout=HUNG_SECONDS)
             except subprocess.TimeoutExpired:
                 server.kill()
+            log.close()
     print("%s: the job sent while the page was open showed with its drawing, without a reload, in %.1f s"
           % (version, time.monotonic() - started))
     return 0

@@ -54,7 +54,7 @@ protected:
         QTcpSocket client;
         ASSERT_TRUE(connectAndSend(client, printerPort, bytes));
         client.disconnectFromHost();
-        ASSERT_TRUE(server->waitFor(QStringLiteral(": drawn as "), drawn)) << server->log.toStdString();
+        ASSERT_TRUE(server->waitForDrawn(drawn)) << server->log.toStdString();
     }
 
     QTemporaryDir folder;
@@ -197,7 +197,8 @@ TEST_F(JobPageServe, RequestsBeyondTheCapAreToldToComeBack)
     for (int i = 0; i < 100 && !answer.startsWith("HTTP/1.1 200 "); ++i)
         answer = rawAnswer(port, "GET /list HTTP/1.1\r\n\r\n");
     EXPECT_TRUE(answer.startsWith("HTTP/1.1 200 ")) << answer.constData();
-    server->waitFor(QStringLiteral("the job page is busy"));
+    // Logged before the answer is sent.
+    server->readLog();
     EXPECT_EQ(server->log.count(QStringLiteral("the job page is busy")), 1) << server->log.toStdString();
 }
 

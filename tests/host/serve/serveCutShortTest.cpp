@@ -64,10 +64,10 @@ TEST_F(ServeCutShort, AJobItsClientResetsIsKeptAsCutOff)
     RawClient client;
     ASSERT_TRUE(client.connectTo(port));
     ASSERT_TRUE(client.send(bytes));
-    ASSERT_TRUE(server->waitFor(QStringLiteral("receiving"))) << server->log.toStdString();
+    ASSERT_TRUE(server->waitForFile(job(QStringLiteral("000001.receiving")))) << server->log.toStdString();
     client.reset();
 
-    ASSERT_TRUE(server->waitFor(QStringLiteral("saved as"))) << server->log.toStdString();
+    ASSERT_TRUE(server->waitForSaved(1)) << server->log.toStdString();
     EXPECT_TRUE(server->log.contains(QStringLiteral(
         "cut off after 5000 bytes: the client reset the connection; 5000 bytes saved as 000001.partial.bin")))
         << server->log.toStdString();
@@ -83,7 +83,7 @@ TEST_F(ServeCutShort, AJobTheDiskCannotTakeResetsItsClientAndSaysWhy)
     start(folder.filePath(QStringLiteral("disk")));
     EXPECT_EQ(deliver(port, QByteArray(256 * 1024, '\n')), RawClient::Reset);
 
-    ASSERT_TRUE(server->waitFor(QStringLiteral("job 000001: "))) << server->log.toStdString();
+    ASSERT_TRUE(server->waitForSaved(1)) << server->log.toStdString();
     const QRegularExpressionMatch kept =
         QRegularExpression(QStringLiteral("cut off after \\d+ bytes: cannot write \\S+000001.receiving: No space left "
                                           "on device; (\\d+) bytes saved as 000001.partial.bin\\n"))

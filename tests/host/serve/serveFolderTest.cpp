@@ -111,7 +111,7 @@ TEST_F(ServeFolder, KeepsWhatAKilledServerLeftHalfReceived)
     const VelkoraPrintRun sent = sendText(port, "OK\n");
     ASSERT_EQ(sent.exitCode, 0) << sent.standardError.toStdString();
     // What was kept is drawn too.
-    ASSERT_TRUE(server.waitFor(QStringLiteral("drawn as"), 2)) << server.log.toStdString();
+    ASSERT_TRUE(server.waitForDrawn(2)) << server.log.toStdString();
     ::close(held);
     EXPECT_EQ(filesInJobs(), (QStringList{QStringLiteral("000002.receiving\n"), QStringLiteral("000003.partial.bin"),
                                           QStringLiteral("000003.partial.png"), QStringLiteral("000004.receiving"),
@@ -141,11 +141,15 @@ TEST_F(ServeFolder, AConnectionThatSendsNothingSavesNothing)
     QTcpSocket idle;
     idle.connectToHost(QStringLiteral("127.0.0.1"), port);
     ASSERT_TRUE(idle.waitForConnected(hungMs));
-    ASSERT_TRUE(server.waitFor(QStringLiteral("sent nothing for 0.2 s and was closed"))) << server.log.toStdString();
+    // Logged before the connection is closed.
+    ASSERT_TRUE(idle.waitForDisconnected(hungMs));
+    server.readLog();
+    EXPECT_TRUE(server.log.contains(QStringLiteral("sent nothing for 0.2 s and was closed")))
+        << server.log.toStdString();
 
     const VelkoraPrintRun sent = sendText(port, "OK\n");
     ASSERT_EQ(sent.exitCode, 0) << sent.standardError.toStdString();
-    ASSERT_TRUE(server.waitFor(QStringLiteral("drawn as"))) << server.log.toStdString();
+    ASSERT_TRUE(server.waitForDrawn(1)) << server.log.toStdString();
     EXPECT_EQ(filesInJobs(), (QStringList{QStringLiteral("000001.bin"), QStringLiteral("000001.png")}));
     EXPECT_EQ(readFile(job(QStringLiteral("000001.bin"))), QByteArray("OK\r\n"));
 }
@@ -206,7 +210,9 @@ TEST_P(ServeUnsavableJob, TheClientSeesItsWriteFail)
     }
     EXPECT_TRUE(failed);
     EXPECT_NE(client.error(), QAbstractSocket::SocketTimeoutError) << client.errorString().toStdString();
-    ASSERT_TRUE(server->waitFor(QString::fromUtf8(GetParam().logged))) << server->log.toStdString();
+    // Logged before the connection is reset.
+    server->readLog();
+    EXPECT_TRUE(server->log.contains(QString::fromUtf8(GetParam().logged))) << server->log.toStdString();
     EXPECT_TRUE(server->log.contains(peer)) << server->log.toStdString();
 }
 

@@ -54,7 +54,7 @@ TEST_F(ServeUnderLoad, SavesEveryJobOfTwoHundredConnectionsAtOnceByteForByte)
 
     const QList<QByteArray> sent = numberedJobs(connections);
     ASSERT_TRUE(sendAtOnce({port}, sent));
-    ASSERT_TRUE(server.waitFor(QStringLiteral("saved as"), connections)) << server.log.toStdString();
+    ASSERT_TRUE(server.waitForSaved(connections)) << server.log.toStdString();
     EXPECT_EQ(savedJobs(jobs()), sent);
     EXPECT_TRUE(filesIn(QStringLiteral("*.partial.*")).isEmpty()) << server.log.toStdString();
 }
@@ -83,7 +83,7 @@ TEST_F(ServeUnderLoad, IdleConnectionsUnderALowFileHandleLimitLeaveARealJobWhole
     ASSERT_EQ(real.exitCode, 0) << real.standardError.toStdString();
     const QByteArray expected = runWithoutDisplay({QStringLiteral("text"), QStringLiteral("-")}, text).standardOutput;
 
-    ASSERT_TRUE(server.waitFor(QStringLiteral("job 000001: drawn as 000001.png"))) << server.log.toStdString();
+    ASSERT_TRUE(server.waitForDrawn(1)) << server.log.toStdString();
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000001.bin"))), expected);
     EXPECT_EQ(filesIn(QStringLiteral("*")), (QStringList{QStringLiteral("000001.bin"), QStringLiteral("000001.png")}));
     EXPECT_FALSE(server.log.contains(QStringLiteral("Too many open files"))) << server.log.toStdString();
@@ -102,8 +102,8 @@ TEST_F(ServeUnderLoad, TwoServersOnOneFolderSaveEveryJob)
 
     const QList<QByteArray> sent = numberedJobs(jobCount);
     ASSERT_TRUE(sendAtOnce(ports, sent));
-    ASSERT_TRUE(first.waitFor(QStringLiteral("saved as"), jobCount / 2)) << first.log.toStdString();
-    ASSERT_TRUE(second.waitFor(QStringLiteral("saved as"), jobCount / 2)) << second.log.toStdString();
+    ASSERT_TRUE(first.waitForSaved(jobCount / 2)) << first.log.toStdString();
+    ASSERT_TRUE(second.waitForSaved(jobCount / 2)) << second.log.toStdString();
     EXPECT_EQ(savedJobs(jobs()), sent);
     EXPECT_EQ(filesIn(QStringLiteral("*.bin")).size(), jobCount);
     EXPECT_TRUE(filesIn(QStringLiteral("*.receiving")).isEmpty());
@@ -120,7 +120,8 @@ TEST_F(ServeUnderLoad, AtTheCapTheNextClientWaitsItsTurn)
 
     QTcpSocket first;
     ASSERT_TRUE(connectAndSend(first, port, "first\r\n"));
-    ASSERT_TRUE(server.waitFor(QStringLiteral("job 000001 from"))) << server.log.toStdString();
+    ASSERT_TRUE(server.waitForFile(QDir(jobs()).filePath(QStringLiteral("000001.receiving"))))
+        << server.log.toStdString();
 
     QTcpSocket second;
     ASSERT_TRUE(connectAndSend(second, port, "second\r\n"));
@@ -129,7 +130,7 @@ TEST_F(ServeUnderLoad, AtTheCapTheNextClientWaitsItsTurn)
     first.write("more\r\n");
     ASSERT_TRUE(first.waitForBytesWritten(hungMs));
     first.disconnectFromHost();
-    ASSERT_TRUE(server.waitFor(QStringLiteral("saved as 000002.bin"))) << server.log.toStdString();
+    ASSERT_TRUE(server.waitForSaved(2)) << server.log.toStdString();
     EXPECT_GT(server.log.indexOf(QStringLiteral("job 000002 from")),
               server.log.indexOf(QStringLiteral("saved as 000001.bin")))
         << server.log.toStdString();

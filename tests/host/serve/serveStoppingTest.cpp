@@ -30,18 +30,19 @@ protected:
         ASSERT_NE(port, 0) << server->log.toStdString();
         ASSERT_TRUE(holder.connectTo(port));
         ASSERT_TRUE(holder.send("first\r\n"));
-        ASSERT_TRUE(server->waitFor(QStringLiteral("job 000001 from"))) << server->log.toStdString();
+        ASSERT_TRUE(server->waitForFile(QDir(jobs()).filePath(QStringLiteral("000001.receiving"))))
+            << server->log.toStdString();
         for (int i = 0; i < queuedClients; ++i) {
             ASSERT_TRUE(queued[i].connectTo(port));
             ASSERT_TRUE(queued[i].send(QByteArray("queued ") + QByteArray::number(i) + "\r\n"));
             queued[i].endSending();
         }
         server->process->terminate();
-        ASSERT_TRUE(server->waitFor(QStringLiteral("stopping: waiting for 1 job under way and %1 clients waiting "
-                                                   "to be taken")
-                                        .arg(queuedClients)))
+        ASSERT_TRUE(server->waitForState(QStringLiteral("stopping"))) << server->log.toStdString();
+        EXPECT_TRUE(server->log.contains(
+            QStringLiteral("stopping: waiting for 1 job under way and %1 clients waiting to be taken")
+                .arg(queuedClients)))
             << server->log.toStdString();
-        EXPECT_EQ(server->ready(QStringLiteral("state")), QStringLiteral("stopping"));
     }
 
     QString jobs() const { return folder.filePath(QStringLiteral("jobs")); }
@@ -67,7 +68,7 @@ TEST_F(ServeStopping, TheFirstSignalStillReceivesTheClientsInTheQueue)
 
     ASSERT_TRUE(server->process->waitForFinished(hungMs));
     EXPECT_EQ(server->process->exitCode(), exitStatus::stopped);
-    server->waitFor(QStringLiteral("never"));
+    server->waitForEnd();
     EXPECT_EQ(job(QStringLiteral("000001.bin")), QByteArray("first\r\nmore\r\n")) << server->log.toStdString();
     for (int i = 0; i < queuedClients; ++i)
         EXPECT_EQ(job(QStringLiteral("00000%1.bin").arg(i + 2)), QByteArray("queued ") + QByteArray::number(i) + "\r\n")
@@ -84,7 +85,7 @@ TEST_F(ServeStopping, ASecondSignalResetsEveryClientLeft)
 
     ASSERT_TRUE(server->process->waitForFinished(hungMs));
     EXPECT_EQ(server->process->exitCode(), exitStatus::stopped);
-    server->waitFor(QStringLiteral("never"));
+    server->waitForEnd();
     EXPECT_EQ(binFiles(), QStringList{QStringLiteral("000001.partial.bin")}) << server->log.toStdString();
     EXPECT_EQ(job(QStringLiteral("000001.partial.bin")), QByteArray("first\r\n"));
 }

@@ -87,7 +87,7 @@ TEST_F(Serve, SavesAndDrawsJobsSentAtOnceAndCutsOffOneTooLarge)
         ASSERT_TRUE(client->waitForFinished(hungMs));
         EXPECT_EQ(client->exitCode(), 0) << client->readAllStandardError().constData();
     }
-    ASSERT_TRUE(server.waitFor(QStringLiteral(": drawn as "), 3)) << server.log.toStdString();
+    ASSERT_TRUE(server.waitForDrawn(3)) << server.log.toStdString();
 
     // Each job with its drawing; the picture's job, whichever number it took, with its
     // drawing as sent too.
@@ -109,14 +109,19 @@ TEST_F(Serve, SavesAndDrawsJobsSentAtOnceAndCutsOffOneTooLarge)
     // Too large: cut off at --max-bytes and kept; the server goes on serving.
     const VelkoraPrintRun tooLarge = runWithoutDisplay({QStringLiteral("image"), path(QStringLiteral("large.png")),
                                                         QStringLiteral("--to"), printer});
-    ASSERT_TRUE(server.waitFor(QStringLiteral("cut off after %1 bytes").arg(maxBytes))) << server.log.toStdString();
-    ASSERT_TRUE(server.waitFor(QStringLiteral("drawn as 000004.partial.png"))) << server.log.toStdString();
+    ASSERT_TRUE(server.waitForDrawn(4)) << server.log.toStdString();
+    EXPECT_TRUE(server.log.contains(QStringLiteral("cut off after %1 bytes").arg(maxBytes)))
+        << server.log.toStdString();
+    EXPECT_TRUE(server.log.contains(QStringLiteral("drawn as 000004.partial.png"))) << server.log.toStdString();
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000004.partial.bin"))), large.left(maxBytes));
     EXPECT_FALSE(QImage(QDir(jobs()).filePath(QStringLiteral("000004.partial.png"))).isNull());
 
     const VelkoraPrintRun after = runWithoutDisplay(commands.first() + QStringList{QStringLiteral("--to"), printer});
     EXPECT_EQ(after.exitCode, 0) << after.standardError.toStdString();
-    ASSERT_TRUE(server.waitFor(QStringLiteral(": drawn as "), 5)) << server.log.toStdString();
+    ASSERT_TRUE(server.waitForDrawn(5)) << server.log.toStdString();
+    EXPECT_EQ(server.ready(QStringLiteral("saved")), QStringLiteral("5"));
+    EXPECT_EQ(server.ready(QStringLiteral("drawn")), QStringLiteral("5"));
+    EXPECT_EQ(server.ready(QStringLiteral("state")), QStringLiteral("listening"));
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000005.bin"))),
               readFile(path(QStringLiteral("expected0.bin"))));
     EXPECT_EQ(filesIn(jobs()).size(), 12) << filesIn(jobs()).join(QLatin1Char(' ')).toStdString();
@@ -131,10 +136,13 @@ TEST_F(Serve, StopsAfterTheJobUnderWay)
 
     QTcpSocket job;
     ASSERT_TRUE(connectAndSend(job, port, "OK\r\n"));
-    ASSERT_TRUE(server.waitFor(QStringLiteral("receiving"))) << server.log.toStdString();
+    ASSERT_TRUE(server.waitForFile(QDir(jobs()).filePath(QStringLiteral("000001.receiving"))))
+        << server.log.toStdString();
 
     server.process->terminate();
-    ASSERT_TRUE(server.waitFor(QStringLiteral("stopping: waiting for 1 job under way"))) << server.log.toStdString();
+    ASSERT_TRUE(server.waitForState(QStringLiteral("stopping"))) << server.log.toStdString();
+    EXPECT_TRUE(server.log.contains(QStringLiteral("stopping: waiting for 1 job under way")))
+        << server.log.toStdString();
     job.write("AB\r\n");
     ASSERT_TRUE(job.waitForBytesWritten(hungMs));
     job.disconnectFromHost();
@@ -162,7 +170,7 @@ TEST_F(Serve, NumbersOnAfterWhatIsInItsFolderAndWritesNowhereElse)
     ASSERT_NE(port, 0) << server.log.toStdString();
     const VelkoraPrintRun sent = sendText(port, "OK\n");
     ASSERT_EQ(sent.exitCode, 0) << sent.standardError.toStdString();
-    ASSERT_TRUE(server.waitFor(QStringLiteral(": drawn as "))) << server.log.toStdString();
+    ASSERT_TRUE(server.waitForDrawn(1)) << server.log.toStdString();
 
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000010.bin"))), QByteArray("OK\r\n"));
     EXPECT_EQ(readFile(QDir(jobs()).filePath(QStringLiteral("000007.bin"))), QByteArray("earlier\r\n"));
@@ -189,7 +197,7 @@ TEST_F(Serve, KeepsAJobTheDiskCannotHoldWholeAsCutOff)
     ASSERT_TRUE(connectAndSend(job, port, bytes));
     job.disconnectFromHost();
 
-    ASSERT_TRUE(server.waitFor(QStringLiteral("saved as"))) << server.log.toStdString();
+    ASSERT_TRUE(server.waitForSaved(1)) << server.log.toStdString();
     EXPECT_TRUE(server.log.contains(QStringLiteral("cut off after %1 bytes: cannot write").arg(bytes.size())))
         << server.log.toStdString();
     EXPECT_FALSE(QFileInfo::exists(QDir(jobs()).filePath(QStringLiteral("000001.bin")))) << server.log.toStdString();
@@ -224,7 +232,8 @@ TEST_F(Serve, DrawsAPictureAsTheHostMeantItAndAsSent)
                                                     QStringLiteral("--to"),
                                                     QStringLiteral("tcp://127.0.0.1:%1").arg(port)});
     ASSERT_EQ(sent.exitCode, 0) << sent.standardError.toStdString();
-    ASSERT_TRUE(server.waitFor(QStringLiteral("drawn as 000001.png, its pictures as sent 000001.as-sent.png")))
+    ASSERT_TRUE(server.waitForDrawn(1)) << server.log.toStdString();
+    EXPECT_TRUE(server.log.contains(QStringLiteral("drawn as 000001.png, its pictures as sent 000001.as-sent.png")))
         << server.log.toStdString();
     for (const bool asSent : {false, true}) {
         const QImage paper(QDir(jobs()).filePath(asSent ? QStringLiteral("000001.as-sent.png")

@@ -46,8 +46,7 @@ TEST_F(ServeUndrawn, JobsFoundWithoutADrawingAreDrawnOldestFirstAndAFailureIsNot
     {
         Server first(serving(jobs()));
         ASSERT_NE(first.port(), 0) << first.log.toStdString();
-        ASSERT_TRUE(first.waitFor(QStringLiteral("job 000003: drawn as 000003.partial.png")))
-            << first.log.toStdString();
+        ASSERT_TRUE(first.waitForDrawn(3)) << first.log.toStdString();
         const QString &log = first.log;
         EXPECT_TRUE(log.contains(QStringLiteral("3 jobs saved earlier without a drawing"))) << log.toStdString();
         EXPECT_LT(log.indexOf(QStringLiteral("job 000001: drawn as 000001.png")),
@@ -70,7 +69,7 @@ TEST_F(ServeUndrawn, JobsFoundWithoutADrawingAreDrawnOldestFirstAndAFailureIsNot
     const quint16 port = second.port();
     ASSERT_NE(port, 0) << second.log.toStdString();
     ASSERT_EQ(deliver(port, "\x1b@six\n"), RawClient::Closed);
-    ASSERT_TRUE(second.waitFor(QStringLiteral("job 000006: drawn as 000006.png"))) << second.log.toStdString();
+    ASSERT_TRUE(second.waitForDrawn(1)) << second.log.toStdString();
     EXPECT_FALSE(second.log.contains(QStringLiteral("without a drawing"))) << second.log.toStdString();
     EXPECT_FALSE(second.log.contains(QStringLiteral("job 000002:"))) << second.log.toStdString();
 }
@@ -84,8 +83,9 @@ TEST_F(ServeUndrawn, MoreJobsThanTheQueueHoldsAreAllDrawn)
         ASSERT_TRUE(writeFile(job(QStringLiteral("%1.bin").arg(n, 6, 10, QLatin1Char('0'))), "\x1b@OK\n"));
     Server server(serving(jobs()));
     ASSERT_NE(server.port(), 0) << server.log.toStdString();
-    ASSERT_TRUE(server.waitFor(QStringLiteral("1000 jobs saved earlier without a drawing")))
+    // Logged before the ready file is written.
+    EXPECT_TRUE(server.log.contains(QStringLiteral("1000 jobs saved earlier without a drawing")))
         << server.log.toStdString();
-    ASSERT_TRUE(server.waitFor(QStringLiteral(": drawn as "), count)) << server.log.toStdString();
+    ASSERT_TRUE(server.waitForDrawn(count)) << server.log.right(2000).toStdString();
     EXPECT_EQ(QDir(jobs()).entryList({QStringLiteral("*.png")}, QDir::Files).size(), count);
 }

@@ -27,14 +27,12 @@ TEST(ServeWhileDrawing, SavesTheNextJobWhileOneIsDrawn)
     const auto send = [&](const QByteArray &text) { return sendText(port, text).exitCode; };
     // Each PNG the server starts to write waits in the gate until this returns.
     bool savedMeanwhile = false;
-    PauseGate gate(
-        [&](int pause) {
-            if (pause != 1)
-                return;
-            savedMeanwhile = send("second\n") == 0 && server->waitFor(QStringLiteral("saved as 000002.bin"))
-                             && !server->log.contains(QStringLiteral("drawn as 000001.png"));
-        },
-        PauseGate::ServeDrawings);
+    PauseGate gate([&](int pause) {
+        if (pause != 1)
+            return;
+        savedMeanwhile = send("second\n") == 0 && server->waitForSaved(2)
+                         && server->ready(QStringLiteral("drawn")) == QStringLiteral("0");
+    });
     ASSERT_TRUE(gate.isOpen());
     server = std::make_unique<Server>(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
                                                   QStringLiteral("--dir"), jobs});
@@ -46,7 +44,7 @@ TEST(ServeWhileDrawing, SavesTheNextJobWhileOneIsDrawn)
     hung.start(hungMs);
     while (gate.pauses() < 2 && hung.isActive())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    ASSERT_TRUE(server->waitFor(QStringLiteral("drawn as 000002.png"))) << server->log.toStdString();
+    ASSERT_TRUE(server->waitForDrawn(2)) << server->log.toStdString();
     EXPECT_TRUE(savedMeanwhile) << server->log.toStdString();
     EXPECT_EQ(gate.pauses(), 2);
     EXPECT_EQ(readFile(QDir(jobs).filePath(QStringLiteral("000002.bin"))), QByteArray("second\r\n"));
@@ -68,18 +66,17 @@ TEST(ServeWhileDrawing, JobsTheFullQueueHadNoRoomForAreDrawnLater)
     std::unique_ptr<Server> server;
     quint16 port = 0;
     bool burstSaved = false;
-    PauseGate gate(
-        [&](int pause) {
-            if (pause != 1)
+    PauseGate gate([&](int pause) {
+        if (pause != 1)
+            return;
+        for (int n = 0; n < burst; ++n) {
+            if (deliver(port, "\x1b@burst\n") != RawClient::Closed)
                 return;
-            for (int n = 0; n < burst; ++n) {
-                if (deliver(port, "\x1b@burst\n") != RawClient::Closed)
-                    return;
-                server->readLog();
-            }
-            burstSaved = server->waitFor(QStringLiteral("drawn later: 1000 drawings wait already"));
-        },
-        PauseGate::ServeDrawings);
+            server->readLog();
+        }
+        burstSaved = server->waitForSaved(burst + 1)
+                     && server->log.contains(QStringLiteral("drawn later: 1000 drawings wait already"));
+    });
     ASSERT_TRUE(gate.isOpen());
     server = std::make_unique<Server>(QStringList{QStringLiteral("--listen"), QStringLiteral("127.0.0.1:0"),
                                                   QStringLiteral("--dir"), jobs});
@@ -93,6 +90,6 @@ TEST(ServeWhileDrawing, JobsTheFullQueueHadNoRoomForAreDrawnLater)
     while (gate.pauses() < burst + 1 && hung.isActive())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_TRUE(burstSaved) << server->log.right(2000).toStdString();
-    ASSERT_TRUE(server->waitFor(QStringLiteral(": drawn as "), burst + 1)) << server->log.right(2000).toStdString();
+    ASSERT_TRUE(server->waitForDrawn(burst + 1)) << server->log.right(2000).toStdString();
     EXPECT_EQ(QDir(jobs).entryList({QStringLiteral("*.png")}, QDir::Files).size(), burst + 1);
 }
