@@ -7,7 +7,8 @@ by velkora-print serve. One group of cases a run, named on the command line:
   JobsMatch      PNG, JPEG, PWG and Apple raster, text and a job file arrive as velkora-print
                  and the CUPS filter make them, byte for byte
   Hostile        cut-short and oversized requests, unknown and empty documents, a picture over
-                 the limit: an IPP error or an aborted job with a message, and the server stays
+                 the limit, a raster page longer than the roll's longest: an IPP error or an
+                 aborted job with a message, and the server stays
   Restart        printers and settings kept over a restart; a damaged state file does not stop
                  a start
   Cups           a throwaway cupsd with an IPP Everywhere queue on the app's printer
