@@ -38,10 +38,10 @@ TEST(GbkBytes, ALeadByteTakesOneByteOrThreeAfterIt)
         {"80 and FF lead nothing", "\x80\xFF", "ss|"},
         {"four bytes, a digit second", "\x81\x30\x81\x30", "liii|"},
         {"a digit second at its edges", "\x81\x39\xFE\x39\x81\x30\x81\x30", "liiiliii|"},
-        {"a byte after four is its own", "\x81\x30\x81\x30" "A", "liiis|"},
+        {"a byte after four is its own", "\x81\x30\x81\x30\x41", "liiis|"},
         {"a lead byte last", "A\x81", "sl+"},
         {"two of four bytes", "\x81\x30", "li+"},
-        {"a digit after a character of two is its own", "\xD6\xD0" "1", "lis|"},
+        {"a digit after a character of two is its own", "\xD6\xD0\x31", "lis|"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(places(c.bytes), c.places) << c.name;
