@@ -1,9 +1,9 @@
 #include "jobReader.h"
 
+#include <gbkBytes.h>
 #include <printerBytes.h>
 
 #include <QtCore/QBuffer>
-#include <QtCore/QTextCodec>
 
 #include <cstring>
 
@@ -175,16 +175,15 @@ private:
     {
         if (textStart < 0) {
             textStart = at;
-        } else if (!trailByteNext && at - textStart >= longestTextLineBytes) {
+        } else if (characters.betweenCharacters() && at - textStart >= longestTextLineBytes) {
             warn(textStart,
                  QStringLiteral("text line of more than %1 bytes without CR LF, shown in lines of that length")
                      .arg(longestTextLineBytes));
             endText(at, 0);
             textStart = at;
         }
-        // A GBK lead byte takes the next byte with it: a long line is cut between characters.
-        const unsigned char byte = byteAt(at);
-        trailByteNext = !trailByteNext && byte >= 0x81 && byte <= 0xFE;
+        // A long line is cut between characters, never inside one.
+        characters.next(byteAt(at));
         ++at;
     }
 
@@ -197,7 +196,7 @@ private:
         line.size = end - textStart + lineBreak;
         line.text = gbkText(textStart, int(end - textStart));
         textStart = -1;
-        trailByteNext = false;
+        characters = printer::GbkCharacters();
         append(line);
     }
 
@@ -294,7 +293,7 @@ private:
 
     QIODevice &device;
     const JobReading &reading;
-    const QTextCodec *const gbk = QTextCodec::codecForName("GBK");
+    const QTextCodec *const gbk = printer::gbkCodec();
     QByteArray buffer;
     qint64 bufferStart;
     qint64 at;
@@ -303,7 +302,7 @@ private:
     bool stopped = false;
     bool toldNoGbk = false;
     qint64 textStart = -1;
-    bool trailByteNext = false;
+    printer::GbkCharacters characters;
     bool gapOpen = false;
     PaperItem gap;
 };

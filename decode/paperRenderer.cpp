@@ -1,10 +1,9 @@
 #include "paperRenderer.h"
 
+#include <gbkBytes.h>
 #include <gbkCells.h>
 #include <lineLayout.h>
 #include <textCells.h>
-
-#include <QtCore/QTextCodec>
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
@@ -33,7 +32,7 @@ const int gapLabelPixels = 12;
 // Latin-1, a byte a character.
 int cellsOf(QStringView character)
 {
-    static const QTextCodec *const gbk = QTextCodec::codecForName("GBK");
+    static const QTextCodec *const gbk = printer::gbkCodec();
     if (!gbk)
         return 1;
     // The drawing threads of serve each keep their own answers.

@@ -1,14 +1,8 @@
 #include "textLineEncoding.h"
 
 #include "eightBitStrings.h"
+#include <gbkBytes.h>
 #include <printerBytes.h>
-
-#include <QtCore/qglobal.h>
-#if QT_VERSION >= 0x060000
-#  include <QtCore5Compat/QTextCodec> // the codecs left the core library in Qt 6
-#else
-#  include <QtCore/QTextCodec>
-#endif
 
 #include <cstring>
 #include <utility>
@@ -18,7 +12,7 @@ namespace velkora {
 QByteArray lineChunk(const QString &line)
 {
     // Looked up for every line: the host may register or replace codecs between lines.
-    const QTextCodec *gbk = QTextCodec::codecForName("GBK");
+    const QTextCodec *gbk = printer::gbkCodec();
     // Without a GBK codec in the process, ASCII text still prints.
     QByteArray encoded = gbk ? gbk->fromUnicode(line) : toEightBit(line);
     const char *bytes = encoded.constData();

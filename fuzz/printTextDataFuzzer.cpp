@@ -8,12 +8,12 @@
 #include "fuzzInput.h"
 #include "fuzzedPlugin.h"
 
+#include <gbkBytes.h>
 #include <printerBytes.h>
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
 #include <QtCore/QStringList>
-#include <QtCore/QTextCodec>
 #include <QtCore/QVector>
 
 namespace {
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QTextCodec *gbk = QTextCodec::codecForName("GBK");
+    const QTextCodec *gbk = velkora::printer::gbkCodec();
     FUZZ_CHECK(gbk);
     FuzzInput input(data, size);
     const int earlierChunks = input.byte() % 4;

@@ -4,6 +4,7 @@
 #include "receiptPlugin.h"
 #include "receiptRoll.h"
 
+#include <cupsPageHeader.h>
 #include <headPlacement.h>
 #include <printerBytes.h>
 
@@ -38,6 +39,12 @@ RasterPage *pageOf(pappl_job_t *job)
     return static_cast<RasterPage *>(papplJobGetData(job));
 }
 
+// The job's media is the whole roll: no length was asked for.
+bool onWholeRoll(const pappl_pr_options_t &options)
+{
+    return options.media.size_length >= rollMostLength;
+}
+
 bool blankRow(const char *row)
 {
     return std::all_of(row, row + headRowBytes, [](char byte) { return uchar(byte) == 0xFF; });
@@ -53,21 +60,29 @@ bool startRasterJob(pappl_job_t *job, pappl_pr_options_t *, pappl_device_t *devi
     return true;
 }
 
-bool startRasterPage(pappl_job_t *job, pappl_pr_options_t *options, pappl_device_t *, unsigned)
+// PAPPL's header is its page on the job's media, as long as the media; the page is
+// checked as long as the client made it: a longer one would be cut to the media.
+bool startRasterPage(pappl_job_t *job, pappl_pr_options_t *options, pappl_device_t *, unsigned pageIndex)
 {
-    const cups_page_header2_t &header = options->header;
-    if (header.cupsBitsPerPixel != 1 || header.cupsHeight > unsigned(rollMostRows))
-        return refuseJob(job, QStringLiteral("a page of %1 bits a dot and %2 rows; the printer takes 1 bit and at "
-                                             "most %3 rows")
-                                  .arg(header.cupsBitsPerPixel)
-                                  .arg(header.cupsHeight)
-                                  .arg(rollMostRows));
+    cups_page_header2_t &header = options->header;
+    printer::RasterPageHeader sent = printer::rasterPageHeader(header);
+    sent.height = options->document_height;
+    const printer::PageCheck check = printer::checkRasterPage(sent, int(pageIndex) + 1);
+    if (!check.problem.isEmpty()) {
+        papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_UNPRINTABLE_ERROR, PAPPL_JREASON_NONE);
+        return refuseJob(job, check.problem);
+    }
+    // The media's length at a whole number of dots an inch falls short of the head's
+    // pitch (3 m: 23,976 rows at 203 dpi, 24,000 on the head): on the whole roll a page
+    // the check takes is taken whole.
+    if (onWholeRoll(*options) && sent.height > header.cupsHeight)
+        header.cupsHeight = sent.height;
     RasterPage *page = pageOf(job);
     page->rows.clear();
     page->width = int(header.cupsWidth);
     page->lineBytes = int(header.cupsBytesPerLine);
     page->pageRow.fill('\0', std::max(page->lineBytes, (page->width + 7) / 8) + 2);
-    page->setBitIsInk = header.cupsColorSpace == CUPS_CSPACE_K;
+    page->setBitIsInk = check.format.setBitIsInk;
     page->failed = false;
     return true;
 }
@@ -89,7 +104,7 @@ bool endRasterPage(pappl_job_t *job, pappl_pr_options_t *options, pappl_device_t
     // PAPPL pads a page to the length of the job's media, and without a length asked
     // for, that is the whole roll: the page the document gives ends with its last
     // row of ink.
-    if (options->media.size_length >= rollMostLength) {
+    if (onWholeRoll(*options)) {
         int rows = page->rows.size() / headRowBytes;
         while (rows > 0 && blankRow(page->rows.constData() + (rows - 1) * headRowBytes))
             --rows;

@@ -39,13 +39,35 @@ void fillOrderedDither(pappl_dither_t &dither)
             dither[y][x] = static_cast<unsigned char>(order[y][x] * 255 / 256);
 }
 
+// The roll's PWG names, made from its sizes: the range of lengths and, beside it, one
+// fixed length: CUPS makes a queue's PPD only for a printer that names at least one size
+// of its own, and a receipt cut at 200 mm is a usual one.
+struct RollMediaNames
+{
+    char longest[sizeof pappl_media_col_t::size_name] = "";
+    char shortest[sizeof pappl_media_col_t::size_name] = "";
+    char receipt[sizeof pappl_media_col_t::size_name] = "";
+};
+
+const RollMediaNames &rollMediaNames()
+{
+    static const RollMediaNames names = [] {
+        RollMediaNames made;
+        pwgFormatSizeName(made.longest, sizeof made.longest, "roll", "max", rollWidth, rollMostLength, "mm");
+        pwgFormatSizeName(made.shortest, sizeof made.shortest, "roll", "min", rollWidth, rollLeastLength, "mm");
+        pwgFormatSizeName(made.receipt, sizeof made.receipt, "om", "receipt", rollWidth, rollReceiptLength, "mm");
+        return made;
+    }();
+    return names;
+}
+
 void setMedia(pappl_media_col_t &media)
 {
     media.size_width = rollWidth;
     media.size_length = rollMostLength;
     media.left_margin = rollSideMargin;
     media.right_margin = rollSideMargin;
-    std::snprintf(media.size_name, sizeof media.size_name, "%s", rollMediaName);
+    std::snprintf(media.size_name, sizeof media.size_name, "%s", rollMediaNames().longest);
     std::snprintf(media.source, sizeof media.source, "%s", "main-roll");
     std::snprintf(media.type, sizeof media.type, "%s", "continuous");
     media.tracking = PAPPL_MEDIA_TRACKING_CONTINUOUS;
@@ -138,9 +160,9 @@ bool setUpReceiptDriver(pappl_system_t *system, const char *driverName, const ch
     fillOrderedDither(data.gdither);
     fillOrderedDither(data.pdither);
     data.num_media = 3;
-    data.media[0] = rollMediaName;
-    data.media[1] = rollLeastMediaName;
-    data.media[2] = rollReceiptMediaName;
+    data.media[0] = rollMediaNames().longest;
+    data.media[1] = rollMediaNames().shortest;
+    data.media[2] = rollMediaNames().receipt;
     data.num_source = 1;
     data.source[0] = "main-roll";
     setMedia(data.media_default);

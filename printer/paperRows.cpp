@@ -15,16 +15,6 @@ bool isRasterRow(const QByteArray &chunk)
            && std::memcmp(chunk.constData(), rasterRowHead, rasterRowHeadSize) == 0;
 }
 
-bool isLeadByte(uchar byte)
-{
-    return byte >= 0x81 && byte <= 0xFE;
-}
-
-bool isDigit(uchar byte)
-{
-    return byte >= 0x30 && byte <= 0x39;
-}
-
 } // namespace
 
 qint64 textLineDots(const LineLayout &line)
@@ -42,33 +32,23 @@ void PaperRows::add(const QByteArray &chunk)
         addTextByte(uchar(byte));
 }
 
-// A lead byte and the one after it are a character of two bytes; a digit second says
-// it is one of four, whose last two bytes take no more cells. Every other byte is a
-// character of its own, one cell.
+// A character takes its cells at its first byte: a lead byte's two, whether two or four
+// bytes follow; every other byte is a character of its own, one cell.
 void PaperRows::addTextByte(uchar byte)
 {
     if (byte == uchar(lineFeed)) {
         endedDots += textLineDots(line);
         line = LineLayout();
         lineOpen = false;
-        pendingBytes = 0;
-        secondByteNext = false;
+        characters = GbkCharacters();
         return;
     }
     if (byte == uchar(carriageReturn))
         return;
     lineOpen = true;
-    if (secondByteNext) {
-        secondByteNext = false;
-        pendingBytes = isDigit(byte) ? 2 : 0;
-        return;
-    }
-    if (pendingBytes > 0) {
-        --pendingBytes;
-        return;
-    }
-    secondByteNext = isLeadByte(byte);
-    line.place(cellsOfGbkBytes(secondByteNext ? 2 : 1));
+    const GbkCharacters::Place place = characters.next(byte);
+    if (place != GbkCharacters::Place::inside)
+        line.place(cellsOfGbkBytes(place == GbkCharacters::Place::lead ? 2 : 1));
 }
 
 qint64 PaperRows::dots() const

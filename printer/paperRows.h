@@ -4,6 +4,7 @@
 // How much paper a send list feeds out, as the printer sets it: a raster row command one
 // dot line, a line of text (empty or not) one cell high for every row of cells it fills.
 
+#include "gbkBytes.h"
 #include "lineLayout.h"
 
 #include <QtCore/QByteArray>
@@ -30,9 +31,7 @@ private:
     qint64 endedDots = 0;
     LineLayout line;
     bool lineOpen = false;
-    // Bytes still to come of the character under way, once its second byte is known.
-    int pendingBytes = 0;
-    bool secondByteNext = false;
+    GbkCharacters characters;
 };
 
 qint64 paperDots(const QVector<QByteArray> &sendList);

@@ -19,8 +19,12 @@ const int dataAreaSize = 72;
 const int rasterRowCommandSize = rasterRowHeadSize + dataAreaSize;
 const int dotsPerLine = dataAreaSize * 8;
 
-// Eight dots to the millimetre, along the paper as across it.
-const int dotsPerMetre = 8000;
+// The head's pitch, as it is built: eight dots to the millimetre, along the paper as
+// across it.
+const int dotsPerMillimetre = 8;
+const int dotsPerMetre = dotsPerMillimetre * 1000;
+// IPP, PPDs and raster headers carry a pitch as whole dots an inch: 203.2 taken down to 203.
+const int dotsPerInch = dotsPerMillimetre * 254 / 10;
 
 // Eight line breaks after a picture feed it out past the tear bar.
 const int paperFeedChunks = 8;

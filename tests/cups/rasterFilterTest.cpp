@@ -60,6 +60,29 @@ TEST(CupsRasterFilter, EachPageIsTheModulesRasterJobByteForByte)
     }
 }
 
+// 3 m at the head's 8 dots a millimetre: the longest page prints whole, a row more is
+// refused before a row of it goes out.
+TEST(CupsRasterFilter, TheLongestPageIsThreeMetresOfTheHeadsRows)
+{
+    const RasterPage longest = lopsidedPage(576, 24000);
+    const ProgramRun printed = runFilter(filter, rasterStream({longest}, CUPS_RASTER_WRITE_COMPRESSED));
+    EXPECT_EQ(printed.exitCode, 0) << printed.standardError.toStdString();
+    EXPECT_TRUE(printed.standardOutput == expectedJob(longest));
+
+    for (const int rows : {24001, 40000}) {
+        SCOPED_TRACE(rows);
+        const ProgramRun refused = runFilter(filter,
+                                             rasterStream({lopsidedPage(576, rows)}, CUPS_RASTER_WRITE_COMPRESSED));
+        ASSERT_TRUE(refused.exitedNormally);
+        EXPECT_NE(refused.exitCode, 0);
+        EXPECT_EQ(refused.linesStartingWith(QStringLiteral("ERROR: ")),
+                  QStringList{QStringLiteral("ERROR: page 1 is %1 rows long; the printer takes pages of 1 to 24000 "
+                                             "rows (3 m)")
+                                  .arg(rows)});
+        EXPECT_TRUE(refused.standardOutput.isEmpty());
+    }
+}
+
 TEST(CupsRasterFilter, PagesFollowOneAnotherFromAFileOrStandardInput)
 {
     const QVector<RasterPage> pages = {lopsidedPage(576, 12), lopsidedPage(576, 3, CUPS_CSPACE_W),

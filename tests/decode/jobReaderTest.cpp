@@ -203,6 +203,20 @@ TEST(JobReader, StopsWhenTold)
     EXPECT_EQ(items, 3);
 }
 
+// A character of four bytes is one character: the cut falls before it or after it, never
+// between its halves.
+TEST(JobReader, EndlessTextIsNotCutInsideAFourByteCharacter)
+{
+    const int longest = velkora::longestTextLineBytes;
+    const QByteArray bytes = "AB" + QByteArray("\x81\x30\x81\x30").repeated(longest / 4 + 1) + "\r\n";
+    const DecodedJob job = decodeJob(bytes);
+    expectItemsCoverTheJob(bytes, job);
+    std::vector<int> sizes;
+    for (const PaperItem &item : job.items)
+        sizes.push_back(int(item.size));
+    EXPECT_EQ(sizes, (std::vector<int>{longest + 2, 6}));
+}
+
 // A text line without end is shown in lines of a bounded length, cut between characters.
 TEST(JobReader, EndlessTextComesInBoundedLines)
 {

@@ -7,7 +7,8 @@ by velkora-print serve. One group of cases a run, named on the command line:
   JobsMatch      PNG, JPEG, PWG and Apple raster, text and a job file arrive as velkora-print
                  and the CUPS filter make them, byte for byte
   Hostile        cut-short and oversized requests, unknown and empty documents, a picture over
-                 the limit: an IPP error or an aborted job with a message, and the server stays
+                 the limit, a raster page longer than the roll's longest: an IPP error or an
+                 aborted job with a message, and the server stays
   Restart        printers and settings kept over a restart; a damaged state file does not stop
                  a start
   Cups           a throwaway cupsd with an IPP Everywhere queue on the app's printer
@@ -338,6 +339,8 @@ def filter_reference(tools, page):
 # The dots across PAPPL hands the driver for the 80 mm roll at 203 dpi (rounded down): a
 # raster page as wide reaches the driver dot for dot.
 ROLL_DOTS = 8000 * 203 // 2540
+# The rows of the roll's longest page, 3 m at 8 dots a millimetre.
+LONGEST_PAGE_ROWS = 3000 * 8
 
 
 def up_time(app, name):
@@ -475,6 +478,11 @@ def test_jobs_match(tools, folder):
         page_job = filter_reference(tools, pwg)
         arrives(pwg, "image/pwg-raster", page_job, "a PWG raster page, as the CUPS filter sends it")
         arrives(urf, "image/urf", page_job, "an Apple raster page of the same dots")
+        # 3 m of paper on the head's pitch of 8 dots a millimetre: longer than the 23,976
+        # rows PAPPL makes of the roll's 3 m at 203 dpi, and printed whole, as the filter does.
+        longest = sample(tools, folder, "raster", "longest.pwg", "pwg", ROLL_DOTS, LONGEST_PAGE_ROWS)
+        arrives(longest, "image/pwg-raster", filter_reference(tools, longest),
+                "a PWG raster page of 3 m, the longest the roll takes")
     finally:
         app.stop()
         serve.stop()
@@ -601,6 +609,12 @@ def test_hostile(tools, folder):
         state, message = printed(app, "receipt", read(damaged), JOB_FORMAT)
         check(state == JOB_ABORTED and "not a job this printer reads" in message,
               "a job file cut short: state %d, message %r" % (state, message))
+        # A page longer than the roll's longest is refused from its header, not cut to 3 m.
+        too_long = sample(tools, folder, "raster", "too-long.pwg", "pwg", ROLL_DOTS, 40000)
+        state, message = printed(app, "receipt", read(too_long), "image/pwg-raster")
+        check(state == JOB_ABORTED and message == "page 1 is 40000 rows long; the printer takes pages of 1 to "
+              "%d rows (3 m)" % LONGEST_PAGE_ROWS,
+              "a PWG page of 40,000 rows: state %d, message %r" % (state, message))
         check(not serve.jobs(), "a refused job reached the printer")
 
         # A text far longer than -o max-length allows is refused as it is read, before the
