@@ -1,0 +1,12 @@
+#include "systemCharset.h"
+
+#include <langinfo.h>
+
+namespace velkora {
+
+QList<QByteArray> systemCharsetNames()
+{
+    return {QByteArray(::nl_langinfo(CODESET))};
+}
+
+} // namespace velkora
