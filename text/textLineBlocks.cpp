@@ -2,6 +2,8 @@
 
 #include "inputEncoding.h"
 
+#include <algorithm>
+
 namespace velkora {
 
 namespace {
@@ -11,6 +13,15 @@ const int pieceBytes = 64 * 1024;
 // its chunks stay small; a longer line makes a block of its own.
 const int blockLines = 1000;
 const int blockChars = 64 * 1024;
+
+// A character that makes an encoding an unlikely guess: a control character but a line's
+// own (a binary file decodes into many), or one for private use (ICU's GBK reads the
+// byte 0xFF as U+F8F5).
+bool unlikelyInText(QChar c)
+{
+    const bool lines = c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    return (c.category() == QChar::Other_Control && !lines) || c.category() == QChar::Other_PrivateUse;
+}
 
 } // namespace
 
@@ -217,7 +228,7 @@ Outcome<TextLineBlocks::InvalidPlace> TextLineBlocks::firstInvalidPlace()
     return place;
 }
 
-// The encodings, likely ones first, that the whole input is valid in, and the option
+// The encodings, likely ones first, that the whole input reads as text in, and the option
 // that takes the first: "; it reads as GBK or windows-1252: try --encoding GBK". Not for
 // an input whose byte-order mark names its encoding.
 Outcome<QString> TextLineBlocks::likelyEncodingsHint()
@@ -255,7 +266,8 @@ Outcome<bool> TextLineBlocks::readsWhole(const QTextCodec &candidate)
         if (got.value() == 0)
             break;
         const QString decoded = candidate.toUnicode(piece.constData(), int(got.value()), &state);
-        valid = check.take(piece.constData(), got.value(), decoded, state);
+        valid = check.take(piece.constData(), got.value(), decoded, state)
+                && std::none_of(decoded.cbegin(), decoded.cend(), unlikelyInText);
         if (!valid)
             break;
     }

@@ -333,6 +333,39 @@ done
 if [[ $help == */dev/* ]]; then
   fail "the help gives a Linux device"
 fi
+# The encodings, each case under a locale whose character set is the ANSI code page
+# Wine takes from it (zh_CN: 936, en_US: 1252), made here with localedef: byte-order
+# marks read as they say, text not valid UTF-8 named with the encodings it reads in, the
+# system's own first, and --encoding ANSI. Both tools must say and make the same.
+began=$SECONDS
+locales="$WINE_TEST_DIR/locales"
+mkdir -p "$locales"
+localedef -i zh_CN -f GBK "$locales/zh_CN.GBK"
+localedef -i en_US -f CP1252 "$locales/en_US.CP1252"
+# NAME|LOCALE|COMMAND AND ARGUMENTS
+encoding_cases=$(cat <<'ENCODINGS'
+bom-utf8|en_US.CP1252|text bom-utf8.txt
+bom-utf16le|en_US.CP1252|text bom-utf16le.txt
+bom-utf16be|zh_CN.GBK|text bom-utf16be.txt --encoding GBK
+gbk-on-gbk|zh_CN.GBK|text gbk.txt
+gbk-on-western|en_US.CP1252|text gbk.txt
+creme-on-gbk|zh_CN.GBK|print creme.txt
+creme-on-western|en_US.CP1252|text creme.txt
+cafe-on-gbk|zh_CN.GBK|text cafe.txt
+ansi-on-gbk|zh_CN.GBK|text --encoding ANSI gbk.txt
+ansi-on-western|en_US.CP1252|print creme.txt --encoding ansi
+ENCODINGS
+)
+while IFS='|' read -r name locale args; do
+  LOCPATH=$locales LC_ALL=$locale checkCase "$name" "$args"
+done <<<"$encoding_cases"
+if LOCPATH=$locales LC_ALL=zh_CN.GBK windowsTool text --help | tr -d '\r' | tr '\n' ' ' | tr -s ' ' |
+  grep -qF "or ANSI, this system's own (here GBK)"; then
+  echo "ok: the help names the encodings, ANSI GBK on code page 936"
+else
+  fail "the help does not name ANSI as GBK on code page 936"
+fi
+echo "== the encodings: $((SECONDS - began)) s"
 # The tool's version resource, as Windows shows it in the file's properties.
 version=$(sed -n 's/^project(velkora-9 VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 resource=$(strings -el -n 3 "$tool_dir/velkora-print.exe")
