@@ -54,10 +54,9 @@ const QTextCodec *byteOrderMarkCodec(const char *bytes, qint64 size)
 QVector<const QTextCodec *> likelyEncodings(const QTextCodec &failed)
 {
     const Outcome<const QTextCodec *> system = systemCodec();
-    const QVector<const QTextCodec *> candidates{QTextCodec::codecForName("UTF-8"),
-                                                 system.failed() ? nullptr : system.value(),
-                                                 QTextCodec::codecForName("GBK"),
-                                                 QTextCodec::codecForName("windows-1252")};
+    const QVector<const QTextCodec *> candidates{
+        QTextCodec::codecForName("UTF-8"), system.failed() ? nullptr : system.value(), QTextCodec::codecForName("GBK"),
+        QTextCodec::codecForName("windows-1252")};
     QVector<const QTextCodec *> likely;
     for (const QTextCodec *codec : candidates) {
         const auto same = [&](const QTextCodec *other) { return other->mibEnum() == codec->mibEnum(); };

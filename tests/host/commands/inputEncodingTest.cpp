@@ -45,9 +45,8 @@ public:
         for (const auto &locale : {QStringList{QStringLiteral("zh_CN"), QStringLiteral("GBK")},
                                    QStringList{QStringLiteral("en_US"), QStringLiteral("CP1252")}}) {
             QProcess localedef;
-            localedef.start(QStringLiteral("localedef"),
-                            {QStringLiteral("-i"), locale.at(0), QStringLiteral("-f"), locale.at(1),
-                             dir.filePath(locale.join(QLatin1Char('.')))});
+            localedef.start(QStringLiteral("localedef"), {QStringLiteral("-i"), locale.at(0), QStringLiteral("-f"),
+                                                          locale.at(1), dir.filePath(locale.join(QLatin1Char('.')))});
             made = made && localedef.waitForFinished(60000) && localedef.exitStatus() == QProcess::NormalExit
                    && localedef.exitCode() == 0;
         }
@@ -116,8 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
     MarksGuessesAndTheSystemsOwn, TextEncoding,
     testing::Values(
         EncodingCase{"Utf8Mark", "C.UTF-8", "\xEF\xBB\xBF" + utf8Text, "", gbkJob, ""},
-        EncodingCase{"Utf16LittleEndianMark", "C.UTF-8", QByteArray("\xFF\xFE\xF4\x7E\x14\x5C\n\0", 8), "", gbkJob,
-                     ""},
+        EncodingCase{"Utf16LittleEndianMark", "C.UTF-8", QByteArray("\xFF\xFE\xF4\x7E\x14\x5C\n\0", 8), "", gbkJob, ""},
         EncodingCase{"Utf16BigEndianMark", "C.UTF-8", QByteArray("\xFE\xFF\x7E\xF4\x5C\x14\0\n", 8), "", gbkJob, ""},
         EncodingCase{"MarkOverTheEncodingGiven", "C.UTF-8", QByteArray("\xFF\xFE\xF4\x7E\x14\x5C\n\0", 8), "GBK",
                      gbkJob, ""},
