@@ -229,7 +229,7 @@ Outcome<TextLineBlocks::InvalidPlace> TextLineBlocks::firstInvalidPlace()
 }
 
 // The encodings, likely ones first, that the whole input reads as text in, and the option
-// that takes the first: "; it reads as GBK or windows-1252: try --encoding GBK". Not for
+// that takes the first: " (it reads as GBK or windows-1252: try --encoding GBK)". Not for
 // an input whose byte-order mark names its encoding.
 Outcome<QString> TextLineBlocks::likelyEncodingsHint()
 {
@@ -245,7 +245,7 @@ Outcome<QString> TextLineBlocks::likelyEncodingsHint()
     }
     if (names.isEmpty())
         return QString();
-    return QStringLiteral("; it reads as %1: try %2 %3")
+    return QStringLiteral(" (it reads as %1: try %2 %3)")
         .arg(names.join(QStringLiteral(" or ")), encodingOption, names.constFirst());
 }
 

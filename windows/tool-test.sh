@@ -348,11 +348,11 @@ encoding_cases=$(cat <<'ENCODINGS'
 bom-utf8|en_US.CP1252|text bom-utf8.txt|0|
 bom-utf16le|en_US.CP1252|text bom-utf16le.txt|0|
 bom-utf16be|zh_CN.GBK|text bom-utf16be.txt --encoding GBK|0|
-gbk-on-gbk|zh_CN.GBK|text gbk.txt|3|it reads as GBK or windows-1252: try --encoding GBK
-gbk-on-western|en_US.CP1252|text gbk.txt|3|it reads as windows-1252 or GBK: try --encoding windows-1252
-creme-on-gbk|zh_CN.GBK|print creme.txt|3|it reads as GBK or windows-1252: try --encoding GBK
-creme-on-western|en_US.CP1252|text creme.txt|3|it reads as windows-1252 or GBK: try --encoding windows-1252
-cafe-on-gbk|zh_CN.GBK|text cafe.txt|3|it reads as windows-1252: try --encoding windows-1252
+gbk-on-gbk|zh_CN.GBK|text gbk.txt|3|(it reads as GBK or windows-1252: try --encoding GBK)
+gbk-on-western|en_US.CP1252|text gbk.txt|3|(it reads as windows-1252 or GBK: try --encoding windows-1252)
+creme-on-gbk|zh_CN.GBK|print creme.txt|3|(it reads as GBK or windows-1252: try --encoding GBK); nor is it a picture the toolkit reads
+creme-on-western|en_US.CP1252|text creme.txt|3|(it reads as windows-1252 or GBK: try --encoding windows-1252)
+cafe-on-gbk|zh_CN.GBK|text cafe.txt|3|(it reads as windows-1252: try --encoding windows-1252)
 ansi-on-gbk|zh_CN.GBK|text --encoding ANSI gbk.txt|0|
 ansi-on-western|en_US.CP1252|print creme.txt --encoding ansi|0|
 ENCODINGS
