@@ -57,6 +57,9 @@ public:
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("LOCPATH"), dir.path());
         environment.insert(QStringLiteral("LC_ALL"), QString::fromLatin1(locale));
+        // For sanitizer builds: glibc keeps what it made of LOCPATH.
+        environment.insert(QStringLiteral("LSAN_OPTIONS"), QStringLiteral("suppressions=%1:print_suppressions=0")
+                                                               .arg(QStringLiteral(VELKORA_LOCALE_LEAK_SUPPRESSIONS)));
         return environment;
     }
 
