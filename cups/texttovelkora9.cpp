@@ -53,7 +53,7 @@ Outcome<Done> printText(RereadableInput &input, const TextReading &reading, cons
 {
     TextWarnings warnings(QStringLiteral("WARNING: "));
     PrinterLine checking(reading, gbk, &warnings);
-    TextLineBlocks checked({&input}, codec, reading.maxLineBytes, checking);
+    TextLineBlocks checked({&input}, codec, reading.maxLineBytes, checking, reading.encodingOption);
     for (;;) {
         const Outcome<QStringList> block = checked.next();
         if (block.failed())
@@ -64,7 +64,7 @@ Outcome<Done> printText(RereadableInput &input, const TextReading &reading, cons
     warnings.finish();
 
     PrinterLine making(reading, gbk, nullptr);
-    TextLineBlocks lines({&input}, codec, reading.maxLineBytes, making);
+    TextLineBlocks lines({&input}, codec, reading.maxLineBytes, making, reading.encodingOption);
     JobOutput output;
     while (!stopRequested()) {
         const Outcome<QStringList> block = lines.next();

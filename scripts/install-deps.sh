@@ -8,6 +8,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-wqy-microhei tesseract-ocr tesseract-ocr-eng tesseract-ocr-chi-sim
   time
+  # localedef's sources, for the tests of a GBK and a windows-1252 locale
+  locales
   clang libclang-rt-14-dev llvm valgrind
   clang-format
   libcups2-dev libcupsimage2-dev cups cups-client cups-filters cups-ppdc

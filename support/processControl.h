@@ -3,18 +3,28 @@
 
 // The platform's seam for the process and its stops: what the system would do to the
 // program on its own turned into failures, how many files it may hold open, the stop
-// asked of it, and a silenced standard error; with the portable code above them in
-// processControl.cpp: stops as calls on the event loop, and the pause gate for tests.
+// asked of it, a silenced standard error and the system's character set; with the
+// portable code above them in processControl.cpp: stops as calls on the event loop, and the pause gate for tests.
 // One implementation for POSIX (processControl_posix.cpp), one for Windows
 // (processControl_windows.cpp); the build takes the one for its system.
 
 #include "fileSystem.h"
 #include "outcome.h"
 
+#include <QtCore/QByteArray>
+#include <QtCore/QList>
+
 #include <functional>
 #include <optional>
 
 namespace velkora {
+
+// The system's own 8-bit character set, what a text editor saves as "ANSI": on Windows
+// the ANSI code page (GetACP), on POSIX the locale's character set
+// (nl_langinfo(CODESET)). Its names, the usual one first, as a codec may know them:
+// "GBK" and "CP936" for code page 936, "windows-1252" and "CP1252" for 1252; the
+// locale's own name on POSIX.
+QList<QByteArray> systemCharsetNames();
 
 // What the system would otherwise do to the program on its own, turned into failures
 // the program reports in its one line.

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -186,6 +187,11 @@ int unsilencedStandardError()
 {
     static const int copy = ::fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     return copy >= 0 ? copy : STDERR_FILENO;
+}
+
+QList<QByteArray> systemCharsetNames()
+{
+    return {QByteArray(::nl_langinfo(CODESET))};
 }
 
 } // namespace velkora

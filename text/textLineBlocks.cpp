@@ -1,5 +1,9 @@
 #include "textLineBlocks.h"
 
+#include "inputEncoding.h"
+
+#include <algorithm>
+
 namespace velkora {
 
 namespace {
@@ -10,14 +14,24 @@ const int pieceBytes = 64 * 1024;
 const int blockLines = 1000;
 const int blockChars = 64 * 1024;
 
+// A character that makes an encoding an unlikely guess: a control character but a line's
+// own (a binary file decodes into many), or one for private use (ICU's GBK reads the
+// byte 0xFF as U+F8F5).
+bool unlikelyInText(QChar c)
+{
+    const bool lines = c == QLatin1Char('\t') || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    return (c.category() == QChar::Other_Control && !lines) || c.category() == QChar::Other_PrivateUse;
+}
+
 } // namespace
 
 TextLineBlocks::TextLineBlocks(const QVector<RereadableInput *> &textInputs, const QTextCodec &textCodec, int maxBytes,
-                               PrinterLine &line)
+                               PrinterLine &line, const QString &option)
     : inputs(textInputs)
     , codec(textCodec)
     , maxLineBytes(maxBytes)
     , printerLine(line)
+    , encodingOption(option)
 {
 }
 
@@ -57,7 +71,6 @@ Outcome<Done> TextLineBlocks::startInput()
     ended = false;
     lineLengths = std::make_unique<LineLengthCheck>(input.name(), maxLineBytes);
     decoding = std::make_unique<QTextCodec::ConverterState>();
-    decodingCheck = std::make_unique<DecodedTextCheck>(codec);
     offset = 0;
     lineBreaks = 0;
     linesTaken = 0;
@@ -68,9 +81,14 @@ Outcome<Done> TextLineBlocks::startInput()
 Outcome<Done> TextLineBlocks::readPiece(QStringList &block)
 {
     piece.resize(pieceBytes);
-    const Outcome<qint64> got = inputs.at(current)->read(piece.data(), pieceBytes);
+    const Outcome<qint64> got = readPieceBytes();
     if (got.failed())
         return got.failure();
+    if (offset == 0) {
+        const QTextCodec *marked = byteOrderMarkCodec(piece.constData(), got.value());
+        inputCodec = marked ? marked : &codec;
+        decodingCheck = std::make_unique<DecodedTextCheck>(*inputCodec);
+    }
     if (got.value() == 0)
         return endInput(block);
     const Outcome<Done> measured = lineLengths->check(piece.constData(), got.value());
@@ -79,7 +97,7 @@ Outcome<Done> TextLineBlocks::readPiece(QStringList &block)
     // Past an invalid sequence only the line lengths are still checked: a line too
     // long anywhere in the input is told before it.
     if (invalidFrom < 0) {
-        text = codec.toUnicode(piece.constData(), int(got.value()), decoding.get());
+        text = inputCodec->toUnicode(piece.constData(), int(got.value()), decoding.get());
         textStart = 0;
         if (!decodingCheck->take(piece.constData(), got.value(), text, *decoding)) {
             invalidFrom = offset;
@@ -92,6 +110,22 @@ Outcome<Done> TextLineBlocks::readPiece(QStringList &block)
     lastPieceStart = offset;
     offset += got.value();
     return done;
+}
+
+// A pipe may give the first bytes one by one: the first piece holds enough of them for
+// a byte-order mark.
+Outcome<qint64> TextLineBlocks::readPieceBytes()
+{
+    RereadableInput &input = *inputs.at(current);
+    qint64 size = 0;
+    for (;;) {
+        const Outcome<qint64> got = input.read(piece.data() + size, pieceBytes - size);
+        if (got.failed())
+            return got.failure();
+        size += got.value();
+        if (got.value() == 0 || offset > 0 || size >= longestByteOrderMark)
+            return size;
+    }
 }
 
 Outcome<Done> TextLineBlocks::takeLines(QStringList &block, int &blockSize)
@@ -140,11 +174,14 @@ Outcome<Done> TextLineBlocks::endInput(QStringList &block)
         const Outcome<InvalidPlace> place = firstInvalidPlace();
         if (place.failed())
             return place.failure();
-        return Failure(ExitStatus::Input, QStringLiteral("%1, line %2, offset %3: not valid %4 text")
+        const Outcome<QString> hint = likelyEncodingsHint();
+        if (hint.failed())
+            return hint.failure();
+        return Failure(ExitStatus::Input, QStringLiteral("%1, line %2, offset %3: not valid %4 text%5")
                                               .arg(input.name())
                                               .arg(place.value().line)
                                               .arg(place.value().offset)
-                                              .arg(QString::fromLatin1(codec.name())));
+                                              .arg(QString::fromLatin1(inputCodec->name()), hint.value()));
     }
     if (lineStart.isEmpty())
         return done;
@@ -166,7 +203,7 @@ Outcome<TextLineBlocks::InvalidPlace> TextLineBlocks::firstInvalidPlace()
     // A sequence that began in the piece before.
     const qint64 bytewiseFrom = qMax<qint64>(0, invalidFrom - 16);
     QTextCodec::ConverterState state;
-    DecodedTextCheck check(codec);
+    DecodedTextCheck check(*inputCodec);
     InvalidPlace place{1, bytewiseFrom};
     qint64 at = 0;
     bool valid = true;
@@ -178,7 +215,7 @@ Outcome<TextLineBlocks::InvalidPlace> TextLineBlocks::firstInvalidPlace()
             return got.failure();
         if (got.value() == 0)
             break;
-        const QString decoded = codec.toUnicode(piece.constData(), int(got.value()), &state);
+        const QString decoded = inputCodec->toUnicode(piece.constData(), int(got.value()), &state);
         valid = check.take(piece.constData(), got.value(), decoded, state);
         at += got.value();
         if (!valid)
@@ -189,6 +226,53 @@ Outcome<TextLineBlocks::InvalidPlace> TextLineBlocks::firstInvalidPlace()
     }
     input.finish();
     return place;
+}
+
+// The encodings, likely ones first, that the whole input reads as text in, and the option
+// that takes the first: " (it reads as GBK or windows-1252: try --encoding GBK)". Not for
+// an input whose byte-order mark names its encoding.
+Outcome<QString> TextLineBlocks::likelyEncodingsHint()
+{
+    if (encodingOption.isEmpty() || inputCodec != &codec)
+        return QString();
+    QStringList names;
+    for (const QTextCodec *candidate : likelyEncodings(codec)) {
+        const Outcome<bool> whole = readsWhole(*candidate);
+        if (whole.failed())
+            return whole.failure();
+        if (whole.value())
+            names.append(QString::fromLatin1(candidate->name()));
+    }
+    if (names.isEmpty())
+        return QString();
+    return QStringLiteral(" (it reads as %1: try %2 %3)")
+        .arg(names.join(QStringLiteral(" or ")), encodingOption, names.constFirst());
+}
+
+Outcome<bool> TextLineBlocks::readsWhole(const QTextCodec &candidate)
+{
+    RereadableInput &input = *inputs.at(current);
+    const Outcome<Done> started = input.start();
+    if (started.failed())
+        return started.failure();
+    QTextCodec::ConverterState state;
+    DecodedTextCheck check(candidate);
+    bool valid = true;
+    for (;;) {
+        piece.resize(pieceBytes);
+        const Outcome<qint64> got = input.read(piece.data(), pieceBytes);
+        if (got.failed())
+            return got.failure();
+        if (got.value() == 0)
+            break;
+        const QString decoded = candidate.toUnicode(piece.constData(), int(got.value()), &state);
+        valid = check.take(piece.constData(), got.value(), decoded, state)
+                && std::none_of(decoded.cbegin(), decoded.cend(), unlikelyInText);
+        if (!valid)
+            break;
+    }
+    input.finish();
+    return valid && check.end(state);
 }
 
 } // namespace velkora

@@ -3,7 +3,8 @@
 
 // The lines of a text job, a block at a time, read from its inputs one after another
 // in pieces of a fixed size: no more of the text is held than a piece, a block and the
-// longest line.
+// longest line. An input that begins with a byte-order mark is read in the encoding the
+// mark names, whatever encoding is given.
 
 #include "decodedTextCheck.h"
 #include "printerLine.h"
@@ -25,8 +26,10 @@ class TextLineBlocks
 public:
     // Reads the inputs from their first byte, however often they were read before.
     // Each line is made into a printer line by printerLine, which outlives the reader.
+    // Where encodingOption names the option that gives the encoding, an input not valid
+    // in it is told with the likely encodings it reads whole in (likelyEncodings()).
     TextLineBlocks(const QVector<RereadableInput *> &inputs, const QTextCodec &codec, int maxLineBytes,
-                   PrinterLine &printerLine);
+                   PrinterLine &printerLine, const QString &encodingOption);
 
     // The next lines, one printed line per input line with its CR LF or LF taken off;
     // none once every input is read. A byte sequence that is not valid in the encoding
@@ -38,6 +41,7 @@ public:
 private:
     Outcome<Done> startInput();
     Outcome<Done> readPiece(QStringList &block);
+    Outcome<qint64> readPieceBytes();
     Outcome<Done> takeLines(QStringList &block, int &blockChars);
     Outcome<Done> appendLine(QStringList &block, QString line);
     Outcome<Done> endInput(QStringList &block);
@@ -47,14 +51,19 @@ private:
         qint64 offset;
     };
     Outcome<InvalidPlace> firstInvalidPlace();
+    Outcome<QString> likelyEncodingsHint();
+    Outcome<bool> readsWhole(const QTextCodec &candidate);
 
     QVector<RereadableInput *> inputs;
     const QTextCodec &codec;
     int maxLineBytes;
     PrinterLine &printerLine;
+    QString encodingOption;
 
     int current = -1;
     bool ended = true;
+    // The current input's: codec, or the one its byte-order mark names.
+    const QTextCodec *inputCodec = nullptr;
     std::unique_ptr<LineLengthCheck> lineLengths;
     std::unique_ptr<QTextCodec::ConverterState> decoding;
     std::unique_ptr<DecodedTextCheck> decodingCheck;

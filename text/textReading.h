@@ -16,6 +16,9 @@ const int mostTabColumns = 64;
 struct TextReading
 {
     QByteArray encoding = "UTF-8";
+    // The option that names the encoding, told with the encodings a text reads whole in
+    // when it is not valid in the one given; none where empty.
+    QString encodingOption;
     int maxLineBytes = defaultMaxLineBytes;
     // A character GBK has no form for stops the job, in place of a warning.
     bool strict = false;

@@ -1,7 +1,8 @@
 #!/bin/bash
 # Makes the Windows release packages into OUT (default dist/ in the checkout):
 #   windows/package.sh module 5|4 [OUT]   velkora-9-VERSION-win32-qt5.zip or -qt4.zip:
-#                                         the module, what it runs on, the header
+#                                         the module, what it runs on, the header, a
+#                                         sample host and the byte formats
 #   windows/package.sh print EXE [OUT]    velkora-print-VERSION-win32.zip and
 #                                         velkora-print-VERSION-win32-setup.exe around
 #                                         EXE, a velkora-print.exe built for Qt 5.15
@@ -92,6 +93,12 @@ module() {
     stripDebug "$work/$folder/$part"
   done <"$build_dir/velkora-9-ships.txt"
   cp -p "$root/plugin/include/velkora9.h" "$work/$folder/"
+  # For integrators: a host to start from, with its build line for this zip's Qt, and
+  # the byte formats.
+  mkdir -p "$work/$folder/sample"
+  text "$here/package/sample/sample-host.cpp" "$work/$folder/sample/sample-host.cpp"
+  text "$here/package/sample/build-qt$line.cmd" "$work/$folder/sample/build.cmd"
+  text "$root/docs/plugin.md" "$work/$folder/plugin.txt"
   text "$here/package/module-qt$line-README.txt" "$work/$folder/README.txt"
   text "$root/LICENSE" "$work/$folder/LICENSE"
   if [ "$line" = 5 ]; then

@@ -3,6 +3,7 @@
 #include "options.h"
 
 #include <gbkCodec.h>
+#include <inputEncoding.h>
 
 #include <gbkCells.h>
 
@@ -10,11 +11,24 @@ namespace velkora {
 
 namespace {
 
+// What the system's own encoding is here, for the help.
+QString systemEncodingHelp()
+{
+    const Outcome<const QTextCodec *> system = textCodecNamed(systemEncodingName);
+    return system.failed() ? QStringLiteral("none the toolkit knows")
+                           : QStringLiteral("here %1").arg(QString::fromLatin1(system.value()->name()));
+}
+
 struct TextOptionSet
 {
-    QCommandLineOption encoding{QStringLiteral("encoding"),
-                                QStringLiteral("The encoding of the input (default: UTF-8)."), QStringLiteral("NAME"),
-                                QStringLiteral("UTF-8")};
+    QCommandLineOption encoding{
+        QStringLiteral("encoding"),
+        QStringLiteral("The encoding of the input (default: UTF-8): UTF-8, UTF-16LE, UTF-16BE, GBK, GB18030, Big5, "
+                       "Shift_JIS, EUC-KR, windows-1250 to windows-1258, ISO-8859-1 to ISO-8859-16, KOI8-R, or %1, "
+                       "this system's own (%2). An input that begins with a byte-order mark is read in the encoding "
+                       "the mark names.")
+            .arg(QString::fromLatin1(systemEncodingName), systemEncodingHelp()),
+        QStringLiteral("NAME"), QStringLiteral("UTF-8")};
     QCommandLineOption maxLineBytes{
         QStringLiteral("max-line-bytes"),
         QStringLiteral("The longest input line, in bytes; a longer one is refused (default: %1).")
@@ -73,6 +87,7 @@ void readTextReading(OptionReader &reader, TextReading &reading)
 {
     const TextOptionSet &set = textOptionSet();
     reading.encoding = reader.value(set.encoding).toLatin1();
+    reading.encodingOption = QStringLiteral("--%1").arg(set.encoding.names().constFirst());
     reader.integer(reading.maxLineBytes, set.maxLineBytes, 1, 1 << 28);
     reading.strict = reader.isSet(set.strict);
     reader.read(reading.standIn, [&] { return standIn(reader.value(set.replace)); });

@@ -3,8 +3,8 @@
 #include "delivery/inputAsDestination.h"
 #include "printThroughPlugin.h"
 #include "support/standardStreams.h"
-#include "support/messageWords.h"
 
+#include <inputEncoding.h>
 #include <printerLine.h>
 #include <rereadableInput.h>
 #include <textLineBlocks.h>
@@ -24,7 +24,7 @@ public:
     TextChunkBlocks(const QVector<RereadableInput *> &inputs, const QTextCodec &codec, const QTextCodec &gbk,
                     const TextReading &reading, TextWarnings *textWarnings, Velkora9PrintTextDataFunction printText)
         : printerLine(reading, gbk, textWarnings)
-        , lines(inputs, codec, reading.maxLineBytes, printerLine)
+        , lines(inputs, codec, reading.maxLineBytes, printerLine, reading.encodingOption)
         , printTextData(printText)
     {
     }
@@ -78,14 +78,13 @@ struct TextCodecs
 
 Outcome<TextCodecs> codecsFor(const QByteArray &encoding)
 {
-    const QTextCodec *input = QTextCodec::codecForName(encoding);
-    if (!input)
-        return Failure(ExitStatus::Usage,
-                       QStringLiteral("unknown text encoding %1").arg(escapedControls(QString::fromLatin1(encoding))));
+    const Outcome<const QTextCodec *> input = textCodecNamed(encoding);
+    if (input.failed())
+        return input.failure();
     const Outcome<const QTextCodec *> gbk = gbkCodec();
     if (gbk.failed())
         return gbk.failure();
-    return TextCodecs{input, gbk.value()};
+    return TextCodecs{input.value(), gbk.value()};
 }
 
 QStringList inputNames(const TextInputOptions &text)

@@ -3,7 +3,9 @@
 # a fresh Wine prefix of its own, from a folder on drive C: whose path holds a space:
 #   - each module zip holds exactly its files, SHA256SUMS checks out, and the Windows
 #     module host, placed in the unpacked folder, loads velkora-9.dll from there and
-#     passes the shared job cases;
+#     passes the shared job cases; the zip's sample host, built there by its own build
+#     line with the zip's Qt, writes the job velkora-print makes of the same text and
+#     picture;
 #   - the velkora-print zip and installer around velkora-print.exe: the zip's folder,
 #     as it is, prints the sample receipt into a file byte-identical to the Linux main
 #     job's (scripts/main-job.sh); the installer installs silently into Program Files,
@@ -18,6 +20,7 @@ windows="$root/windows"
 parts=("$@")
 [ ${#parts[@]} -gt 0 ] || parts=(5 4 print)
 out=$(mktemp -d /tmp/velkora-9-packages.XXXXXX)
+cache=${VELKORA_CACHE:-/var/cache/velkora-9}
 trap 'rm -rf "$out"' EXIT
 version=$(sed -n 's/^project(velkora-9 VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 
@@ -26,7 +29,7 @@ version=$(sed -n 's/^project(velkora-9 VERSION \([0-9.]*\).*/\1/p' "$root/CMakeL
 source "$root/tests/windows/wine-machinery.sh"
 
 # What each zip must hold, beside its folder's name.
-expectedFiles() {
+zipFiles() {
   case $1 in
     5) printf '%s\n' LICENSE README.txt SHA256SUMS Qt5Core.dll Qt5Gui.dll libgcc_s_dw2-1.dll \
          libstdc++-6.dll velkora-9.dll velkora9.h zlib1.dll licenses/GPL-3.txt licenses/LGPL-3.txt \
@@ -34,7 +37,11 @@ expectedFiles() {
     4) printf '%s\n' LICENSE README.txt SHA256SUMS QtCore4.dll QtGui4.dll codecs/qcncodecs4.dll \
          libgcc_s_dw2-1.dll libstdc++-6.dll velkora-9.dll velkora9.h licenses/GPL-3.txt \
          licenses/LGPL-2.1.txt licenses/LGPL-3.txt licenses/mingw-runtime.txt ;;
-  esac | LC_ALL=C sort
+  esac
+  printf '%s\n' plugin.txt sample/build.cmd sample/sample-host.cpp
+}
+expectedFiles() {
+  zipFiles "$1" | LC_ALL=C sort
 }
 
 # The folder holds exactly the files named, and SHA256SUMS vouches for every other one.
@@ -63,7 +70,9 @@ readmeSays() {
 
 # In a subshell each: a fresh prefix, ended and removed when it exits.
 checkModule() (
-  local line=$1 build_dir
+  local line=$1 build_dir linux_build=${VELKORA_LINUX_BUILD:-$root/build}
+  [ -f "$linux_build/CMakeCache.txt" ] || cmake --preset default -S "$root" >/dev/null
+  cmake --build "$linux_build" --target velkora-print velkora-9 >/dev/null
   [ "$line" = 5 ] && build_dir="$root/build-windows" || build_dir="$root/build-windows-qt4"
   VELKORA_WINDOWS_BUILD=$build_dir "$windows/build-dll.sh" --qt "$line" --with-host >/dev/null
   VELKORA_WINDOWS_BUILD=$build_dir "$windows/package.sh" module "$line" "$out"
@@ -85,6 +94,21 @@ checkModule() (
   cd "$WINEPREFIX/drive_c"
   timeout 300 wine "C:\\velkora 9 package\\$name\\velkora-9-wine-host.exe"
   echo "ok: $name.zip, unpacked in 'C:\\velkora 9 package', serves the module host"
+  # The sample host, built in the unpacked folder by its own build line with this
+  # zip's toolkit (the MinGW cross g++ for the Qt MinGW prompt's), makes the job
+  # velkora-print makes of the same text and picture.
+  local qt_dir build_line
+  [ "$line" = 5 ] && qt_dir=$cache/qt-5.15-i686 || qt_dir=$cache/qt-4.8-i686
+  build_line=$(tr -d '\r' <"$place/$name/sample/build.cmd" | sed -n 's/^g++ //p' | sed -e "s|%QTDIR%|$qt_dir|g" -e 's|\\|/|g')
+  [ -n "$build_line" ] || { echo "FAIL: $name's sample/build.cmd has no g++ line"; return 1; }
+  (cd "$place/$name" && eval "i686-w64-mingw32-g++ $build_line")
+  python3 "$root/tests/package/sample-job.py" "$out/sample-$line"
+  "$linux_build/velkora-print" print "$out/sample-$line/sample.txt" "$out/sample-$line/sample.pbm" \
+    --to "$out/sample-$line/velkora-print.bin"
+  (cd "$place/$name" && timeout 300 wine sample-host.exe job.bin)
+  cmp "$out/sample-$line/velkora-print.bin" "$place/$name/job.bin" ||
+    { echo "FAIL: $name's sample host made another job than velkora-print of the same text and picture"; return 1; }
+  echo "ok: $name.zip's sample host builds with its Qt and makes velkora-print's job"
 )
 
 # Everything on drive C: but Windows' own folder and the temporary files.

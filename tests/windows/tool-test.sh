@@ -8,7 +8,8 @@
 # whose name is outside the ANSI code page, its inputs, jobs, TEMP and serve's folder
 # there; a fourth holds Windows' names and words (NUL, a missing port, native
 # separators, a module of Qt 4 refused, the help), and a printer's reset mid-job is
-# told in words. Then TCP both ways: the tool sends to a
+# told in words. A fifth holds the encodings under Wine's code pages 936 and 1252 (byte-
+# order marks, the encodings a text reads in named in its refusal, --encoding ANSI). Then TCP both ways: the tool sends to a
 # recording server on 127.0.0.1, and its serve takes a job from the Linux tool and
 # answers on --web; COM1 on a pty takes the 256 byte values, times out unread, and
 # pauses for XOFF until XON; Ctrl+C ends a job with its count and a job waiting for
@@ -334,6 +335,43 @@ done
 if [[ $help == */dev/* ]]; then
   fail "the help gives a Linux device"
 fi
+# The encodings, each case under a locale whose character set is the ANSI code page
+# Wine takes from it (zh_CN: 936, en_US: 1252), made here with localedef: byte-order
+# marks read as they say, text not valid UTF-8 named with the encodings it reads in, the
+# system's own first, and --encoding ANSI. Both tools must say and make the same.
+began=$SECONDS
+locales="$WINE_TEST_DIR/locales"
+mkdir -p "$locales"
+localedef -i zh_CN -f GBK "$locales/zh_CN.GBK"
+localedef -i en_US -f CP1252 "$locales/en_US.CP1252"
+# NAME|LOCALE|COMMAND AND ARGUMENTS|STATUS|HOW ITS MESSAGE ENDS
+encoding_cases=$(cat <<'ENCODINGS'
+bom-utf8|en_US.CP1252|text bom-utf8.txt|0|
+bom-utf16le|en_US.CP1252|text bom-utf16le.txt|0|
+bom-utf16be|zh_CN.GBK|text bom-utf16be.txt --encoding GBK|0|
+gbk-on-gbk|zh_CN.GBK|text gbk.txt|3|(it reads as GBK or windows-1252: try --encoding GBK)
+gbk-on-western|en_US.CP1252|text gbk.txt|3|(it reads as windows-1252 or GBK: try --encoding windows-1252)
+creme-on-gbk|zh_CN.GBK|print creme.txt|3|(it reads as GBK or windows-1252: try --encoding GBK); nor is it a picture the toolkit reads
+creme-on-western|en_US.CP1252|text creme.txt|3|(it reads as windows-1252 or GBK: try --encoding windows-1252)
+cafe-on-gbk|zh_CN.GBK|text cafe.txt|3|(it reads as windows-1252: try --encoding windows-1252)
+ansi-on-gbk|zh_CN.GBK|text --encoding ANSI gbk.txt|0|
+ansi-on-western|en_US.CP1252|print creme.txt --encoding ansi|0|
+ENCODINGS
+)
+while IFS='|' read -r name locale args want_status want_end; do
+  LOCPATH=$locales LC_ALL=$locale checkCase "$name" "$args"
+  said=$(tr -d '\r\n' <"windows/$name.err")
+  if [ "$(cat "windows/$name.status")" != "$want_status" ] || [[ $said != *"$want_end" ]]; then
+    fail "$name: status $(cat "windows/$name.status"), said '$said'; wanted $want_status and a message ending '$want_end'"
+  fi
+done <<<"$encoding_cases"
+if LOCPATH=$locales LC_ALL=zh_CN.GBK windowsTool text --help | tr -d '\r' | tr '\n' ' ' | tr -s ' ' |
+  grep -qF "or ANSI, this system's own (here GBK)"; then
+  echo "ok: the help names the encodings, ANSI GBK on code page 936"
+else
+  fail "the help does not name ANSI as GBK on code page 936"
+fi
+echo "== the encodings: $((SECONDS - began)) s"
 # The tool's version resource, as Windows shows it in the file's properties.
 version=$(sed -n 's/^project(velkora-9 VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 resource=$(strings -el -n 3 "$tool_dir/velkora-print.exe")

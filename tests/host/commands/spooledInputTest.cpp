@@ -64,7 +64,8 @@ TEST_F(SpooledInput, IsGoneAfterAJobAndAfterAFailedOne)
                                                     environment);
     EXPECT_EQ(refused.exitCode, exitStatus::input);
     EXPECT_EQ(refused.standardError.toStdString(),
-              "velkora-print: standard input, line 50001, offset 250000: not valid UTF-8 text\n");
+              "velkora-print: standard input, line 50001, offset 250000: not valid UTF-8 text (it reads as "
+              "windows-1252: try --encoding windows-1252)\n");
     EXPECT_EQ(refused.standardOutput, QByteArray());
     EXPECT_EQ(leftInTheTemporaryFolder(), QStringList());
 }

@@ -107,6 +107,14 @@ put("many-lines.txt", b"".join(b"line %d\n" % i for i in range(300)))
 put("empty.txt", b"")
 put("control.txt", b"bell\x07here\n")
 put("euro.txt", "price 5 \u20ac\n".encode("utf-8"))
+# Byte-order marks, and windows-1252 text whose bytes make GBK text too (è before a
+# letter) and some that does not (é before a space).
+receipt = "收据 第一行\n"
+put("bom-utf8.txt", b"\xef\xbb\xbf" + receipt.encode("utf-8"))
+put("bom-utf16le.txt", b"\xff\xfe" + receipt.encode("utf-16-le"))
+put("bom-utf16be.txt", b"\xfe\xff" + receipt.encode("utf-16-be"))
+put("creme.txt", "Crème\n".encode("cp1252"))
+put("cafe.txt", "café au lait\n".encode("cp1252"))
 
 put("gray.png", png(200, 120, 0))
 put("rgb.png", png(576, 90, 2))
