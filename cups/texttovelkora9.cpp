@@ -125,7 +125,7 @@ int main(int argc, char **argv)
         return printed ? 0 : 1;
     }
     if (outcome.failed()) {
-        reportError(outcome.failure().message());
+        reportError(outcome.failure());
         return int(outcome.failure().status());
     }
     return 0;

@@ -2,7 +2,8 @@
 
 #include "appLimits.h"
 #include "sentRecord.h"
-#include "commands/paperLimit.h"
+
+#include "jobs/paperLimit.h"
 
 #include <paperRows.h>
 #include <printerBytes.h>
@@ -39,6 +40,11 @@ bool refuseJob(pappl_job_t *job, const QString &message)
     return false;
 }
 
+bool refuseJob(pappl_job_t *job, const Failure &failure)
+{
+    return refuseJob(job, appWords(failure));
+}
+
 bool sendToDevice(pappl_job_t *job, pappl_device_t *device, const QVector<QByteArray> &sendList)
 {
     if (!device)
@@ -54,8 +60,7 @@ bool sendToDevice(pappl_job_t *job, pappl_device_t *device, const QVector<QByteA
     const Outcome<QString> paper = paperWithinLimit(jobPaper, appLimits().maxPaperMetres);
     if (paper.failed()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_UNPRINTABLE_ERROR, PAPPL_JREASON_NONE);
-        return refuseJob(job, QString(paper.failure().message())
-                                  .replace(QStringLiteral("--max-length"), QStringLiteral("-o max-length")));
+        return refuseJob(job, paper.failure());
     }
     for (const QByteArray &chunk : sendList) {
         if (papplJobIsCanceled(job)) {

@@ -5,6 +5,7 @@
 #include "printThroughPlugin.h"
 #include "support/standardStreams.h"
 #include "textCommandOptions.h"
+#include "jobs/textChunkBlocks.h"
 #include "textJob.h"
 
 #include <rereadableInput.h>

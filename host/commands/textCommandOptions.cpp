@@ -16,7 +16,7 @@ struct TextOptionSet
                                 QStringLiteral("The encoding of the input (default: UTF-8)."), QStringLiteral("NAME"),
                                 QStringLiteral("UTF-8")};
     QCommandLineOption maxLineBytes{
-        QStringLiteral("max-line-bytes"),
+        QLatin1String(maxLineBytesSetting),
         QStringLiteral("The longest input line, in bytes; a longer one is refused (default: %1).")
             .arg(defaultMaxLineBytes),
         QStringLiteral("BYTES"), QString::number(defaultMaxLineBytes)};
@@ -73,7 +73,7 @@ void readTextReading(OptionReader &reader, TextReading &reading)
 {
     const TextOptionSet &set = textOptionSet();
     reading.encoding = reader.value(set.encoding).toLatin1();
-    reader.integer(reading.maxLineBytes, set.maxLineBytes, 1, 1 << 28);
+    reader.integer(reading.maxLineBytes, set.maxLineBytes, 1, mostMaxLineBytes);
     reading.strict = reader.isSet(set.strict);
     reader.read(reading.standIn, [&] { return standIn(reader.value(set.replace)); });
     reader.integer(reading.tabColumns, set.tab, 1, mostTabColumns);
