@@ -39,6 +39,23 @@ private:
     QVector<QByteArray> sendList;
 };
 
+// Each of the job's blocks in turn to take, up to the empty one that ends it; the first
+// failure, of a block or of take, stops it.
+template <typename Take>
+Outcome<Done> takeEachBlock(ChunkBlocks &blocks, Take take)
+{
+    for (;;) {
+        const Outcome<QVector<QByteArray>> block = blocks.next();
+        if (block.failed())
+            return block.failure();
+        if (block.value().isEmpty())
+            return done;
+        const Outcome<Done> taken = take(block.value());
+        if (taken.failed())
+            return taken;
+    }
+}
+
 // What the job comes to, counted before it is sent.
 struct JobSize
 {

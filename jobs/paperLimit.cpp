@@ -2,8 +2,8 @@
 
 #include "paperLength.h"
 
-#include <paperRows.h>
-#include <printerBytes.h>
+#include "paperRows.h"
+#include "printerBytes.h"
 
 #include <cmath>
 
@@ -70,34 +70,32 @@ Outcome<QString> JobCount::paperWithin(double maxPaperMetres) const
 Outcome<JobSize> countBlocks(ChunkBlocks &blocks)
 {
     JobSize size;
-    for (;;) {
-        const Outcome<QVector<QByteArray>> block = blocks.next();
-        if (block.failed())
-            return block.failure();
-        if (block.value().isEmpty())
-            return size;
-        size.chunks += block.value().size();
-        for (const QByteArray &chunk : block.value())
+    const Outcome<Done> counted = takeEachBlock(blocks, [&](const QVector<QByteArray> &block) -> Outcome<Done> {
+        size.chunks += block.size();
+        for (const QByteArray &chunk : block)
             size.bytes += chunk.size();
-    }
+        return done;
+    });
+    if (counted.failed())
+        return counted.failure();
+    return size;
 }
 
 Outcome<QVector<QByteArray>> wholeSendList(ChunkBlocks &blocks, double maxPaperMetres)
 {
     QVector<QByteArray> sendList;
     JobCount count;
-    for (;;) {
-        const Outcome<QVector<QByteArray>> block = blocks.next();
-        if (block.failed())
-            return block.failure();
-        if (block.value().isEmpty())
-            return sendList;
-        count.add(block.value());
+    const Outcome<Done> taken = takeEachBlock(blocks, [&](const QVector<QByteArray> &block) -> Outcome<Done> {
+        count.add(block);
         const Outcome<QString> within = count.paperWithin(maxPaperMetres);
         if (within.failed())
             return within.failure();
-        sendList += block.value();
-    }
+        sendList += block;
+        return done;
+    });
+    if (taken.failed())
+        return taken.failure();
+    return sendList;
 }
 
 } // namespace velkora
