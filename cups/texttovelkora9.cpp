@@ -14,12 +14,12 @@
 #include "support/pluginLoader.h"
 #include "support/standardStreams.h"
 
-#include <gbkCodec.h>
-#include <printerLine.h>
-#include <rereadableInput.h>
-#include <textLineBlocks.h>
-#include <textReading.h>
-#include <textWarnings.h>
+#include "gbkCodec.h"
+#include "printerLine.h"
+#include "rereadableInput.h"
+#include "textLineBlocks.h"
+#include "textReading.h"
+#include "textWarnings.h"
 
 #include <QtCore/QTextCodec>
 

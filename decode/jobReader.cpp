@@ -1,6 +1,6 @@
 #include "jobReader.h"
 
-#include <printerBytes.h>
+#include "printerBytes.h"
 
 #include <QtCore/QBuffer>
 #include <QtCore/QTextCodec>

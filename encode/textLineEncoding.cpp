@@ -1,7 +1,7 @@
 #include "textLineEncoding.h"
 
 #include "eightBitStrings.h"
-#include <printerBytes.h>
+#include "printerBytes.h"
 
 #include <QtCore/qglobal.h>
 #if QT_VERSION >= 0x060000

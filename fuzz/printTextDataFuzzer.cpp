@@ -8,7 +8,7 @@
 #include "fuzzInput.h"
 #include "fuzzedPlugin.h"
 
-#include <printerBytes.h>
+#include "printerBytes.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

@@ -3,7 +3,7 @@
 #include "jobLimits.h"
 #include "support/messageWords.h"
 
-#include <paperRenderer.h>
+#include "paperRenderer.h"
 
 #include <QtCore/QIODevice>
 

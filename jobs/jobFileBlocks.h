@@ -10,9 +10,9 @@
 #include "chunkBlocks.h"
 #include "support/outcome.h"
 
-#include <rereadableInput.h>
+#include "rereadableInput.h"
 
-#include <jobReader.h>
+#include "jobReader.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

@@ -1,6 +1,6 @@
 #include "jobLimits.h"
 
-#include <printerBytes.h>
+#include "printerBytes.h"
 
 #include <cmath>
 

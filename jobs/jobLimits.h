@@ -8,7 +8,7 @@
 
 #include "support/lineLengthCheck.h"
 
-#include <textReading.h>
+#include "textReading.h"
 
 #include <QtCore/QtGlobal>
 

@@ -1,6 +1,6 @@
 #include "paperLength.h"
 
-#include <printerBytes.h>
+#include "printerBytes.h"
 
 namespace velkora {
 

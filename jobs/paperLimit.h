@@ -7,7 +7,7 @@
 #include "jobLimits.h"
 #include "support/outcome.h"
 
-#include <paperRows.h>
+#include "paperRows.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>
@@ -36,7 +36,7 @@ public:
 
 private:
     JobSize jobSize;
-    printer::PaperRows paper;
+    PaperRows paper;
 };
 
 // The size of all of a job's blocks, read; the first failure among them stops it.

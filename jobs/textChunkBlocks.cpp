@@ -2,9 +2,9 @@
 
 #include "support/messageWords.h"
 
-#include <gbkCodec.h>
-#include <printerLine.h>
-#include <textLineBlocks.h>
+#include "gbkCodec.h"
+#include "printerLine.h"
+#include "textLineBlocks.h"
 
 #include <QtCore/QTextCodec>
 

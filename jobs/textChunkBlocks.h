@@ -8,9 +8,9 @@
 #include "chunkBlocks.h"
 #include "support/outcome.h"
 
-#include <rereadableInput.h>
-#include <textReading.h>
-#include <textWarnings.h>
+#include "rereadableInput.h"
+#include "textReading.h"
+#include "textWarnings.h"
 
 #include <velkora9.h>
 

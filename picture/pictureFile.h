@@ -13,7 +13,7 @@
 #include "lightness.h"
 #include "support/outcome.h"
 
-#include <printerBytes.h>
+#include "printerBytes.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QSize>

@@ -5,8 +5,8 @@
 
 #include "jobs/paperLimit.h"
 
-#include <paperRows.h>
-#include <printerBytes.h>
+#include "paperRows.h"
+#include "printerBytes.h"
 
 namespace velkora {
 
@@ -49,7 +49,7 @@ bool sendToDevice(pappl_job_t *job, pappl_device_t *device, const QVector<QByteA
 {
     if (!device)
         return refuseJob(job, QStringLiteral("the printer's device could not be opened"));
-    const qint64 jobPaper = jobPaperWith(job, printer::paperDots(sendList));
+    const qint64 jobPaper = jobPaperWith(job, paperDots(sendList));
     if (nextSendListWasSent(job)) {
         papplLogJob(job, PAPPL_LOGLEVEL_INFO,
                     "This part of the job reached the printer whole before the server "

@@ -6,7 +6,7 @@
 #include "jobs/jobFileBlocks.h"
 #include "jobs/paperLimit.h"
 
-#include <rereadableInput.h>
+#include "rereadableInput.h"
 
 #include <QtCore/QFile>
 

@@ -2,7 +2,7 @@
 #include "support/lineLengthCheck.h"
 #include "support/messageWords.h"
 
-#include <lineLayout.h>
+#include "lineLayout.h"
 
 #include <QtCore/QByteArray>
 
@@ -72,7 +72,7 @@ Outcome<QString> PrinterLine::made(const QString &line, const QString &input, qi
         return line;
     QString made;
     made.reserve(line.size());
-    printer::LineLayout layout;
+    LineLayout layout;
     bool toldNul = false;
     for (int at = 0; at < line.size();) {
         const QStringView character = characterAt(line, at);

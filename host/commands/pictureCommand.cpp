@@ -5,8 +5,8 @@
 #include "picture/pictureDots.h"
 #include "support/standardStreams.h"
 
-#include <paperRows.h>
-#include <printerBytes.h>
+#include "paperRows.h"
+#include "printerBytes.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -20,7 +20,7 @@ namespace {
 // The paper the plug-in feeds after a picture's rows.
 qint64 paperFeedDots()
 {
-    return printer::paperDots(QVector<QByteArray>(paperFeedChunks, lineBreakChunk()));
+    return paperDots(QVector<QByteArray>(paperFeedChunks, lineBreakChunk()));
 }
 
 } // namespace

@@ -8,9 +8,9 @@
 #include "jobs/textChunkBlocks.h"
 #include "textJob.h"
 
-#include <rereadableInput.h>
+#include "rereadableInput.h"
 
-#include <paperRows.h>
+#include "paperRows.h"
 
 #include <memory>
 
@@ -145,7 +145,7 @@ private:
     PluginLoader &plugin;
     TextWarnings warnings;
     // The paper of the blocks handed on, which a picture after them adds to.
-    printer::PaperRows paper;
+    PaperRows paper;
     int item = 0;
     std::unique_ptr<ChunkBlocks> text;
 };

@@ -7,7 +7,7 @@
 #include "options.h"
 #include "support/stopRequest.h"
 
-#include <rereadableInput.h>
+#include "rereadableInput.h"
 
 #include <memory>
 

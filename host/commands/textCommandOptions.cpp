@@ -2,9 +2,9 @@
 
 #include "options.h"
 
-#include <gbkCodec.h>
+#include "gbkCodec.h"
 
-#include <gbkCells.h>
+#include "gbkCells.h"
 
 namespace velkora {
 
@@ -56,7 +56,7 @@ Outcome<QString> standIn(const QString &value)
                               || (value.size() == 2 && value.at(0).isHighSurrogate() && value.at(1).isLowSurrogate());
     if (!oneCharacter || value.at(0).unicode() < 0x20 || value.at(0).unicode() == 0x7F)
         return badValue(name, value, QStringLiteral("give one printable character"));
-    if (printer::GbkCells(*gbk.value()).of(value) == 0)
+    if (GbkCells(*gbk.value()).of(value) == 0)
         return badValue(name, value, QStringLiteral("GBK has no form for it either; give one it has"));
     return value;
 }

@@ -5,7 +5,7 @@
 #include "printThroughPlugin.h"
 #include "support/standardStreams.h"
 
-#include <rereadableInput.h>
+#include "rereadableInput.h"
 
 #include <memory>
 

@@ -11,7 +11,7 @@
 #include "picture/pictureFile.h"
 #include "support/lineLengthCheck.h"
 
-#include <rereadableInput.h>
+#include "rereadableInput.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>
@@ -47,8 +47,7 @@ Outcome<Done> withoutValue(const Outcome<QString> &outcome)
 }
 
 const LimitCase limitCases[] = {
-    {"PaperOverMaxLength",
-     [](const QString &) { return withoutValue(paperWithinLimit(100000, 10)); }, "max-length",
+    {"PaperOverMaxLength", [](const QString &) { return withoutValue(paperWithinLimit(100000, 10)); }, "max-length",
      QStringLiteral("the job takes 12.5 m of paper, more than %o 10 allows; give %o 13 to print it")},
     {"PaperSoFarOverMaxLength",
      [](const QString &) { return withoutValue(paperWithinLimit(100000, 10, JobPaper::soFar)); }, "max-length",
@@ -126,8 +125,8 @@ INSTANTIATE_TEST_SUITE_P(JobLimits, LimitWording, testing::ValuesIn(limitCases),
 
 TEST(LimitWording, AFailureOverNoLimitReadsTheSameInEveryHost)
 {
-    const Failure failure = Failure(ExitStatus::Input, QStringLiteral("cannot read --x: no such file")).about(
-        QStringLiteral("job"));
+    const Failure failure =
+        Failure(ExitStatus::Input, QStringLiteral("cannot read --x: no such file")).about(QStringLiteral("job"));
     EXPECT_TRUE(failure.setting().isEmpty());
     EXPECT_EQ(failure.message(), QStringLiteral("job: cannot read --x: no such file"));
     EXPECT_EQ(failure.message(QStringLiteral("-o ")), failure.message());
