@@ -1,11 +1,10 @@
 #include "destination.h"
 
 #include "addressLikeDestination.h"
-#include "devicePaths.h"
+#include "deviceIo.h"
 #include "deviceTransport.h"
 #include "fileTransport.h"
 #include "printQueueTransport.h"
-#include "serialLine.h"
 #include "support/standardStreams.h"
 
 #include <QtCore/QDir>

@@ -1,7 +1,6 @@
 #include "deviceTransport.h"
 
-#include "descriptorWriting.h"
-#include "deviceOpening.h"
+#include "deviceIo.h"
 #include "support/standardStreams.h"
 #include "support/messageWords.h"
 

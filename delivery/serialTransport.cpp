@@ -1,7 +1,6 @@
 #include "serialTransport.h"
 
-#include "devicePaths.h"
-#include "serialLine.h"
+#include "deviceIo.h"
 #include "support/stopRequest.h"
 
 namespace velkora {

@@ -1,9 +1,9 @@
 #include "tcpTransport.h"
 
-#include "descriptorWriting.h"
+#include "deviceIo.h"
 #include "support/stopRequest.h"
 #include "support/systemError.h"
-#include "tcpSocketControl.h"
+#include "sockets.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QThread>

@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include "delivery/devicePaths.h"
+#include "delivery/deviceIo.h"
 #include "delivery/progress.h"
 #include "jobs/paperLimit.h"
 #include "support/messageWords.h"

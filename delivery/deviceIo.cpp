@@ -1,4 +1,4 @@
-#include "descriptorWriting.h"
+#include "deviceIo.h"
 
 #include "support/stopRequest.h"
 #include "support/systemError.h"

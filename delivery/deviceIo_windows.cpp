@@ -1,15 +1,93 @@
-#include "descriptorWriting.h"
+#include "deviceIo.h"
 
 #include "support/stopRequest.h"
+#include "support/systemError.h"
 #include "support/uniqueFd.h"
 
 #include <QtCore/QDeadlineTimer>
+#include <QtCore/QDir>
+#include <QtCore/QRegularExpression>
 
 #include <winsock2.h>
-
 #include <windows.h>
 
 namespace velkora {
+
+namespace {
+
+// The null device, as the shell takes it in any case.
+bool isNullDevice(const QString &path)
+{
+    return path.compare(QLatin1String("NUL"), Qt::CaseInsensitive) == 0;
+}
+
+bool isDeviceNamespace(const QString &path)
+{
+    return path.startsWith(QLatin1String("\\\\.\\")) || path.startsWith(QLatin1String("//./"));
+}
+
+} // namespace
+
+QString deviceExamples()
+{
+    return QStringLiteral("a port such as LPT1 or COM3 (NUL for none), serial:COM3?baud=9600&flow=rtscts|xonxoff|none");
+}
+
+// COM1 to COM256 and LPT1 to LPT9, as the system names its ports, in any case.
+bool namesPort(const QString &path)
+{
+    static const QRegularExpression port(QStringLiteral("^(COM[1-9][0-9]{0,2}|LPT[1-9])$"),
+                                         QRegularExpression::CaseInsensitiveOption);
+    return port.match(path).hasMatch();
+}
+
+bool namesDeviceByForm(const QString &path)
+{
+    return namesPort(path) || isNullDevice(path) || isDeviceNamespace(path);
+}
+
+Outcome<Done> refuseMissingDevice(const QString &path)
+{
+    if (path.startsWith(QLatin1String("/dev/")))
+        return Failure(ExitStatus::Usage,
+                       QStringLiteral("%1 is a Linux device; on Windows a printer is COM3, LPT1, \\\\.\\NAME or "
+                                      "printer:NAME")
+                           .arg(path));
+    return done;
+}
+
+QString deviceOpenName(const QString &path)
+{
+    return namesPort(path) || isNullDevice(path) ? QStringLiteral("\\\\.\\") + path.toUpper() : path;
+}
+
+// Overlapped, so that every write can be waited on for a time and cancelled. A named
+// pipe whose every instance is taken is waited for, within timeoutMs.
+Outcome<UniqueFd> openDeviceWithin(const QString &path, const QString &name, int timeoutMs)
+{
+    const QString native = QDir::toNativeSeparators(deviceOpenName(path));
+    const auto *wide = reinterpret_cast<const wchar_t *>(native.utf16());
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        UniqueFd device(CreateFileW(wide, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_FLAG_OVERLAPPED, nullptr));
+        if (device.isValid())
+            return device;
+        const DWORD error = GetLastError();
+        // The system's "File not found." for a port says nothing of a port.
+        if ((error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) && namesPort(path))
+            return Failure(
+                ExitStatus::Delivery,
+                QStringLiteral("cannot write to %1: there is no port %2 on this computer").arg(name, path.toUpper()));
+        if (error != ERROR_PIPE_BUSY)
+            return Failure(ExitStatus::Delivery,
+                           QStringLiteral("cannot write to %1: %2").arg(name, systemErrorText(int(error))));
+        if (deadline.hasExpired() || !WaitNamedPipeW(wide, DWORD(qMax<qint64>(1, deadline.remainingTime()))))
+            return Failure(ExitStatus::Delivery,
+                           QStringLiteral("cannot write to %1: the pipe had no room for a writer within %2 ms")
+                               .arg(name)
+                               .arg(timeoutMs));
+    }
+}
 
 namespace {
 
@@ -170,6 +248,23 @@ DescriptorWrite writeWithin(NativeHandle descriptor, const ChunkRun &run, int ti
 NativeHandle standardOutputHandle()
 {
     return GetStdHandle(STD_OUTPUT_HANDLE);
+}
+
+// A port is a name of the system's, not a file to look at: its opening says what it is.
+// A path of Linux's is refused here, since no port of Windows has that name.
+Outcome<Done> checkSerialPort(const QString &port)
+{
+    if (port.startsWith(QLatin1Char('/')))
+        return Failure(ExitStatus::Usage,
+                       QStringLiteral("serial:%1: a Linux device; on Windows a serial port is COM3").arg(port));
+    return done;
+}
+
+qint64 bytesQueuedForLine(qintptr handle)
+{
+    DWORD errors = 0;
+    COMSTAT state = {};
+    return ClearCommError(reinterpret_cast<HANDLE>(handle), &errors, &state) ? qint64(state.cbOutQue) : 0;
 }
 
 } // namespace velkora
