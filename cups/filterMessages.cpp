@@ -20,6 +20,11 @@ void reportError(const QString &sentence)
     writeLine("ERROR: ", sentence);
 }
 
+void reportError(const Failure &failure)
+{
+    reportError(failure.message(QStringLiteral("the filter's ")));
+}
+
 void reportInfo(const QString &sentence)
 {
     writeLine("INFO: ", sentence);

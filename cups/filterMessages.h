@@ -4,11 +4,15 @@
 // Lines on standard error in the form the CUPS scheduler reads from its filters: a
 // prefix that says what the line is, then one sentence.
 
+#include "support/failure.h"
+
 #include <QtCore/QString>
 
 namespace velkora {
 
 void reportError(const QString &sentence);
+// A failure's sentence; a limit in it is the filter's own, which no option of a job sets.
+void reportError(const Failure &failure);
 void reportInfo(const QString &sentence);
 void reportDebug(const QString &sentence);
 // The page went out once: the pages arrive as many times as copies were asked for.

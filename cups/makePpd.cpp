@@ -4,8 +4,8 @@
 //   velkora-make-ppd TEMPLATE OUTPUT VERSION
 // Every @NAME@ in the template is one of the values below; any other is an error.
 
-#include <paperRoll.h>
-#include <printerBytes.h>
+#include "paperRoll.h"
+#include "printerBytes.h"
 
 #include <cmath>
 #include <cstdio>

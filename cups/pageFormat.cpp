@@ -1,6 +1,6 @@
 #include "pageFormat.h"
 
-#include <cupsPageHeader.h>
+#include "cupsPageHeader.h"
 
 namespace velkora {
 

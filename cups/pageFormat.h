@@ -6,7 +6,7 @@
 
 #include "support/outcome.h"
 
-#include <rasterPage.h>
+#include "rasterPage.h"
 
 #include <cups/raster.h>
 

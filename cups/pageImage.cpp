@@ -1,7 +1,7 @@
 #include "pageImage.h"
 
-#include <headPlacement.h>
-#include <printerBytes.h>
+#include "headPlacement.h"
+#include "printerBytes.h"
 
 namespace velkora {
 
@@ -18,8 +18,8 @@ Outcome<QByteArray> readHeadRows(cups_raster_t *raster, const PageFormat &format
                                                   .arg(y)
                                                   .arg(format.height));
         rows.resize(rows.size() + dataAreaSize);
-        printer::placeOnHead(pageBytes, format.width, format.setBitIsInk,
-                             reinterpret_cast<uchar *>(rows.data()) + rows.size() - dataAreaSize);
+        placeOnHead(pageBytes, format.width, format.setBitIsInk,
+                    reinterpret_cast<uchar *>(rows.data()) + rows.size() - dataAreaSize);
     }
     return rows;
 }

@@ -160,7 +160,7 @@ int main(int argc, char **argv)
         return pagesDone > 0 ? 0 : 1;
     }
     if (printed.failed()) {
-        reportError(printed.failure().message());
+        reportError(printed.failure());
         return int(printed.failure().status());
     }
     return 0;

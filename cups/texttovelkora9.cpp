@@ -14,12 +14,12 @@
 #include "support/pluginLoader.h"
 #include "support/standardStreams.h"
 
-#include <gbkCodec.h>
-#include <printerLine.h>
-#include <rereadableInput.h>
-#include <textLineBlocks.h>
-#include <textReading.h>
-#include <textWarnings.h>
+#include "gbkCodec.h"
+#include "printerLine.h"
+#include "rereadableInput.h"
+#include "textLineBlocks.h"
+#include "textReading.h"
+#include "textWarnings.h"
 
 #include <QtCore/QTextCodec>
 
@@ -125,7 +125,7 @@ int main(int argc, char **argv)
         return printed ? 0 : 1;
     }
     if (outcome.failed()) {
-        reportError(outcome.failure().message());
+        reportError(outcome.failure());
         return int(outcome.failure().status());
     }
     return 0;

@@ -1,7 +1,7 @@
 #include "jobReader.h"
 
-#include <gbkBytes.h>
-#include <printerBytes.h>
+#include "gbkBytes.h"
+#include "printerBytes.h"
 
 #include <QtCore/QBuffer>
 

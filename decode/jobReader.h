@@ -3,7 +3,7 @@
 
 #include "paperItem.h"
 
-#include <textCells.h>
+#include "textCells.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QIODevice>
@@ -37,7 +37,7 @@ struct JobReading
 // A text line longer than this is shown as lines of this many bytes: the reader holds
 // one line at a time. A whole number of rows, so a line of one-cell or of two-cell
 // characters wraps as it would whole.
-const int longestTextLineBytes = printer::cellsPerLine * 1024;
+const int longestTextLineBytes = cellsPerLine * 1024;
 
 // Reads a job as the printer does: raster row commands are dot lines, CR LF ends a
 // text line, other bytes are GBK text. What it does not understand becomes a Gap item

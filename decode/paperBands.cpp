@@ -2,7 +2,7 @@
 
 #include "paperRenderer.h"
 
-#include <printerBytes.h>
+#include "printerBytes.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #include "paperRenderer.h"
 
-#include <gbkBytes.h>
-#include <gbkCells.h>
-#include <lineLayout.h>
-#include <textCells.h>
+#include "gbkBytes.h"
+#include "gbkCells.h"
+#include "lineLayout.h"
+#include "textCells.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
@@ -36,7 +36,7 @@ int cellsOf(QStringView character)
     if (!gbk)
         return 1;
     // The drawing threads of serve each keep their own answers.
-    thread_local printer::GbkCells cells(*gbk);
+    thread_local GbkCells cells(*gbk);
     const int taken = cells.of(character);
     return taken > 0 ? taken : 2;
 }
@@ -46,13 +46,13 @@ int cellsOf(QStringView character)
 template <typename Place>
 int layOutText(const QString &text, Place place)
 {
-    printer::LineLayout line;
+    LineLayout line;
     for (int at = 0; at < text.size();) {
         const bool pair = text.at(at).isHighSurrogate() && at + 1 < text.size() && text.at(at + 1).isLowSurrogate();
         const QStringView character = QStringView(text).mid(at, pair ? 2 : 1);
         at += int(character.size());
         const int cells = cellsOf(character);
-        const printer::LineLayout::Place placed = line.place(cells);
+        const LineLayout::Place placed = line.place(cells);
         place(character, placed.row, placed.column, cells);
     }
     return line.rows();
@@ -111,8 +111,8 @@ PaperItem turnedBack(const PaperItem &item)
 qint64 paperRowsOf(const PaperItem &item, int scale)
 {
     const qint64 dots = item.kind == PaperItem::DotLine    ? 1
-                        : item.kind == PaperItem::TextLine ? qint64(textRowsOf(item.text)) * printer::cellHeight
-                                                           : printer::cellHeight;
+                        : item.kind == PaperItem::TextLine ? qint64(textRowsOf(item.text)) * cellHeight
+                                                           : cellHeight;
     return dots * qMax(scale, 1);
 }
 
@@ -161,10 +161,10 @@ void PaperBandPainter::textLine(const QString &text, int top)
 {
     QPainter &painter = textPainter();
     const QFontMetricsF metrics(painter.font());
-    const int cellWidth = printer::cellWidth * scale;
-    const int cellHeight = printer::cellHeight * scale;
+    const int cellPixelsWide = cellWidth * scale;
+    const int cellPixelsHigh = cellHeight * scale;
     layOutText(text, [&](QStringView character, int row, int column, int cells) {
-        const QRect cell(column * cellWidth, top + row * cellHeight, cells * cellWidth, cellHeight);
+        const QRect cell(column * cellPixelsWide, top + row * cellPixelsHigh, cells * cellPixelsWide, cellPixelsHigh);
         if (cell.bottom() < bandTop || cell.top() >= bandTop + image.height())
             return;
         // Whole pixels, centred: a glyph set between pixels rounds differently elsewhere.
@@ -180,7 +180,7 @@ void PaperBandPainter::textLine(const QString &text, int top)
 void PaperBandPainter::gap(const PaperItem &item, int top)
 {
     QPainter &painter = textPainter();
-    const QRect band(0, top, image.width(), printer::cellHeight * scale);
+    const QRect band(0, top, image.width(), cellHeight * scale);
     painter.fillRect(band, QBrush(Qt::darkGray, Qt::BDiagPattern));
     QFont label = painter.font();
     label.setPixelSize(gapLabelPixels * scale);
@@ -188,7 +188,7 @@ void PaperBandPainter::gap(const PaperItem &item, int top)
     painter.setFont(label);
     const QString caption = QStringLiteral(" offset %1: %2 ").arg(QString::number(item.offset), item.text);
     QRect box = painter.boundingRect(band, Qt::AlignLeft | Qt::AlignVCenter, caption);
-    box.moveLeft(printer::cellWidth * scale);
+    box.moveLeft(cellWidth * scale);
     painter.fillRect(box, Qt::white);
     painter.drawText(box, Qt::AlignCenter, caption);
     painter.restore();

@@ -2,7 +2,7 @@
 
 #include "bitmapRotation.h"
 #include "byteTurn.h"
-#include <printerBytes.h>
+#include "printerBytes.h"
 
 #include <climits>
 #include <cstddef>
@@ -37,6 +37,8 @@ QByteArray rowCommand(const uchar *line, int present)
 
 // Command r carries scan line rows - 1 - r, read, inverted and turned straight into the
 // command: no copy of the picture is made, so a job needs the memory of its commands alone.
+// The picture is not packed and turned whole by rotateBitmap180 first: that way took
+// 1.5 to 2.9 times as long in a cold heap (docs/plugin.md); both give the same bytes.
 void replaceWithRasterJob(QImage &image, QVector<QByteArray> &sendList, int rows, int width)
 {
     const int bytesPerRow = width / 8;

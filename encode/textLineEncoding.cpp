@@ -1,8 +1,8 @@
 #include "textLineEncoding.h"
 
 #include "eightBitStrings.h"
-#include <gbkBytes.h>
-#include <printerBytes.h>
+#include "gbkBytes.h"
+#include "printerBytes.h"
 
 #include <cstring>
 #include <utility>

@@ -6,7 +6,7 @@
 
 #include "jobReader.h"
 #include "paperText.h"
-#include <printerBytes.h>
+#include "printerBytes.h"
 
 #include <QtCore/QByteArray>
 

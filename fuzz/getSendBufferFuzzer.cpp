@@ -13,7 +13,7 @@
 #include "fuzzInput.h"
 #include "fuzzedPlugin.h"
 
-#include <printerBytes.h>
+#include "printerBytes.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QVector>

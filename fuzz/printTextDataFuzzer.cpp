@@ -8,8 +8,8 @@
 #include "fuzzInput.h"
 #include "fuzzedPlugin.h"
 
-#include <gbkBytes.h>
-#include <printerBytes.h>
+#include "gbkBytes.h"
+#include "printerBytes.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QString>

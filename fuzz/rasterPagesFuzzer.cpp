@@ -13,7 +13,7 @@
 #include "pageFormat.h"
 #include "pageImage.h"
 #include "rasterSource.h"
-#include <paperRoll.h>
+#include "paperRoll.h"
 
 #include <QtCore/QByteArray>
 

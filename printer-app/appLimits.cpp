@@ -22,23 +22,26 @@ Failure badSetting(const char *name, const char *value, const QString &range)
 Outcome<AppLimits> appLimitsFrom(int optionCount, cups_option_t *options)
 {
     AppLimits read;
-    if (const char *value = cupsGetOption("max-pixels", optionCount, options)) {
+    if (const char *value = cupsGetOption(maxPixelsSetting, optionCount, options)) {
         bool ok = false;
         read.maxPixels = QString::fromLatin1(value).toLongLong(&ok);
-        if (!ok || read.maxPixels < 1)
-            return badSetting("max-pixels", value, QStringLiteral("a number of pixels from 1"));
+        if (!ok || read.maxPixels < 1 || read.maxPixels > mostMaxPixels)
+            return badSetting(maxPixelsSetting, value,
+                              QStringLiteral("a number of pixels from 1, at most %1").arg(mostMaxPixels));
     }
-    if (const char *value = cupsGetOption("max-length", optionCount, options)) {
+    if (const char *value = cupsGetOption(maxLengthSetting, optionCount, options)) {
         bool ok = false;
         read.maxPaperMetres = QString::fromLatin1(value).toDouble(&ok);
-        if (!ok || !(read.maxPaperMetres > 0) || read.maxPaperMetres > 1000)
-            return badSetting("max-length", value, QStringLiteral("metres above 0, at most 1000"));
+        if (!ok || !(read.maxPaperMetres > 0) || read.maxPaperMetres > longestMaxLength)
+            return badSetting(maxLengthSetting, value,
+                              QStringLiteral("metres above 0, at most %1").arg(longestMaxLength));
     }
-    if (const char *value = cupsGetOption("max-line-bytes", optionCount, options)) {
+    if (const char *value = cupsGetOption(maxLineBytesSetting, optionCount, options)) {
         bool ok = false;
         read.maxLineBytes = QString::fromLatin1(value).toInt(&ok);
-        if (!ok || read.maxLineBytes < 1)
-            return badSetting("max-line-bytes", value, QStringLiteral("a number of bytes from 1"));
+        if (!ok || read.maxLineBytes < 1 || read.maxLineBytes > mostMaxLineBytes)
+            return badSetting(maxLineBytesSetting, value,
+                              QStringLiteral("a number of bytes from 1, at most %1").arg(mostMaxLineBytes));
     }
     if (const char *value = cupsGetOption("write-timeout", optionCount, options)) {
         bool ok = false;
@@ -58,6 +61,11 @@ void setAppLimits(const AppLimits &given)
 const AppLimits &appLimits()
 {
     return limits;
+}
+
+QString appWords(const Failure &failure)
+{
+    return failure.message(QStringLiteral("-o "));
 }
 
 } // namespace velkora

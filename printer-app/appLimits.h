@@ -1,9 +1,11 @@
 #ifndef VELKORA_PRINTERAPP_APPLIMITS_H
 #define VELKORA_PRINTERAPP_APPLIMITS_H
 
-// What a job may ask of the printer, as velkora-print holds its own jobs to it, with
-// the same defaults; set with the server's -o options.
+// What a job may ask of the printer: the limits every host holds a job to, with their
+// ranges and defaults, and the network printer's write timeout; set with the server's
+// -o options.
 
+#include "jobs/jobLimits.h"
 #include "support/outcome.h"
 
 #include <cups/cups.h>
@@ -12,14 +14,9 @@
 
 namespace velkora {
 
-struct AppLimits
+// -o max-pixels=N, -o max-length=METRES, -o max-line-bytes=N: see jobLimits.h.
+struct AppLimits : JobLimits
 {
-    // -o max-pixels=N: a picture's pixels, as its file declares them and as it prints.
-    qint64 maxPixels = 100 * 1000 * 1000;
-    // -o max-length=METRES: the paper one job takes.
-    double maxPaperMetres = 10;
-    // -o max-line-bytes=N: a text line, read and as it prints.
-    int maxLineBytes = 1 << 20;
     // -o write-timeout=SECONDS: how long a network printer may take no data before its
     // job fails, as velkora-print's --write-timeout.
     int writeTimeoutMs = 30000;
@@ -30,6 +27,9 @@ Outcome<AppLimits> appLimitsFrom(int optionCount, cups_option_t *options);
 // Set once, before the server takes a job.
 void setAppLimits(const AppLimits &limits);
 const AppLimits &appLimits();
+
+// A failure's sentence as the server's clients read it: a limit named as its -o option.
+QString appWords(const Failure &failure);
 
 } // namespace velkora
 

@@ -2,10 +2,11 @@
 
 #include "appLimits.h"
 #include "sentRecord.h"
-#include "commands/paperLimit.h"
 
-#include <paperRows.h>
-#include <printerBytes.h>
+#include "jobs/paperLimit.h"
+
+#include "paperRows.h"
+#include "printerBytes.h"
 
 namespace velkora {
 
@@ -39,11 +40,16 @@ bool refuseJob(pappl_job_t *job, const QString &message)
     return false;
 }
 
+bool refuseJob(pappl_job_t *job, const Failure &failure)
+{
+    return refuseJob(job, appWords(failure));
+}
+
 bool sendToDevice(pappl_job_t *job, pappl_device_t *device, const QVector<QByteArray> &sendList)
 {
     if (!device)
         return refuseJob(job, QStringLiteral("the printer's device could not be opened"));
-    const qint64 jobPaper = jobPaperWith(job, printer::paperDots(sendList));
+    const qint64 jobPaper = jobPaperWith(job, paperDots(sendList));
     if (nextSendListWasSent(job)) {
         papplLogJob(job, PAPPL_LOGLEVEL_INFO,
                     "This part of the job reached the printer whole before the server "
@@ -54,8 +60,7 @@ bool sendToDevice(pappl_job_t *job, pappl_device_t *device, const QVector<QByteA
     const Outcome<QString> paper = paperWithinLimit(jobPaper, appLimits().maxPaperMetres);
     if (paper.failed()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_UNPRINTABLE_ERROR, PAPPL_JREASON_NONE);
-        return refuseJob(job, QString(paper.failure().message())
-                                  .replace(QStringLiteral("--max-length"), QStringLiteral("-o max-length")));
+        return refuseJob(job, paper.failure());
     }
     for (const QByteArray &chunk : sendList) {
         if (papplJobIsCanceled(job)) {

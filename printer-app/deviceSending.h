@@ -3,6 +3,8 @@
 
 // A send list carried to the printer's device, chunk by chunk, for a job PAPPL runs.
 
+#include "support/failure.h"
+
 #include <pappl/pappl.h>
 
 #include <QtCore/QByteArray>
@@ -20,6 +22,8 @@ bool sendToDevice(pappl_job_t *job, pappl_device_t *device, const QVector<QByteA
 // The job's message and the log's line for a job that cannot print; false, for the
 // callback to return.
 bool refuseJob(pappl_job_t *job, const QString &message);
+// The same for a failure, in the server's words (appWords).
+bool refuseJob(pappl_job_t *job, const Failure &failure);
 
 } // namespace velkora
 

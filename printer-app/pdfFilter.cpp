@@ -138,7 +138,7 @@ bool filterPdf(pappl_job_t *job, pappl_device_t *device, void *)
                                           pages.filePath(QStringLiteral("messages.txt")));
     if (rendered.failed()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
-        return refuseJob(job, rendered.failure().message());
+        return refuseJob(job, rendered.failure());
     }
     const QStringList names = QDir(pages.path()).entryList({QStringLiteral("page-*.pgm")}, QDir::Files, QDir::Name);
     papplJobSetImpressions(job, names.size());

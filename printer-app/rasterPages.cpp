@@ -4,9 +4,9 @@
 #include "receiptPlugin.h"
 #include "receiptRoll.h"
 
-#include <cupsPageHeader.h>
-#include <headPlacement.h>
-#include <printerBytes.h>
+#include "cupsPageHeader.h"
+#include "headPlacement.h"
+#include "printerBytes.h"
 
 #include <QtCore/QByteArray>
 #include <QtGui/QImage>
@@ -30,7 +30,6 @@ struct RasterPage
     int lineBytes = 0;
     int width = 0;
     bool setBitIsInk = true;
-    bool failed = false;
     pappl_device_t *device = nullptr;
 };
 
@@ -83,7 +82,6 @@ bool startRasterPage(pappl_job_t *job, pappl_pr_options_t *options, pappl_device
     page->lineBytes = int(header.cupsBytesPerLine);
     page->pageRow.fill('\0', std::max(page->lineBytes, (page->width + 7) / 8) + 2);
     page->setBitIsInk = check.format.setBitIsInk;
-    page->failed = false;
     return true;
 }
 
@@ -93,8 +91,8 @@ bool writeRasterLine(pappl_job_t *job, pappl_pr_options_t *, pappl_device_t *, u
     uchar *pageRow = reinterpret_cast<uchar *>(page->pageRow.data()) + 1;
     std::memcpy(pageRow, line, size_t(page->lineBytes));
     page->rows.resize(page->rows.size() + headRowBytes);
-    printer::placeOnHead(pageRow, page->width, page->setBitIsInk,
-                         reinterpret_cast<uchar *>(page->rows.data()) + page->rows.size() - headRowBytes);
+    placeOnHead(pageRow, page->width, page->setBitIsInk,
+                reinterpret_cast<uchar *>(page->rows.data()) + page->rows.size() - headRowBytes);
     return true;
 }
 

@@ -5,7 +5,7 @@
 #include "receiptRoll.h"
 #include "serialDevice.h"
 
-#include <printerBytes.h>
+#include "printerBytes.h"
 
 #include <cstdio>
 #include <cstring>

@@ -4,7 +4,7 @@
 // The printer's roll (printer/) as IPP gives paper: lengths in hundredths of a
 // millimetre, the pitch in whole dots an inch.
 
-#include <paperRoll.h>
+#include "paperRoll.h"
 
 namespace velkora {
 

@@ -4,8 +4,8 @@
 #include "deviceSending.h"
 #include "receiptPlugin.h"
 
-#include "commands/paperLimit.h"
-#include "commands/textJob.h"
+#include "jobs/paperLimit.h"
+#include "jobs/textChunkBlocks.h"
 
 #include <QtCore/QFile>
 
@@ -15,9 +15,7 @@ namespace velkora {
 
 namespace {
 
-// The text's whole send list, made a block of lines at a time: the device takes a job
-// made whole. Its paper is held to -o max-length as it grows, so a text far too long
-// is refused before it is held in memory.
+// The device takes a job made whole (see wholeSendList).
 Outcome<QVector<QByteArray>> textSendList(const RereadableInputs &inputs, const TextReading &reading,
                                           TextWarnings &warnings)
 {
@@ -25,20 +23,7 @@ Outcome<QVector<QByteArray>> textSendList(const RereadableInputs &inputs, const 
                                                                    receiptPlugin().printTextData);
     if (blocks.failed())
         return blocks.failure();
-    QVector<QByteArray> sendList;
-    JobCount count;
-    for (;;) {
-        const Outcome<QVector<QByteArray>> block = blocks.value()->next();
-        if (block.failed())
-            return block.failure();
-        if (block.value().isEmpty())
-            return sendList;
-        count.add(block.value());
-        const Outcome<QString> within = count.paperWithin(appLimits().maxPaperMetres);
-        if (within.failed())
-            return within.failure();
-        sendList += block.value();
-    }
+    return wholeSendList(*blocks.value(), appLimits().maxPaperMetres);
 }
 
 } // namespace
@@ -54,9 +39,7 @@ bool filterText(pappl_job_t *job, pappl_device_t *device, void *)
     warnings.finish();
     if (sendList.failed()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
-        return refuseJob(job, QString(sendList.failure().message())
-                                  .replace(QStringLiteral("--max-line-bytes"), QStringLiteral("-o max-line-bytes"))
-                                  .replace(QStringLiteral("--max-length"), QStringLiteral("-o max-length")));
+        return refuseJob(job, sendList.failure());
     }
     if (!sendToDevice(job, device, sendList.value()))
         return false;

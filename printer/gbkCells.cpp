@@ -3,7 +3,6 @@
 #include "textCells.h"
 
 namespace velkora {
-namespace printer {
 
 namespace {
 
@@ -43,5 +42,4 @@ QByteArray GbkCells::blockAt(ushort first) const
     return block;
 }
 
-} // namespace printer
 } // namespace velkora

@@ -10,7 +10,6 @@
 #include <QtCore/QVector>
 
 namespace velkora {
-namespace printer {
 
 // The codec is asked once for each block of 256 code points, as the text first uses
 // it, and its answers kept: asking it for every character took most of the time of a
@@ -31,7 +30,6 @@ private:
     QVector<QByteArray> blocks;
 };
 
-} // namespace printer
 } // namespace velkora
 
 #endif

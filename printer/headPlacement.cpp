@@ -6,7 +6,6 @@
 #include <cstring>
 
 namespace velkora {
-namespace printer {
 
 namespace {
 
@@ -47,5 +46,4 @@ void placeOnHead(const uchar *pageRow, int pageDots, bool setBitIsInk, uchar *he
     }
 }
 
-} // namespace printer
 } // namespace velkora

@@ -8,13 +8,11 @@
 #include <QtCore/QtGlobal>
 
 namespace velkora {
-namespace printer {
 
 // pageRow holds pageDots dots, the first in bit 7 of its first byte, with a zero byte
 // before it and one after it; setBitIsInk says which bit is black. headRow takes 72 bytes.
 void placeOnHead(const uchar *pageRow, int pageDots, bool setBitIsInk, uchar *headRow);
 
-} // namespace printer
 } // namespace velkora
 
 #endif

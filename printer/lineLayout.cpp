@@ -5,7 +5,6 @@
 #include <QtCore/QtGlobal>
 
 namespace velkora {
-namespace printer {
 
 LineLayout::Place LineLayout::place(int cells)
 {
@@ -26,5 +25,4 @@ int LineLayout::spacesToNextStop(int tabCells) const
     return qMin((from / tabCells + 1) * tabCells, cellsPerLine) - from;
 }
 
-} // namespace printer
 } // namespace velkora

@@ -5,7 +5,6 @@
 // character that does not fit on the row starts the next one.
 
 namespace velkora {
-namespace printer {
 
 class LineLayout
 {
@@ -31,7 +30,6 @@ private:
     int column = 0;
 };
 
-} // namespace printer
 } // namespace velkora
 
 #endif

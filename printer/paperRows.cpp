@@ -5,7 +5,6 @@
 #include <cstring>
 
 namespace velkora {
-namespace printer {
 
 namespace {
 
@@ -64,5 +63,4 @@ qint64 paperDots(const QVector<QByteArray> &sendList)
     return rows.dots();
 }
 
-} // namespace printer
 } // namespace velkora

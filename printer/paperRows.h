@@ -11,7 +11,6 @@
 #include <QtCore/QVector>
 
 namespace velkora {
-namespace printer {
 
 // The dots a line of text takes down the paper.
 qint64 textLineDots(const LineLayout &line);
@@ -36,7 +35,6 @@ private:
 
 qint64 paperDots(const QVector<QByteArray> &sendList);
 
-} // namespace printer
 } // namespace velkora
 
 #endif

@@ -6,10 +6,9 @@
 // ICU, writes the euro sign as 80; the Windows build's own as A2 E3), so the host, the
 // preview and the paper's measure all count the bytes, never the code point.
 
-#include <printerBytes.h>
+#include "printerBytes.h"
 
 namespace velkora {
-namespace printer {
 
 // Text is set in cells of 12 x 24 dots, 48 to the row.
 const int cellWidth = 12;
@@ -22,7 +21,6 @@ inline int cellsOfGbkBytes(int bytes)
     return bytes <= 0 ? 0 : bytes == 1 ? 1 : 2;
 }
 
-} // namespace printer
 } // namespace velkora
 
 #endif

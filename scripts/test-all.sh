@@ -37,12 +37,13 @@ stage() {
   timings+=("$(printf '%-15s %4d s' "$name" $((SECONDS - began)))")
 }
 
+# A stage's build and tests by its presets in CMakePresets.json, on every core this
+# machine gives the script (the presets' 8 are for a build by hand).
 buildAndTest() {
-  local dir=$1
-  shift
-  cmake -S . -B "$dir" -G Ninja -DVELKORA_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j "$jobs"
-  ctest --test-dir "$dir" -j "$jobs" --output-on-failure --timeout 300
+  local preset=$1
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset" -j "$jobs"
+  ctest --preset "$preset" -j "$jobs"
 }
 
 # Runs a Qt 4 stage when there is a Qt 4.8 source to build from.
@@ -59,12 +60,12 @@ withQt4Source() {
 
 qt4() {
   toolkit/build-qt4.sh linux
-  buildAndTest build-qt4 -DVELKORA_QT=4
+  buildAndTest qt4
 }
 
 qt6() {
   windows/install-packages.sh qt6
-  buildAndTest build-qt6 -DVELKORA_QT=6
+  buildAndTest qt6
 }
 
 # The Qt 4 package where there is a Qt 4.8 source, the others always.
@@ -82,9 +83,8 @@ windowsPackages() {
 
 runStage() {
   case $1 in
-    build) toolkit/build-pappl.sh && buildAndTest build ;;
-    asan) toolkit/build-pappl.sh && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-            buildAndTest build-asan -DVELKORA_SANITIZE=address,undefined -DVELKORA_BENCH=OFF ;;
+    build) toolkit/build-pappl.sh && buildAndTest default ;;
+    asan) toolkit/build-pappl.sh && buildAndTest asan ;;
     tsan) tests/stress/run-tsan.sh ;;
     valgrind) tests/stress/run-valgrind.sh ;;
     fuzz) fuzz/run.sh ;;

@@ -6,22 +6,45 @@
 #include "exitStatus.h"
 
 #include <QtCore/QString>
+#include <QtCore/QStringList>
 
 namespace velkora {
 
 class Failure
 {
 public:
-    Failure(ExitStatus status, const QString &message) : exitStatus(status), text(message) {}
+    Failure(ExitStatus status, const QString &message) : exitStatus(status), text(message), pieces{message} {}
+    // Over a limit that the host lets its user set: the sentence in pieces, with the
+    // setting's name ("max-length") between each two, so that every host names the
+    // setting as its own users give it.
+    Failure(ExitStatus status, const QString &setting, const QStringList &sentencePieces)
+        : exitStatus(status)
+        , text(sentencePieces.join(QStringLiteral("--") + setting))
+        , limitSetting(setting)
+        , pieces(sentencePieces)
+    {
+    }
 
     ExitStatus status() const { return exitStatus; }
+    // The sentence, a setting in it named as velkora-print's option: "--max-length".
     const QString &message() const { return text; }
+    // The setting of the limit the failure is over; empty for a failure over none.
+    const QString &setting() const { return limitSetting; }
+    // The sentence, a setting in it named after settingPrefix: "-o " gives "-o max-length".
+    QString message(const QString &settingPrefix) const { return pieces.join(settingPrefix + limitSetting); }
     // The same failure, its sentence led by what it is about: "where: message".
-    Failure about(const QString &where) const { return Failure(exitStatus, where + QStringLiteral(": ") + text); }
+    Failure about(const QString &where) const
+    {
+        QStringList led = pieces;
+        led.first().prepend(where + QStringLiteral(": "));
+        return Failure(exitStatus, limitSetting, led);
+    }
 
 private:
     ExitStatus exitStatus;
     QString text;
+    QString limitSetting;
+    QStringList pieces;
 };
 
 } // namespace velkora

@@ -17,11 +17,12 @@ Outcome<Done> LineLengthCheck::check(const char *piece, qint64 size)
         const char *lineEnd = found ? static_cast<const char *>(found) : end;
         lineBytes += lineEnd - start;
         if (lineBytes > maxLineBytes)
-            return Failure(ExitStatus::Input,
-                           QStringLiteral("%1, line %2: longer than %3; --max-line-bytes sets the limit")
-                               .arg(name)
-                               .arg(line)
-                               .arg(counted(maxLineBytes, "byte", "bytes")));
+            return Failure(ExitStatus::Input, QLatin1String(maxLineBytesSetting),
+                           {QStringLiteral("%1, line %2: longer than %3; ")
+                                .arg(name)
+                                .arg(line)
+                                .arg(counted(maxLineBytes, "byte", "bytes")),
+                            QStringLiteral(" sets the limit")});
         if (!found)
             break;
         ++line;

@@ -12,6 +12,9 @@
 
 namespace velkora {
 
+// The setting of the limit, named as each host lets it be set.
+const char maxLineBytesSetting[] = "max-line-bytes";
+
 class LineLengthCheck
 {
 public:

@@ -1,6 +1,6 @@
 #include "gbkCodec.h"
 
-#include <gbkBytes.h>
+#include "gbkBytes.h"
 
 namespace velkora {
 

@@ -1,7 +1,8 @@
 #include "printerLine.h"
+#include "support/lineLengthCheck.h"
 #include "support/messageWords.h"
 
-#include <lineLayout.h>
+#include "lineLayout.h"
 
 #include <QtCore/QByteArray>
 
@@ -71,7 +72,7 @@ Outcome<QString> PrinterLine::made(const QString &line, const QString &input, qi
         return line;
     QString made;
     made.reserve(line.size());
-    printer::LineLayout layout;
+    LineLayout layout;
     bool toldNul = false;
     for (int at = 0; at < line.size();) {
         const QStringView character = characterAt(line, at);
@@ -84,11 +85,11 @@ Outcome<QString> PrinterLine::made(const QString &line, const QString &input, qi
                 layout.place(spaces);
                 // A line of tabs grows up to 48 times: held to the same limit, it stays in bounds.
                 if (made.size() > reading.maxLineBytes)
-                    return Failure(ExitStatus::Input,
-                                   QStringLiteral("%1: longer than %2 once its tabs are expanded; "
-                                                  "--max-line-bytes sets the limit")
-                                       .arg(where(input, number))
-                                       .arg(counted(reading.maxLineBytes, "character", "characters")));
+                    return Failure(ExitStatus::Input, QLatin1String(maxLineBytesSetting),
+                                   {QStringLiteral("%1: longer than %2 once its tabs are expanded; ")
+                                        .arg(where(input, number))
+                                        .arg(counted(reading.maxLineBytes, "character", "characters")),
+                                    QStringLiteral(" sets the limit")});
                 continue;
             }
             if (!reading.raw) {

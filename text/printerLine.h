@@ -12,7 +12,7 @@
 #include "textReading.h"
 #include "textWarnings.h"
 
-#include <gbkCells.h>
+#include "gbkCells.h"
 
 #include <QtCore/QString>
 #include <QtCore/QTextCodec>
@@ -37,7 +37,7 @@ private:
     bool unchanged(const QString &line);
 
     TextReading reading;
-    printer::GbkCells columnsOf;
+    GbkCells columnsOf;
     TextWarnings *warnings;
     int standInColumns;
 };

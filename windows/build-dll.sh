@@ -42,12 +42,11 @@ fi
 
 # A folder configured with the host keeps it, so packaging after testing rebuilds nothing.
 [ -n "$tests" ] || [ -f "$build_dir/CMakeCache.txt" ] || tests=OFF
-cmake -S "$source_dir" -B "$build_dir" -G Ninja \
-  -DCMAKE_TOOLCHAIN_FILE="$here/i686-w64-mingw32.cmake" \
-  -DVELKORA_QT="$line" \
+# The line's preset (windows, windows-qt4), in the folder and with the Qt asked for.
+preset=windows
+[ "$line" = 5 ] || preset=windows-qt4
+cmake -S "$source_dir" --preset "$preset" -B "$build_dir" \
   -DVELKORA_QT_WINDOWS="$qt_dir" \
-  -DCMAKE_BUILD_TYPE=Release \
-  -DVELKORA_WERROR=ON \
   ${tests:+-DVELKORA_TESTS=$tests} \
   ${tool:+-DVELKORA_TOOL=$tool} >/dev/null
 cmake --build "$build_dir"

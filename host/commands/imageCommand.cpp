@@ -4,7 +4,7 @@
 #include "pictureCommand.h"
 #include "printThroughPlugin.h"
 
-#include <rereadableInput.h>
+#include "rereadableInput.h"
 
 namespace velkora {
 

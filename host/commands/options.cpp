@@ -1,9 +1,8 @@
 #include "options.h"
 
-#include "paperLimit.h"
-
-#include "delivery/devicePaths.h"
+#include "delivery/deviceIo.h"
 #include "delivery/progress.h"
+#include "jobs/paperLimit.h"
 #include "support/messageWords.h"
 #include "support/pluginLoader.h"
 
@@ -40,9 +39,10 @@ struct DeliveryOptionSet
     QCommandLineOption quiet{{QStringLiteral("q"), QStringLiteral("quiet")},
                              QStringLiteral("No progress line, even on a terminal.")};
     QCommandLineOption maxLength{
-        QStringLiteral("max-length"),
-        QStringLiteral("The most paper a job may take, in metres; a longer one is refused (default: 10)."),
-        QStringLiteral("METRES"), QStringLiteral("10")};
+        QLatin1String(maxLengthSetting),
+        QStringLiteral("The most paper a job may take, in metres; a longer one is refused (default: %1).")
+            .arg(defaultMaxLength),
+        QStringLiteral("METRES"), QString::number(defaultMaxLength)};
 };
 
 const DeliveryOptionSet &deliveryOptionSet()

@@ -6,6 +6,7 @@
 // the fields of a command's plain options value.
 
 #include "delivery/destination.h"
+#include "jobs/jobLimits.h"
 #include "support/outcome.h"
 
 #include <QtCore/QCommandLineOption>
@@ -21,7 +22,7 @@ struct PrintOptions
     QString pluginPath;
     DeliveryOptions delivery;
     // A job that takes more paper than this is refused.
-    double maxPaperMetres = 10;
+    double maxPaperMetres = defaultMaxLength;
 };
 
 // Reads options into fields, one field a call, and keeps the first failure: the calls

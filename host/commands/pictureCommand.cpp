@@ -1,12 +1,12 @@
 #include "pictureCommand.h"
 
+#include "jobs/paperLimit.h"
 #include "options.h"
-#include "paperLimit.h"
 #include "picture/pictureDots.h"
 #include "support/standardStreams.h"
 
-#include <paperRows.h>
-#include <printerBytes.h>
+#include "paperRows.h"
+#include "printerBytes.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>
@@ -20,7 +20,7 @@ namespace {
 // The paper the plug-in feeds after a picture's rows.
 qint64 paperFeedDots()
 {
-    return printer::paperDots(QVector<QByteArray>(paperFeedChunks, lineBreakChunk()));
+    return paperDots(QVector<QByteArray>(paperFeedChunks, lineBreakChunk()));
 }
 
 } // namespace
@@ -36,7 +36,7 @@ void addPictureOptions(QCommandLineParser &parser)
                                      "default 128: pixels at least that light stay blank)."),
                       QStringLiteral("METHOD"), QStringLiteral("floyd-steinberg")});
     parser.addOption({QStringLiteral("center"), QStringLiteral("Print a narrower picture in the middle of the line.")});
-    parser.addOption({QStringLiteral("max-pixels"),
+    parser.addOption({QLatin1String(maxPixelsSetting),
                       QStringLiteral("The most pixels a picture may have, as its file declares it and as it prints; "
                                      "a larger one is refused before it is decoded (default: %1).")
                           .arg(defaultMaxPixels),
@@ -56,7 +56,7 @@ Outcome<PictureOptions> pictureOptions(const QCommandLineParser &parser)
     options.dithering = dithering.value();
     options.fit = parser.isSet(QStringLiteral("fit"));
     options.center = parser.isSet(QStringLiteral("center"));
-    const Outcome<int> maxPixels = integerOption(parser, QStringLiteral("max-pixels"), 1, 2000 * 1000 * 1000);
+    const Outcome<int> maxPixels = integerOption(parser, QLatin1String(maxPixelsSetting), 1, mostMaxPixels);
     if (maxPixels.failed())
         return maxPixels.failure();
     options.maxPixels = maxPixels.value();

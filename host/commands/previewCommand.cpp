@@ -8,11 +8,11 @@
 #include "support/standardStreams.h"
 #include "support/terminalInput.h"
 
-#include <rereadableInput.h>
+#include "rereadableInput.h"
 
-#include <jobReader.h>
-#include <paperText.h>
-#include <printerBytes.h>
+#include "jobReader.h"
+#include "paperText.h"
+#include "printerBytes.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

@@ -5,11 +5,12 @@
 #include "printThroughPlugin.h"
 #include "support/standardStreams.h"
 #include "textCommandOptions.h"
+#include "jobs/textChunkBlocks.h"
 #include "textJob.h"
 
-#include <rereadableInput.h>
+#include "rereadableInput.h"
 
-#include <paperRows.h>
+#include "paperRows.h"
 
 #include <memory>
 
@@ -144,7 +145,7 @@ private:
     PluginLoader &plugin;
     TextWarnings warnings;
     // The paper of the blocks handed on, which a picture after them adds to.
-    printer::PaperRows paper;
+    PaperRows paper;
     int item = 0;
     std::unique_ptr<ChunkBlocks> text;
 };

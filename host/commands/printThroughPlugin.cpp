@@ -1,8 +1,8 @@
 #include "printThroughPlugin.h"
 
 #include "delivery/delivery.h"
-#include "jobSpool.h"
-#include "paperLimit.h"
+#include "jobs/jobSpool.h"
+#include "jobs/paperLimit.h"
 #include "support/processControl.h"
 
 namespace velkora {

@@ -3,7 +3,7 @@
 
 // A job the plug-in makes, sent where the options say.
 
-#include "delivery/chunkBlocks.h"
+#include "jobs/chunkBlocks.h"
 #include "options.h"
 #include "support/pluginLoader.h"
 

@@ -2,16 +2,13 @@
 
 #include "delivery/delivery.h"
 #include "delivery/inputAsDestination.h"
-#include "jobFileBlocks.h"
+#include "jobs/jobFileBlocks.h"
+#include "jobs/paperLimit.h"
 #include "options.h"
-#include "paperLimit.h"
 #include "support/processControl.h"
 
-#include <rereadableInput.h>
+#include "rereadableInput.h"
 
-#include <printerBytes.h>
-
-#include <cmath>
 #include <memory>
 
 namespace velkora {
@@ -47,18 +44,11 @@ Outcome<SendOptions> sendOptions(const QCommandLineParser &parser)
     return reader.outcome(options);
 }
 
-// A raster row is the least paper a byte can take, so a job within --max-length
-// holds no more bytes than this, and the files need not be read any further.
 std::unique_ptr<JobFileBlocks> jobBlocks(const SendOptions &options, const RereadableInputs &inputs,
                                          JobFileBlocks::Reading reading)
 {
-    const qint64 rows = std::llround(options.print.maxPaperMetres * dotsPerMetre);
-    const qint64 withinLength = rows * rasterRowCommandSize;
-    return std::make_unique<JobFileBlocks>(
-        inputs.all(), withinLength,
-        QStringLiteral("more than a job within --max-length %1 can hold; give a longer --max-length")
-            .arg(options.print.maxPaperMetres),
-        reading);
+    return std::make_unique<JobFileBlocks>(inputs.all(), options.print.maxPaperMetres, reading,
+                                           QStringLiteral("give --raw to send it as it is"));
 }
 
 // The whole job read first, in pieces: checked as the printer would read it, counted

@@ -2,10 +2,10 @@
 
 #include "options.h"
 
-#include <gbkCodec.h>
-#include <inputEncoding.h>
+#include "gbkCodec.h"
+#include "inputEncoding.h"
 
-#include <gbkCells.h>
+#include "gbkCells.h"
 
 namespace velkora {
 
@@ -30,7 +30,7 @@ struct TextOptionSet
             .arg(QString::fromLatin1(systemEncodingName), systemEncodingHelp()),
         QStringLiteral("NAME"), QStringLiteral("UTF-8")};
     QCommandLineOption maxLineBytes{
-        QStringLiteral("max-line-bytes"),
+        QLatin1String(maxLineBytesSetting),
         QStringLiteral("The longest input line, in bytes; a longer one is refused (default: %1).")
             .arg(defaultMaxLineBytes),
         QStringLiteral("BYTES"), QString::number(defaultMaxLineBytes)};
@@ -70,7 +70,7 @@ Outcome<QString> standIn(const QString &value)
                               || (value.size() == 2 && value.at(0).isHighSurrogate() && value.at(1).isLowSurrogate());
     if (!oneCharacter || value.at(0).unicode() < 0x20 || value.at(0).unicode() == 0x7F)
         return badValue(name, value, QStringLiteral("give one printable character"));
-    if (printer::GbkCells(*gbk.value()).of(value) == 0)
+    if (GbkCells(*gbk.value()).of(value) == 0)
         return badValue(name, value, QStringLiteral("GBK has no form for it either; give one it has"));
     return value;
 }
@@ -88,7 +88,7 @@ void readTextReading(OptionReader &reader, TextReading &reading)
     const TextOptionSet &set = textOptionSet();
     reading.encoding = reader.value(set.encoding).toLatin1();
     reading.encodingOption = QStringLiteral("--%1").arg(set.encoding.names().constFirst());
-    reader.integer(reading.maxLineBytes, set.maxLineBytes, 1, 1 << 28);
+    reader.integer(reading.maxLineBytes, set.maxLineBytes, 1, mostMaxLineBytes);
     reading.strict = reader.isSet(set.strict);
     reader.read(reading.standIn, [&] { return standIn(reader.value(set.replace)); });
     reader.integer(reading.tabColumns, set.tab, 1, mostTabColumns);

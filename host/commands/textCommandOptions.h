@@ -3,7 +3,7 @@
 
 // The options that read text files into lines, for every command that prints text.
 
-#include <textReading.h>
+#include "textReading.h"
 
 #include <QtCore/QCommandLineParser>
 

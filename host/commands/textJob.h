@@ -7,21 +7,11 @@
 // temporary file, counted as it goes, and sent from there once it is all made (see
 // printThroughPlugin.h).
 
-#include "delivery/chunkBlocks.h"
 #include "options.h"
 #include "support/outcome.h"
 #include "textCommandOptions.h"
 
-#include <rereadableInput.h>
-#include <textWarnings.h>
-
-#include <QtCore/QByteArray>
 #include <QtCore/QStringList>
-#include <QtCore/QVector>
-
-#include <velkora9.h>
-
-#include <memory>
 
 namespace velkora {
 
@@ -36,13 +26,6 @@ struct TextInputOptions
 // printer is to get (see printerLine.h). Nothing is sent unless all of the text is
 // valid (see textLineBlocks.h), and warnings are told before anything is.
 Outcome<Done> printTextFiles(const TextInputOptions &text, const PrintOptions &print);
-
-// The inputs' lines a block at a time through printTextData, each block into a send
-// list of its own, for a job of which the text is a part. Warnings are told as the
-// lines are read; the caller finishes them once its job is read.
-Outcome<std::unique_ptr<ChunkBlocks>> textChunkBlocks(const QVector<RereadableInput *> &inputs,
-                                                      const TextReading &reading, TextWarnings &warnings,
-                                                      Velkora9PrintTextDataFunction printTextData);
 
 } // namespace velkora
 

@@ -2,7 +2,7 @@
 
 #include "paperPng.h"
 
-#include <paperBands.h>
+#include "paperBands.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

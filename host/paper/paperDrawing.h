@@ -8,8 +8,8 @@
 
 #include "support/outcome.h"
 
-#include <jobReader.h>
-#include <paperRenderer.h>
+#include "jobReader.h"
+#include "paperRenderer.h"
 
 #include <QtCore/QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "connectionAcceptor.h"
 
+#include "delivery/sockets.h"
 #include "listenAddress.h"
-#include "serveSockets.h"
 #include "support/processControl.h"
 #include "support/messageWords.h"
 

@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
+#include "delivery/sockets.h"
 #include "listenAddress.h"
-#include "serveSockets.h"
 #include "support/fileSystem.h"
 
 namespace velkora {

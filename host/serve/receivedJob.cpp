@@ -1,6 +1,8 @@
 #include "receivedJob.h"
 
-#include "serveSockets.h"
+#include "listenAddress.h"
+
+#include "delivery/sockets.h"
 
 namespace velkora {
 
@@ -12,6 +14,16 @@ const qint64 readBufferBytes = 64 * 1024;
 // hold up the others.
 const int piecesAtATime = 16;
 
+// HOST:PORT of the other end, or a few words for one that is gone.
+QString peerNameOf(qintptr connection)
+{
+    QHostAddress address;
+    quint16 port = 0;
+    if (!peerAddress(connection, address, port))
+        return QStringLiteral("a client that is gone");
+    return addressText(address, port);
+}
+
 } // namespace
 
 ReceivedJob::ReceivedJob(qintptr descriptor, FileMaker makeFile, qint64 maxBytes, int idleTimeoutMs,
@@ -22,7 +34,7 @@ ReceivedJob::ReceivedJob(qintptr descriptor, FileMaker makeFile, qint64 maxBytes
     , notifier(descriptor, QSocketNotifier::Read, this)
     , maxBytes(maxBytes)
     , onEnd(std::move(onEnd))
-    , peerName(velkora::peerName(descriptor))
+    , peerName(peerNameOf(descriptor))
 {
     notifier.setEnabled(false);
     idleTimer.setSingleShot(true);

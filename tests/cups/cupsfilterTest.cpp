@@ -188,3 +188,25 @@ TEST_F(CupsFilterTool, TextIsReadInTheCharsetTheSchedulerPasses)
     EXPECT_EQ(utf8.linesStartingWith(QStringLiteral("ERROR: ")),
               QStringList(QStringLiteral("ERROR: %1, line 1, offset 3: not valid UTF-8 text").arg(text)));
 }
+
+// A line over the text rules' limit is refused in the filter's own words: no job option
+// sets the limit, so the ERROR line names it as the filter's, never as velkora-print's
+// --max-line-bytes.
+TEST_F(CupsFilterTool, ALineOverTheLimitIsToldAsTheFiltersOwnLimit)
+{
+    const QString text = path(QStringLiteral("long.txt"));
+    {
+        QFile file(text);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray((1 << 20) + 1, 'x') + '\n');
+    }
+    const ProgramRun run = runProgram(QStringLiteral(VELKORA_CUPS_TEXT_FILTER_PATH),
+                                      {QStringLiteral("1"), QStringLiteral("user"), QStringLiteral("title"),
+                                       QStringLiteral("1"), QString(), text});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(run.standardOutput, QByteArray());
+    EXPECT_EQ(run.linesStartingWith(QStringLiteral("ERROR: ")),
+              QStringList(QStringLiteral("ERROR: %1, line 1: longer than 1048576 bytes; the filter's max-line-bytes "
+                                         "sets the limit")
+                              .arg(text)));
+}

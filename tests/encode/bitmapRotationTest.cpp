@@ -1,8 +1,11 @@
-// The 180-degree turn of a packed bitmap, on the encoder itself.
+// The 180-degree turn of a packed bitmap, on the encoder itself, and the raster job held to it.
 
 #include "bitmapRotation.h"
+#include "rasterImageJob.h"
 #include "qtPrinters.h"
 #include "rasterModel.h"
+
+#include <QtGui/QImage>
 
 #include <gtest/gtest.h>
 
@@ -67,6 +70,33 @@ TEST(RotateBitmap180, MatchesTheModelAndTurnsBack)
         const QByteArray turned = velkora::rotateBitmap180(source, rows, bytesPerRow);
         ASSERT_EQ(turned, model::turn180(source, rows, bytesPerRow)) << rows << " x " << bytesPerRow;
         ASSERT_EQ(velkora::rotateBitmap180(turned, rows, bytesPerRow), source);
+    }
+}
+
+// The raster job turns each row straight into its command; its data areas, one after
+// another, are the inverted picture turned whole.
+TEST(RotateBitmap180, IsTheTurnTheRasterJobSends)
+{
+    std::mt19937 random(576);
+    for (int rows : {1, 2, 7, 40}) {
+        QImage image(576, rows, QImage::Format_Mono);
+        QByteArray packed;
+        for (int y = 0; y < rows; ++y) {
+            uchar *line = image.scanLine(y);
+            for (int x = 0; x < 72; ++x)
+                line[x] = uchar(random());
+            packed.append(reinterpret_cast<const char *>(line), 72);
+        }
+        QByteArray inverted = packed;
+        for (char &byte : inverted)
+            byte = char(~byte);
+        QVector<QByteArray> sendList;
+        velkora::replaceWithRasterJob(image, sendList, rows, 576);
+        ASSERT_EQ(sendList.size(), rows + 8);
+        QByteArray sent;
+        for (int r = 0; r < rows; ++r)
+            sent += sendList.at(r).mid(4);
+        EXPECT_EQ(sent, velkora::rotateBitmap180(inverted, rows, 72)) << rows << " rows";
     }
 }
 

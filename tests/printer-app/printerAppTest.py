@@ -539,6 +539,16 @@ def resident_kilobytes(pid):
 
 
 def test_hostile(tools, folder):
+    # The limits have velkora-print's ranges: -o max-length up to 100,000 m is taken, one
+    # past it refused before the server starts, in the server's own words.
+    widest = App(tools, os.path.join(folder, "widest"), ["max-length=100000", "max-pixels=2000000000"])
+    widest.start()
+    widest.stop()
+    over = App(tools, os.path.join(folder, "over"))
+    done = over.run("server", "-o", "server-port=%d" % over.port, "-o", "max-length=100001", check_status=False)
+    check(done.returncode != 0 and "-o max-length=100001: give metres above 0, at most 100000" in done.stderr,
+          "-o max-length=100001: status %d, %r" % (done.returncode, done.stderr))
+
     serve = Serve(tools, os.path.join(folder, "received"))
     app = App(tools, os.path.join(folder, "home"), ["max-pixels=4000000"])
     app.start()
@@ -593,7 +603,7 @@ def test_hostile(tools, folder):
         status, attributes = print_job(app, "receipt", read(huge), "image/png")
         check(status < 0x0400, "the large PNG's Print-Job: status 0x%04x" % status)
         state, message = wait_for_job(app, "receipt", attributes["job-id"][0])
-        check(state == JOB_ABORTED and "pixels" in message,
+        check(state == JOB_ABORTED and "over -o max-pixels 4000000" in message and "--" not in message,
               "a 100-megapixel PNG over -o max-pixels: state %d, message %r" % (state, message))
         grown = resident_kilobytes(app.process.pid) - before
         check(grown < 64 * 1024, "the server grew by %d kB over a refused picture" % grown)

@@ -1,7 +1,7 @@
 // Where a GBK character's bytes begin and end, as the paper's measure and the printer's
 // reading of a job both take it.
 
-#include <gbkBytes.h>
+#include "gbkBytes.h"
 
 #include <gtest/gtest.h>
 

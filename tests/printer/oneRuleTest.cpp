@@ -6,11 +6,11 @@
 
 #include "pluginModule.h"
 
-#include <jobReader.h>
-#include <paperRenderer.h>
-#include <paperRows.h>
-#include <printerLine.h>
-#include <textCells.h>
+#include "jobReader.h"
+#include "paperRenderer.h"
+#include "paperRows.h"
+#include "printerLine.h"
+#include "textCells.h"
 
 #include <QtCore/QTextCodec>
 
@@ -97,7 +97,7 @@ TEST_P(OneRule, TextCommandPaperAndPreviewSetTheLineAlike)
 {
     const QTextCodec *gbk = QTextCodec::codecForName("GBK");
     ASSERT_NE(gbk, nullptr);
-    const int euroCells = printer::cellsOfGbkBytes(gbk->fromUnicode(euro).size());
+    const int euroCells = cellsOfGbkBytes(gbk->fromUnicode(euro).size());
     ASSERT_TRUE(euroCells == 1 || euroCells == 2) << gbk->fromUnicode(euro).toHex().constData();
     const Line &line = GetParam();
     const Setting &expected = line.setting[euroCells - 1];
@@ -111,8 +111,8 @@ TEST_P(OneRule, TextCommandPaperAndPreviewSetTheLineAlike)
     ASSERT_TRUE(plugin.isLoaded()) << plugin.error();
     QVector<QByteArray> sendList;
     ASSERT_EQ(plugin.printTextData(QStringList() << made.value(), sendList), 1);
-    const qint64 dots = qint64(expected.rows) * printer::cellHeight;
-    EXPECT_EQ(printer::paperDots(sendList), dots);
+    const qint64 dots = qint64(expected.rows) * cellHeight;
+    EXPECT_EQ(paperDots(sendList), dots);
 
     QByteArray job;
     for (const QByteArray &chunk : sendList)
@@ -125,10 +125,10 @@ TEST_P(OneRule, TextCommandPaperAndPreviewSetTheLineAlike)
     ASSERT_TRUE(picture.error.isEmpty()) << picture.error.toStdString();
     ASSERT_EQ(picture.image.height(), dots);
     const int cells = line.input.endsWith(zhong) ? 2 : line.input.endsWith(euro) ? euroCells : 1;
-    const int left = expected.lastColumn * printer::cellWidth;
-    const int right = left + cells * printer::cellWidth;
-    const int top = expected.lastRow * printer::cellHeight;
-    const int bottom = top + printer::cellHeight;
+    const int left = expected.lastColumn * cellWidth;
+    const int right = left + cells * cellWidth;
+    const int top = expected.lastRow * cellHeight;
+    const int bottom = top + cellHeight;
     EXPECT_TRUE(inkIn(picture.image, left, top, right, bottom)) << "nothing drawn in the last character's cells";
     // A glyph may reach a pixel or two past its cells.
     EXPECT_FALSE(inkIn(picture.image, right + 2, top, picture.image.width(), bottom)) << "drawn past the last cell";

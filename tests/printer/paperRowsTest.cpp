@@ -2,9 +2,9 @@
 // cases the plug-in's own jobs do not show (a character of four bytes, one split over
 // two chunks, text without its line break).
 
-#include <paperRows.h>
-#include <printerBytes.h>
-#include <textCells.h>
+#include "paperRows.h"
+#include "printerBytes.h"
+#include "textCells.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +30,10 @@ class PaperRowsOfBytes : public testing::TestWithParam<PaperCase>
 
 TEST_P(PaperRowsOfBytes, CountsEachCharacterByItsBytes)
 {
-    EXPECT_EQ(printer::paperDots(GetParam().sendList), GetParam().dots);
+    EXPECT_EQ(paperDots(GetParam().sendList), GetParam().dots);
 }
 
-const int row = printer::cellHeight;
+const int row = cellHeight;
 
 INSTANTIATE_TEST_SUITE_P(
     SendLists, PaperRowsOfBytes,

@@ -1,8 +1,8 @@
 // The raster page the printer takes, as the CUPS filter and the printer application both
 // check it, and the roll and pitch its limits come from.
 
-#include <paperRoll.h>
-#include <rasterPage.h>
+#include "paperRoll.h"
+#include "rasterPage.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 build=${VELKORA_TSAN_BUILD:-$root/build-tsan}
 repeats=${1:-100}
 
-# GCC's runtime is a shared library, so the module links against it like any other.
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=g++ -DVELKORA_SANITIZE=thread \
-  -DVELKORA_WERROR=ON -DVELKORA_BENCH=OFF >/dev/null
+# The tsan preset: GCC, whose runtime is a shared library, so the module links against
+# it like any other.
+cmake -S "$root" --preset tsan -B "$build" >/dev/null
 cmake --build "$build" --target velkora-plugin-tests
 
 # Each repeat starts the threads anew and so meets another interleaving.

@@ -1,5 +1,5 @@
 #!/bin/bash
-# The host's floors that the platform's seams carry (support/ and host/delivery),
+# The host's floors that the platform's seams carry (support/ and delivery/),
 # compiled for 32-bit MinGW against the project's own Qt 5.15 for it: every file but the
 # POSIX implementations, the Windows ones among them. The whole host does not build for
 # Windows yet, and these files would otherwise go unchecked. A file that needs a Qt
@@ -15,7 +15,7 @@ if [ -z "$compiler" ] || [ ! -d "$qt/include/QtCore" ]; then
 fi
 flags=(-std=c++17 -fsyntax-only -Wall -Wextra -Werror -DUNICODE -D_UNICODE -DQT_NO_CAST_FROM_ASCII
   -DVELKORA_PLUGIN_FILE_NAME='"velkora-9.dll"' -DVELKORA_PLUGIN_INSTALLED_PATH='"../lib/velkora-9/velkora-9.dll"'
-  -isystem "$qt/include" -isystem "$qt/mkspecs/win32-g++" -I"$source_dir" -I"$source_dir/host" -I"$source_dir/plugin/include")
+  -isystem "$qt/include" -isystem "$qt/mkspecs/win32-g++" -I"$source_dir" -I"$source_dir/plugin/include")
 for module in "$qt"/include/Qt*; do
   flags+=(-isystem "$module")
 done
@@ -31,6 +31,6 @@ while IFS= read -r file; do
     echo "$output"
     failed=1
   fi
-done < <(find "$source_dir/support" "$source_dir/host/delivery" -name '*.cpp' \
+done < <(find "$source_dir/support" "$source_dir/delivery" -name '*.cpp' \
   ! -name '*_posix.cpp' ! -name '*_cups.cpp' | sort)
 exit $failed

@@ -4,7 +4,7 @@
 
 #include "testFiles.h"
 
-#include <rereadableInput.h>
+#include "rereadableInput.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

@@ -1,0 +1,101 @@
+#include "paperLimit.h"
+
+#include "paperLength.h"
+
+#include "paperRows.h"
+#include "printerBytes.h"
+
+#include <cmath>
+
+namespace velkora {
+
+namespace {
+
+qint64 limitDots(double maxPaperMetres)
+{
+    return std::llround(maxPaperMetres * dotsPerMetre);
+}
+
+// The length as paperMetres shows it, with as many more decimals as it takes to show it
+// longer than shorter: "12.0 m, more than --max-length 12 allows" would read as none, and
+// "12.0 m; give --max-length 13" as too much. A dot row is 0.125 mm: six decimals show
+// every length whole.
+QString lengthOver(qint64 paper, double shorter)
+{
+    const double metres = double(paper) / dotsPerMetre;
+    int decimals = metres < 1 ? 2 : 1;
+    while (decimals < 6 && QString::number(metres, 'f', decimals).toDouble() <= shorter)
+        ++decimals;
+    return QStringLiteral("%1 m").arg(metres, 0, 'f', decimals);
+}
+
+} // namespace
+
+Outcome<QString> paperWithinLimit(qint64 paper, double maxPaperMetres, JobPaper counted)
+{
+    if (paper <= limitDots(maxPaperMetres))
+        return paperMetres(paper);
+    const QString takes = counted == JobPaper::whole ? QStringLiteral("takes") : QStringLiteral("takes at least");
+    // The whole metres that hold it: with them, the same count passes.
+    const qint64 needed = (paper + dotsPerMetre - 1) / dotsPerMetre;
+    if (needed > longestMaxLength)
+        return Failure(ExitStatus::Input, QLatin1String(maxLengthSetting),
+                       {QStringLiteral("the job %1 %2 of paper, more than the %3 m ")
+                            .arg(takes, lengthOver(paper, maxPaperMetres))
+                            .arg(longestMaxLength),
+                        QStringLiteral(" allows at most; print it in parts")});
+    return Failure(ExitStatus::Input, QLatin1String(maxLengthSetting),
+                   {QStringLiteral("the job %1 %2 of paper, more than ")
+                        .arg(takes, lengthOver(paper, qMax(maxPaperMetres, double(needed - 1)))),
+                    QStringLiteral(" %1 allows; give ").arg(maxPaperMetres),
+                    QStringLiteral(" %1%2 to print it")
+                        .arg(needed)
+                        .arg(counted == JobPaper::whole ? QString() : QStringLiteral(" or more"))});
+}
+
+void JobCount::add(const QVector<QByteArray> &chunks)
+{
+    jobSize.chunks += chunks.size();
+    for (const QByteArray &chunk : chunks) {
+        jobSize.bytes += chunk.size();
+        paper.add(chunk);
+    }
+}
+
+Outcome<QString> JobCount::paperWithin(double maxPaperMetres) const
+{
+    return paperWithinLimit(paper.dots(), maxPaperMetres);
+}
+
+Outcome<JobSize> countBlocks(ChunkBlocks &blocks)
+{
+    JobSize size;
+    const Outcome<Done> counted = takeEachBlock(blocks, [&](const QVector<QByteArray> &block) -> Outcome<Done> {
+        size.chunks += block.size();
+        for (const QByteArray &chunk : block)
+            size.bytes += chunk.size();
+        return done;
+    });
+    if (counted.failed())
+        return counted.failure();
+    return size;
+}
+
+Outcome<QVector<QByteArray>> wholeSendList(ChunkBlocks &blocks, double maxPaperMetres)
+{
+    QVector<QByteArray> sendList;
+    JobCount count;
+    const Outcome<Done> taken = takeEachBlock(blocks, [&](const QVector<QByteArray> &block) -> Outcome<Done> {
+        count.add(block);
+        const Outcome<QString> within = count.paperWithin(maxPaperMetres);
+        if (within.failed())
+            return within.failure();
+        sendList += block;
+        return done;
+    });
+    if (taken.failed())
+        return taken.failure();
+    return sendList;
+}
+
+} // namespace velkora
