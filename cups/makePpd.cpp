@@ -15,7 +15,7 @@
 #include <string>
 
 using namespace velkora;
-using namespace velkora::printer;
+using namespace velkora;
 
 namespace {
 

@@ -6,7 +6,7 @@ namespace velkora {
 
 Outcome<PageFormat> checkPageFormat(const cups_page_header2_t &header, int page)
 {
-    const printer::PageCheck check = printer::checkRasterPage(printer::rasterPageHeader(header), page);
+    const PageCheck check = checkRasterPage(rasterPageHeader(header), page);
     if (!check.problem.isEmpty())
         return Failure(ExitStatus::Input, check.problem);
     return check.format;

@@ -12,8 +12,6 @@
 
 namespace velkora {
 
-using printer::PageFormat;
-
 Outcome<PageFormat> checkPageFormat(const cups_page_header2_t &header, int page);
 
 } // namespace velkora

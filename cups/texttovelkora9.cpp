@@ -93,7 +93,7 @@ Outcome<Done> run(int argc, char **argv, bool &printed)
     const Outcome<const QTextCodec *> codec = inputCodec(reading);
     if (codec.failed())
         return codec.failure();
-    const Outcome<const QTextCodec *> gbk = gbkCodec();
+    const Outcome<const QTextCodec *> gbk = checkedGbkCodec();
     if (gbk.failed())
         return gbk.failure();
 

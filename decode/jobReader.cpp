@@ -196,7 +196,7 @@ private:
         line.size = end - textStart + lineBreak;
         line.text = gbkText(textStart, int(end - textStart));
         textStart = -1;
-        characters = printer::GbkCharacters();
+        characters = GbkCharacters();
         append(line);
     }
 
@@ -293,7 +293,7 @@ private:
 
     QIODevice &device;
     const JobReading &reading;
-    const QTextCodec *const gbk = printer::gbkCodec();
+    const QTextCodec *const gbk = gbkCodec();
     QByteArray buffer;
     qint64 bufferStart;
     qint64 at;
@@ -302,7 +302,7 @@ private:
     bool stopped = false;
     bool toldNoGbk = false;
     qint64 textStart = -1;
-    printer::GbkCharacters characters;
+    GbkCharacters characters;
     bool gapOpen = false;
     PaperItem gap;
 };

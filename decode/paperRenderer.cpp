@@ -32,7 +32,7 @@ const int gapLabelPixels = 12;
 // Latin-1, a byte a character.
 int cellsOf(QStringView character)
 {
-    static const QTextCodec *const gbk = printer::gbkCodec();
+    static const QTextCodec *const gbk = gbkCodec();
     if (!gbk)
         return 1;
     // The drawing threads of serve each keep their own answers.

@@ -12,7 +12,7 @@ namespace velkora {
 QByteArray lineChunk(const QString &line)
 {
     // Looked up for every line: the host may register or replace codecs between lines.
-    const QTextCodec *gbk = printer::gbkCodec();
+    const QTextCodec *gbk = gbkCodec();
     // Without a GBK codec in the process, ASCII text still prints.
     QByteArray encoded = gbk ? gbk->fromUnicode(line) : toEightBit(line);
     const char *bytes = encoded.constData();

@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerInitialize(int *, char ***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    const QTextCodec *gbk = velkora::printer::gbkCodec();
+    const QTextCodec *gbk = velkora::gbkCodec();
     FUZZ_CHECK(gbk);
     FuzzInput input(data, size);
     const int earlierChunks = input.byte() % 4;

@@ -67,8 +67,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
                 break;
             }
             const velkora::PageFormat &f = format.value();
-            FUZZ_CHECK(f.width >= 1 && f.width <= velkora::printer::rollDots);
-            FUZZ_CHECK(f.height >= 1 && f.height <= velkora::printer::longestPageRows);
+            FUZZ_CHECK(f.width >= 1 && f.width <= velkora::rollDots);
+            FUZZ_CHECK(f.height >= 1 && f.height <= velkora::longestPageRows);
             const velkora::Outcome<QByteArray> rows = velkora::readHeadRows(filter.raster(), f, page);
             QByteArray pageRow(f.bytesPerLine, '\0');
             int modelRows = 0;

@@ -52,7 +52,7 @@ Outcome<TextCodecs> codecsFor(const QByteArray &encoding)
     const Outcome<const QTextCodec *> input = textCodecNamed(encoding);
     if (input.failed())
         return input.failure();
-    const Outcome<const QTextCodec *> gbk = gbkCodec();
+    const Outcome<const QTextCodec *> gbk = checkedGbkCodec();
     if (gbk.failed())
         return gbk.failure();
     return TextCodecs{input.value(), gbk.value()};

@@ -64,9 +64,9 @@ bool startRasterJob(pappl_job_t *job, pappl_pr_options_t *, pappl_device_t *devi
 bool startRasterPage(pappl_job_t *job, pappl_pr_options_t *options, pappl_device_t *, unsigned pageIndex)
 {
     cups_page_header2_t &header = options->header;
-    printer::RasterPageHeader sent = printer::rasterPageHeader(header);
+    RasterPageHeader sent = rasterPageHeader(header);
     sent.height = options->document_height;
-    const printer::PageCheck check = printer::checkRasterPage(sent, int(pageIndex) + 1);
+    const PageCheck check = checkRasterPage(sent, int(pageIndex) + 1);
     if (!check.problem.isEmpty()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_UNPRINTABLE_ERROR, PAPPL_JREASON_NONE);
         return refuseJob(job, check.problem);

@@ -9,11 +9,11 @@
 namespace velkora {
 
 const int rollDpi = dotsPerInch;
-const int rollWidth = printer::rollWidthMm * 100;
-const int rollSideMargin = printer::rollSideMarginMm * 100;
-const int rollLeastLength = printer::shortestPageMm * 100;
-const int rollMostLength = printer::longestPageMm * 100;
-const int rollReceiptLength = printer::receiptPageMm * 100;
+const int rollWidth = rollWidthMm * 100;
+const int rollSideMargin = rollSideMarginMm * 100;
+const int rollLeastLength = shortestPageMm * 100;
+const int rollMostLength = longestPageMm * 100;
+const int rollReceiptLength = receiptPageMm * 100;
 
 } // namespace velkora
 

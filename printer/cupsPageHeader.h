@@ -12,8 +12,6 @@
 #include <cstring>
 
 namespace velkora {
-namespace printer {
-
 inline RasterPageHeader rasterPageHeader(const cups_page_header2_t &header)
 {
     RasterPageHeader fields;
@@ -31,7 +29,6 @@ inline RasterPageHeader rasterPageHeader(const cups_page_header2_t &header)
     return fields;
 }
 
-} // namespace printer
 } // namespace velkora
 
 #endif

@@ -13,8 +13,6 @@
 #endif
 
 namespace velkora {
-namespace printer {
-
 // Null where the toolkit has none (Qt 4 without its Chinese codecs plug-in). Looked up
 // each time: a host may register or replace codecs while it runs.
 inline const QTextCodec *gbkCodec()
@@ -53,7 +51,6 @@ private:
     int bytesToCome = 0;
 };
 
-} // namespace printer
 } // namespace velkora
 
 #endif

@@ -8,8 +8,6 @@
 #include "printerBytes.h"
 
 namespace velkora {
-namespace printer {
-
 const int rollWidthMm = 80;
 // What lies left and right of the head's 72 mm.
 const int rollSideMarginMm = (rollWidthMm - dotsPerLine / dotsPerMillimetre) / 2;
@@ -22,7 +20,6 @@ const int receiptPageMm = 200;
 const int rollDots = rollWidthMm * dotsPerMillimetre;
 const int longestPageRows = longestPageMm * dotsPerMillimetre;
 
-} // namespace printer
 } // namespace velkora
 
 #endif

@@ -3,8 +3,6 @@
 #include "paperRoll.h"
 
 namespace velkora {
-namespace printer {
-
 namespace {
 
 struct ColorSpaceReading
@@ -68,5 +66,4 @@ PageCheck checkRasterPage(const RasterPageHeader &header, int page)
     return check;
 }
 
-} // namespace printer
 } // namespace velkora

@@ -9,8 +9,6 @@
 #include <QtCore/QtGlobal>
 
 namespace velkora {
-namespace printer {
-
 // The header's fields the check reads, as the stream carries them.
 struct RasterPageHeader
 {
@@ -45,7 +43,6 @@ struct PageCheck
 // along, at most the roll's longest page.
 PageCheck checkRasterPage(const RasterPageHeader &header, int page);
 
-} // namespace printer
 } // namespace velkora
 
 #endif

@@ -4,9 +4,9 @@
 
 namespace velkora {
 
-Outcome<const QTextCodec *> gbkCodec()
+Outcome<const QTextCodec *> checkedGbkCodec()
 {
-    if (const QTextCodec *codec = printer::gbkCodec())
+    if (const QTextCodec *codec = gbkCodec())
         return codec;
     return Failure(ExitStatus::Plugin, QStringLiteral("the toolkit has no GBK codec, which the plug-in encodes with"));
 }

@@ -7,8 +7,9 @@
 
 namespace velkora {
 
-// The codec the plug-in encodes with: the host shares the toolkit with it.
-Outcome<const QTextCodec *> gbkCodec();
+// The codec the plug-in encodes with (the host shares the toolkit with it), or the
+// failure a host reports where the toolkit has none.
+Outcome<const QTextCodec *> checkedGbkCodec();
 
 } // namespace velkora
 

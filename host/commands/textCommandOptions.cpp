@@ -63,7 +63,7 @@ const TextOptionSet &textOptionSet()
 Outcome<QString> standIn(const QString &value)
 {
     const QString name = textOptionSet().replace.names().constLast();
-    const Outcome<const QTextCodec *> gbk = gbkCodec();
+    const Outcome<const QTextCodec *> gbk = checkedGbkCodec();
     if (gbk.failed())
         return gbk.failure();
     const bool oneCharacter = value.size() == 1

@@ -12,10 +12,10 @@ namespace {
 // Each byte's place: s a character of one byte, l the lead of a wider one, i inside one.
 std::string places(const QByteArray &bytes)
 {
-    velkora::printer::GbkCharacters characters;
+    velkora::GbkCharacters characters;
     std::string said;
     for (const char byte : bytes) {
-        using Place = velkora::printer::GbkCharacters::Place;
+        using Place = velkora::GbkCharacters::Place;
         const Place place = characters.next(uchar(byte));
         said += place == Place::single ? 's' : place == Place::lead ? 'l' : 'i';
     }

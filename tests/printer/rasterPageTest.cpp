@@ -8,8 +8,8 @@
 
 namespace {
 
-using velkora::printer::PageCheck;
-using velkora::printer::RasterPageHeader;
+using velkora::PageCheck;
+using velkora::RasterPageHeader;
 
 // A page the printer takes: 576 dots of K at 203 dpi, 40 rows.
 RasterPageHeader headPage()
@@ -47,9 +47,9 @@ TEST(RasterPage, TheRollAndThePitchComeFromEightDotsAMillimetre)
 {
     EXPECT_EQ(velkora::dotsPerInch, 203);
     EXPECT_EQ(velkora::dotsPerMetre, 8000);
-    EXPECT_EQ(velkora::printer::rollDots, 640);
-    EXPECT_EQ(velkora::printer::rollSideMarginMm, 4);
-    EXPECT_EQ(velkora::printer::longestPageRows, 24000);
+    EXPECT_EQ(velkora::rollDots, 640);
+    EXPECT_EQ(velkora::rollSideMarginMm, 4);
+    EXPECT_EQ(velkora::longestPageRows, 24000);
 }
 
 TEST(RasterPage, EachRuleTakesItsEdgeAndRefusesPastIt)
@@ -94,7 +94,7 @@ TEST(RasterPage, EachRuleTakesItsEdgeAndRefusesPastIt)
     };
     for (const PageCase &c : cases) {
         SCOPED_TRACE(c.name);
-        const PageCheck check = velkora::printer::checkRasterPage(c.header, 7);
+        const PageCheck check = velkora::checkRasterPage(c.header, 7);
         EXPECT_EQ(check.problem.toStdString(), c.problem);
         if (check.problem.isEmpty()) {
             EXPECT_EQ(check.format.width, int(c.header.width));
