@@ -7,7 +7,9 @@
 #
 #   wineFreshPrefix                 WINEPREFIX set to a new prefix under a new WINE_TEST_DIR,
 #                                   on Wine's null display driver
-#   wineComOnPty                    COM1 -> a pty; its other end is $COM1_PEER
+#   wineComOnPty                    COM1 -> a pty through the link $COM1_LINK, which Wine
+#                                   follows each time COM1 is opened; its other end is
+#                                   $COM1_PEER
 #   wineCupsQueue QUEUE             a raw queue QUEUE on a scheduler at $CUPS_SERVER, whose
 #                                   device writes each job to $QUEUE_JOB once it is whole
 #   waitForFile PATH SECONDS        waits until PATH exists; fails after SECONDS
@@ -76,6 +78,7 @@ wineComOnPty() {
   wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /d "$ports/com1" /f >/dev/null
   wineserver -k
   wineserver -w
+  COM1_LINK="$ports/com1"
   COM1_PEER="$ports/peer"
 }
 
