@@ -394,10 +394,19 @@ else
 fi
 exec {gate_pause}>&- {gate_go}>&-
 
+# A printer of tool-test/stoppingPrinter.py, MODE BYTES [BEGAN]; its port in PORT_FILE
+# once it listens, its process id in $stopping_printer.
+startStoppingPrinter() {
+  local port_file=$1
+  shift
+  python3 "$here/tool-test/stoppingPrinter.py" "$@" >"$port_file.part" &
+  stopping_printer=$!
+  wine_test_pids+=($stopping_printer)
+  waitForPort "$port_file" "$stopping_printer" "the printer that stops"
+}
+
 # A printer that resets the connection in the middle of the job: the reset in words.
-python3 "$here/tool-test/resettingPrinter.py" 100000 >resetting.port &
-wine_test_pids+=($!)
-until [ -s resetting.port ]; do sleep 0.1; done
+startStoppingPrinter resetting.port reset 100000
 python3 -c 'print(("x" * 1000 + "\n") * 10000, end="")' >long-job.txt
 set +e
 windowsTool text long-job.txt --max-length 5000 --to "tcp://127.0.0.1:$(cat resetting.port)" 2>reset.err
@@ -520,20 +529,8 @@ ctrlC() {
   kill -INT "$pid"
 }
 # A printer that takes the job's first bytes and then reads no more, its connection open.
-python3 - >stalling.port <<'EOF' &
-import socket, time
-server = socket.socket()
-server.bind(("127.0.0.1", 0))
-server.listen(1)
-print(server.getsockname()[1], flush=True)
-peer, _ = server.accept()
-peer.recv(100)
-open("stalling.began", "w").close()
-time.sleep(60)
-EOF
-stalling=$!
-wine_test_pids+=($stalling)
-until [ -s stalling.port ]; do sleep 0.1; done
+startStoppingPrinter stalling.port stall 100 stalling.began
+stalling=$stopping_printer
 # long-job.txt, above, is far more than the sockets' buffers hold.
 windowsTool text long-job.txt --to "tcp://127.0.0.1:$(cat stalling.port)" --max-length 5000 --write-timeout 5 \
   2>ctrl-c-job.err &
