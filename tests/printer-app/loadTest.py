@@ -615,7 +615,7 @@ def main():
     parser.add_argument("--jobs", type=int, default=1000, help="jobs one after another")
     parser.add_argument("group", choices=sorted(GROUPS))
     tools = parser.parse_args()
-    with tempfile.TemporaryDirectory(prefix="velkora-printer-app-load-") as folder:
+    with tempfile.TemporaryDirectory(prefix="velkora-printer-app-load-") as folder, harness.processes_ended():
         try:
             sys.exit(GROUPS[tools.group](tools, folder))
         except ConnectionError as error:

@@ -19,6 +19,7 @@ by velkora-print serve. One group of cases a run, named on the command line:
 Exits 77 (skipped) when a tool the group needs is missing."""
 
 import argparse
+import contextlib
 import http.client
 import os
 import re
@@ -32,6 +33,7 @@ import sys
 import tempfile
 import threading
 import time
+import traceback
 import tty
 import zlib
 
@@ -47,6 +49,8 @@ TAG_INTEGER, TAG_ENUM, TAG_KEYWORD, TAG_URI = 0x21, 0x23, 0x44, 0x45
 TAG_CHARSET, TAG_LANGUAGE, TAG_MIME, TAG_NAME = 0x47, 0x48, 0x49, 0x42
 PRINT_JOB, VALIDATE_JOB, CANCEL_JOB, GET_JOB_ATTRIBUTES = 0x0002, 0x0004, 0x0008, 0x0009
 JOB_COMPLETED, JOB_CANCELED, JOB_ABORTED = 9, 7, 8
+# Every server the run starts, ended by processes_ended whatever fails.
+STARTED = []
 
 
 def fail(message):
@@ -63,6 +67,25 @@ def free_port():
     with socket.socket() as probe:
         probe.bind(("127.0.0.1", 0))
         return probe.getsockname()[1]
+
+
+@contextlib.contextmanager
+def processes_ended():
+    """The servers a test started end with it, at once, however it ends: one left running
+    (serve writes to the test's own output) would hold ctest until its timeout. A check
+    that fails on a test's way out hides what ended the test first, so that is told too."""
+    try:
+        yield
+    except SystemExit as stop:
+        if stop.__context__ is not None and not isinstance(stop.__context__, SystemExit):
+            traceback.print_exception(stop.__context__)
+        raise
+    finally:
+        for process in STARTED:
+            if process.poll() is None:
+                process.kill()
+        for process in STARTED:
+            process.wait()
 
 
 def wait_until(condition, what, seconds=HUNG_SECONDS):
@@ -120,6 +143,7 @@ class App:
         with open(self.errors, "w") as errors:
             self.process = subprocess.Popen(self.command(*arguments), stdout=subprocess.DEVNULL, stderr=errors,
                                             env=self.environment)
+        STARTED.append(self.process)
         socket_file = os.path.join(self.home, "velkora-printer-app.sock")
         wait_until(lambda: self.process.poll() is not None or (can_connect(self.port) and os.path.exists(socket_file)),
                    "the server to listen")
@@ -176,6 +200,7 @@ class Serve:
         ready_file = folder.rstrip("/") + ".ready"
         self.process = subprocess.Popen([tools.print, "serve", "--dir", folder, "--listen", "127.0.0.1:0",
                                          "--ready-file", ready_file], stderr=subprocess.PIPE, text=True)
+        STARTED.append(self.process)
         # serve logs a few lines a job: read on, or a few hundred jobs fill the pipe and
         # serve stops taking jobs.
         threading.Thread(target=self.drain, daemon=True).start()
@@ -959,6 +984,7 @@ class Cupsd:
         self.process = subprocess.Popen([tools.cupsd, "-f", "-c", config, "-s",
                                          os.path.join(root, "cups-files.conf")],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        STARTED.append(self.process)
         wait_until(lambda: self.process.poll() is not None or can_connect(self.port), "cupsd to listen")
         if self.process.poll() is not None:
             fail("cupsd ended at start: %s" % self.process.stderr.read().decode(errors="replace"))
@@ -1186,7 +1212,8 @@ def main():
     tools = parser.parse_args()
     folder = tempfile.mkdtemp(prefix="velkora-printer-app-")
     try:
-        status = GROUPS[tools.group](tools, folder)
+        with processes_ended():
+            status = GROUPS[tools.group](tools, folder)
     finally:
         shutil.rmtree(folder, ignore_errors=True)
     if status == SKIPPED:

@@ -11,10 +11,10 @@
 # told in words. A fifth holds the encodings under Wine's code pages 936 and 1252 (byte-
 # order marks, the encodings a text reads in named in its refusal, --encoding ANSI). Then TCP both ways: the tool sends to a
 # recording server on 127.0.0.1, and its serve takes a job from the Linux tool and
-# answers on --web; COM1 on a pty takes the 256 byte values, times out unread, and
-# pauses for XOFF until XON; Ctrl+C ends a job with its count and a job waiting for
-# input; a CUPS queue Wine lists takes a job through the spooler, and a missing one is
-# refused. The exit status is the verdict.
+# answers on --web; COM1 on a pty takes the 256 byte values, times out unread, pauses
+# for XOFF until XON and, held, times out with its count; Ctrl+C ends a job with its
+# count and a job waiting for input; a CUPS queue Wine lists takes a job through the
+# spooler, and a missing one is refused. The exit status is the verdict.
 #   tests/windows/tool-test.sh
 set -euo pipefail
 
@@ -432,10 +432,19 @@ else
 fi
 exec {gate_pause}>&- {gate_go}>&-
 
+# A printer of tool-test/stoppingPrinter.py, MODE BYTES [BEGAN]; its port in PORT_FILE
+# once it listens, its process id in $stopping_printer.
+startStoppingPrinter() {
+  local port_file=$1
+  shift
+  python3 "$here/tool-test/stoppingPrinter.py" "$@" >"$port_file.part" &
+  stopping_printer=$!
+  wine_test_pids+=($stopping_printer)
+  waitForPort "$port_file" "$stopping_printer" "the printer that stops"
+}
+
 # A printer that resets the connection in the middle of the job: the reset in words.
-python3 "$here/tool-test/resettingPrinter.py" 100000 >resetting.port &
-wine_test_pids+=($!)
-until [ -s resetting.port ]; do sleep 0.1; done
+startStoppingPrinter resetting.port reset 100000
 python3 -c 'print(("x" * 1000 + "\n") * 10000, end="")' >long-job.txt
 set +e
 windowsTool text long-job.txt --max-length 5000 --to "tcp://127.0.0.1:$(cat resetting.port)" 2>reset.err
@@ -487,18 +496,39 @@ else
   fail "COM1: $(wc -c <com1.bin) bytes arrived, not the 256 sent"
 fi
 
-# XON/XOFF: an XOFF from the printer holds the job back, XON lets it go on, and the
-# job arrives whole; the pause is shorter than --write-timeout.
+# XON/XOFF (tool-test/xoffReader.py): the printer's end takes COM1 and the kernel tells
+# it when the tool's end of the line stops at XOFF, which it does only when the tool has
+# turned XON/XOFF on. Held, the tool gets no byte more onto the line and ends after
+# --write-timeout with the count it delivered; let go with XON, the job goes on and
+# arrives whole. The reader records all the tool wrote once the tool has ended.
 python3 -c 'import sys; sys.stdout.buffer.write(bytes(range(256)) * 1024)' >xoff-job.bin
-python3 "$here/tool-test/xoffReader.py" "$COM1_PEER" xoff-job.bin com1-xoff.bin >xoff-reader.txt &
-reader=$!
-wine_test_pids+=($reader)
-windowsTool send --raw xoff-job.bin --to 'serial:COM1?baud=115200&flow=xonxoff' --write-timeout 20 --max-length 1000 ||
-  fail "COM1 with XON/XOFF: send's status was $?"
-if wait "$reader"; then
-  echo "ok: XOFF held the job back and XON let it go on: $(cat xoff-reader.txt)"
+xoffSend() {
+  local mode=$1 write_timeout=$2
+  rm -f xoff.ready xoff.ended
+  python3 "$here/tool-test/xoffReader.py" "$mode" "$COM1_LINK" xoff-job.bin "xoff-$mode.bin" xoff.ready xoff.ended \
+    >"xoff-$mode.txt" &
+  xoff_reader=$!
+  wine_test_pids+=($xoff_reader)
+  waitForFile xoff.ready 60 || fail "COM1 with XON/XOFF: the reader did not start: $(cat "xoff-$mode.txt")"
+  set +e
+  windowsTool send --raw xoff-job.bin --to 'serial:COM1?baud=115200&flow=xonxoff' --write-timeout "$write_timeout" \
+    --max-length 1000 2>"xoff-$mode.err"
+  xoff_status=$?
+  set -e
+  touch xoff.ended
+}
+xoffSend resume 20
+if [ "$xoff_status" = 0 ] && wait "$xoff_reader"; then
+  echo "ok: XOFF stopped the line and XON let the job go on whole: $(cat xoff-resume.txt)"
 else
-  fail "COM1 with XON/XOFF: $(cat xoff-reader.txt)"
+  fail "COM1 with XON/XOFF let go: send's status was $xoff_status, $(tr -d '\r' <xoff-resume.err) $(cat xoff-resume.txt)"
+fi
+xoffSend hold 2
+delivered=$(tr -d '\r' <xoff-hold.err | sed -n 's/.*took no data for 2000 ms; delivered \([0-9]*\) of 262144 bytes.*/\1/p')
+if wait "$xoff_reader" && [ "$xoff_status" = 5 ] && [ -n "$delivered" ] && [ "$delivered" -le "$(wc -c <xoff-hold.bin)" ]; then
+  echo "ok: held by XOFF, the job stopped and timed out with its count: $(tr -d '\r' <xoff-hold.err); $(cat xoff-hold.txt)"
+else
+  fail "COM1 held by XOFF: send's status was $xoff_status, $(tr -d '\r' <xoff-hold.err) $(cat xoff-hold.txt)"
 fi
 
 # Nobody reads: the line's buffers fill and the write times out with the count.
@@ -537,20 +567,8 @@ ctrlC() {
   kill -INT "$pid"
 }
 # A printer that takes the job's first bytes and then reads no more, its connection open.
-python3 - >stalling.port <<'EOF' &
-import socket, time
-server = socket.socket()
-server.bind(("127.0.0.1", 0))
-server.listen(1)
-print(server.getsockname()[1], flush=True)
-peer, _ = server.accept()
-peer.recv(100)
-open("stalling.began", "w").close()
-time.sleep(60)
-EOF
-stalling=$!
-wine_test_pids+=($stalling)
-until [ -s stalling.port ]; do sleep 0.1; done
+startStoppingPrinter stalling.port stall 100 stalling.began
+stalling=$stopping_printer
 # long-job.txt, above, is far more than the sockets' buffers hold.
 windowsTool text long-job.txt --to "tcp://127.0.0.1:$(cat stalling.port)" --max-length 5000 --write-timeout 5 \
   2>ctrl-c-job.err &

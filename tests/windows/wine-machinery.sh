@@ -7,10 +7,13 @@
 #
 #   wineFreshPrefix                 WINEPREFIX set to a new prefix under a new WINE_TEST_DIR,
 #                                   on Wine's null display driver
-#   wineComOnPty                    COM1 -> a pty; its other end is $COM1_PEER
+#   wineComOnPty                    COM1 -> a pty through the link $COM1_LINK, which Wine
+#                                   follows each time COM1 is opened; its other end is
+#                                   $COM1_PEER
 #   wineCupsQueue QUEUE             a raw queue QUEUE on a scheduler at $CUPS_SERVER, whose
 #                                   device writes each job to $QUEUE_JOB once it is whole
 #   waitForFile PATH SECONDS        waits until PATH exists; fails after SECONDS
+#   waitForPort PORT_FILE PID WHAT  waits for the port a server PID prints (below)
 #   timed WHAT COMMAND...           runs COMMAND between two lines naming WHAT, the
 #                                   second with the seconds it took
 
@@ -76,6 +79,7 @@ wineComOnPty() {
   wine reg add 'HKLM\Software\Wine\Ports' /v COM1 /d "$ports/com1" /f >/dev/null
   wineserver -k
   wineserver -w
+  COM1_LINK="$ports/com1"
   COM1_PEER="$ports/peer"
 }
 
@@ -104,11 +108,17 @@ with open(job + ".part", "wb") as out:
     out.write(data)
 os.rename(job + ".part", job)
 EOF
-  local recorder=$! began=$SECONDS
-  wine_test_pids+=($recorder)
+  wine_test_pids+=($!)
+  waitForPort "$port_file" $! "the recording server"
+}
+
+# A server started with its output to PORT_FILE.part prints its port once it listens:
+# PORT_FILE is then renamed into place, whole. Fails when PID ends first or after 30 s.
+waitForPort() {
+  local port_file=$1 pid=$2 what=$3 began=$SECONDS
   until [ -s "$port_file.part" ]; do
-    if ! kill -0 "$recorder" 2>/dev/null || [ $((SECONDS - began)) -ge 30 ]; then
-      echo "the recording server did not start" >&2
+    if ! kill -0 "$pid" 2>/dev/null || [ $((SECONDS - began)) -ge 30 ]; then
+      echo "$what did not start" >&2
       return 1
     fi
     sleep 0.1
