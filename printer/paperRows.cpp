@@ -39,15 +39,15 @@ void PaperRows::addTextByte(uchar byte)
         endedDots += textLineDots(line);
         line = LineLayout();
         lineOpen = false;
-        characters = GbkCharacters();
+        characters = printer::GbkCharacters();
         return;
     }
     if (byte == uchar(carriageReturn))
         return;
     lineOpen = true;
-    const GbkCharacters::Place place = characters.next(byte);
-    if (place != GbkCharacters::Place::inside)
-        line.place(cellsOfGbkBytes(place == GbkCharacters::Place::lead ? 2 : 1));
+    const printer::GbkCharacters::Place place = characters.next(byte);
+    if (place != printer::GbkCharacters::Place::inside)
+        line.place(cellsOfGbkBytes(place == printer::GbkCharacters::Place::lead ? 2 : 1));
 }
 
 qint64 PaperRows::dots() const

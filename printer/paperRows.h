@@ -30,7 +30,7 @@ private:
     qint64 endedDots = 0;
     LineLayout line;
     bool lineOpen = false;
-    GbkCharacters characters;
+    printer::GbkCharacters characters;
 };
 
 qint64 paperDots(const QVector<QByteArray> &sendList);
