@@ -4,7 +4,7 @@
 // Lines on standard error in the form the CUPS scheduler reads from its filters: a
 // prefix that says what the line is, then one sentence.
 
-#include "support/failure.h"
+#include "failure.h"
 
 #include <QtCore/QString>
 

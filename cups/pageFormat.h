@@ -4,7 +4,7 @@
 // What a raster page header says, checked by the printer's raster check before a byte
 // of the page is read.
 
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include "rasterPage.h"
 

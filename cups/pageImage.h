@@ -5,7 +5,7 @@
 // paper. The middle of the page lies on the middle of the head: the PPD's page is the
 // 80 mm roll, whose 4 mm margins left and right fall beside the 72 mm head.
 
-#include "support/outcome.h"
+#include "outcome.h"
 #include "pageFormat.h"
 
 #include <cups/raster.h>

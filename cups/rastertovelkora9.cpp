@@ -9,7 +9,7 @@
 #include "modulePath.h"
 #include "pageFormat.h"
 #include "pageImage.h"
-#include "support/pluginLoader.h"
+#include "pluginLoader.h"
 #include "rasterSource.h"
 #include "stopSignal.h"
 

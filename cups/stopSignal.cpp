@@ -1,6 +1,6 @@
 #include "stopSignal.h"
 
-#include "support/processControl.h"
+#include "processControl.h"
 
 #include <csignal>
 

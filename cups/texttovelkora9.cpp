@@ -10,9 +10,9 @@
 #include "jobOutput.h"
 #include "modulePath.h"
 #include "stopSignal.h"
-#include "support/messageWords.h"
-#include "support/pluginLoader.h"
-#include "support/standardStreams.h"
+#include "messageWords.h"
+#include "pluginLoader.h"
+#include "standardStreams.h"
 
 #include "gbkCodec.h"
 #include "printerLine.h"

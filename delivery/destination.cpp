@@ -5,7 +5,7 @@
 #include "deviceTransport.h"
 #include "fileTransport.h"
 #include "printQueueTransport.h"
-#include "support/standardStreams.h"
+#include "standardStreams.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>

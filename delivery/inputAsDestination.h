@@ -6,7 +6,7 @@
 // link, a symbolic link, ./r.txt for r.txt, or standard input and output redirected.
 
 #include "destination.h"
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include <QtCore/QStringList>
 

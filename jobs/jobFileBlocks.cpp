@@ -1,7 +1,7 @@
 #include "jobFileBlocks.h"
 
 #include "jobLimits.h"
-#include "support/messageWords.h"
+#include "messageWords.h"
 
 #include "paperRenderer.h"
 

@@ -6,7 +6,7 @@
 // application's -o max-length) and words a failure over one in its own terms (see
 // Failure::setting).
 
-#include "support/lineLengthCheck.h"
+#include "lineLengthCheck.h"
 
 #include "textReading.h"
 

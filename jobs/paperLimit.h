@@ -5,7 +5,7 @@
 
 #include "chunkBlocks.h"
 #include "jobLimits.h"
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include "paperRows.h"
 

@@ -2,7 +2,7 @@
 
 #include "pngReader.h"
 #include "svgText.h"
-#include "support/processControl.h"
+#include "processControl.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringList>

@@ -9,9 +9,9 @@
 // says, of an animation the first frame.
 
 #include "dithering.h"
-#include "jobs/jobLimits.h"
+#include "jobLimits.h"
 #include "lightness.h"
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include "printerBytes.h"
 

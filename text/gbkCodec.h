@@ -1,7 +1,7 @@
 #ifndef VELKORA_TEXT_GBKCODEC_H
 #define VELKORA_TEXT_GBKCODEC_H
 
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include <QtCore/QTextCodec>
 

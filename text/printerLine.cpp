@@ -1,6 +1,6 @@
 #include "printerLine.h"
-#include "support/lineLengthCheck.h"
-#include "support/messageWords.h"
+#include "lineLengthCheck.h"
+#include "messageWords.h"
 
 #include "lineLayout.h"
 

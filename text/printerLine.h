@@ -8,7 +8,7 @@
 // sees the line.
 
 #include "gbkCodec.h"
-#include "support/outcome.h"
+#include "outcome.h"
 #include "textReading.h"
 #include "textWarnings.h"
 

@@ -5,9 +5,9 @@
 // parser and reads it through the same object. And the reader that turns options into
 // the fields of a command's plain options value.
 
-#include "delivery/destination.h"
-#include "jobs/jobLimits.h"
-#include "support/outcome.h"
+#include "destination.h"
+#include "jobLimits.h"
+#include "outcome.h"
 
 #include <QtCore/QCommandLineOption>
 #include <QtCore/QCommandLineParser>

@@ -1,12 +1,12 @@
 #include "commands.h"
 
 #include "options.h"
-#include "serve/jobPageServer.h"
-#include "serve/listenAddress.h"
-#include "serve/jobFolder.h"
-#include "serve/serveLog.h"
-#include "serve/virtualPrinter.h"
-#include "support/processControl.h"
+#include "jobPageServer.h"
+#include "listenAddress.h"
+#include "jobFolder.h"
+#include "serveLog.h"
+#include "virtualPrinter.h"
+#include "processControl.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QSaveFile>

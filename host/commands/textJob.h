@@ -8,7 +8,7 @@
 // printThroughPlugin.h).
 
 #include "options.h"
-#include "support/outcome.h"
+#include "outcome.h"
 #include "textCommandOptions.h"
 
 #include <QtCore/QStringList>
