@@ -1,6 +1,5 @@
 #include "destination.h"
 
-#include "addressLikeDestination.h"
 #include "deviceIo.h"
 #include "deviceTransport.h"
 #include "fileTransport.h"

@@ -1,4 +1,4 @@
-#include "inputAsDestination.h"
+#include "destination.h"
 
 #include "fileSystem.h"
 #include "standardStreams.h"

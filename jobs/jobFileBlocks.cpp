@@ -2,6 +2,7 @@
 
 #include "jobLimits.h"
 #include "messageWords.h"
+#include "paperLimit.h"
 
 #include "paperRenderer.h"
 

@@ -35,10 +35,6 @@ struct JobLimits
     int maxLineBytes = defaultMaxLineBytes;
 };
 
-// A raster row is the least paper a byte can take: a job within maxPaperMetres holds
-// no more bytes than this, and its files need not be read any further.
-qint64 mostJobBytes(double maxPaperMetres);
-
 } // namespace velkora
 
 #endif

@@ -1,7 +1,6 @@
 #include "pictureFile.h"
 
 #include "pngReader.h"
-#include "svgText.h"
 #include "processControl.h"
 
 #include <QtCore/QFileInfo>

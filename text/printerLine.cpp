@@ -1,12 +1,21 @@
 #include "printerLine.h"
+
 #include "lineLengthCheck.h"
 #include "messageWords.h"
 
+#include "gbkBytes.h"
 #include "lineLayout.h"
 
 #include <QtCore/QByteArray>
 
 namespace velkora {
+
+Outcome<const QTextCodec *> gbkCodec()
+{
+    if (const QTextCodec *codec = printer::gbkCodec())
+        return codec;
+    return Failure(ExitStatus::Plugin, QStringLiteral("the toolkit has no GBK codec, which the plug-in encodes with"));
+}
 
 namespace {
 

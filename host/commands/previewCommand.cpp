@@ -11,7 +11,7 @@
 #include "rereadableInput.h"
 
 #include "jobReader.h"
-#include "paperText.h"
+#include "paperRenderer.h"
 #include "printerBytes.h"
 
 #include <QtCore/QDir>

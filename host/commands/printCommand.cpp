@@ -1,10 +1,10 @@
 #include "commands.h"
 
-#include "inputAsDestination.h"
+#include "destination.h"
 #include "pictureCommand.h"
 #include "printThroughPlugin.h"
 #include "standardStreams.h"
-#include "textCommandOptions.h"
+#include "options.h"
 #include "textChunkBlocks.h"
 #include "textJob.h"
 

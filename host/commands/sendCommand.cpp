@@ -1,7 +1,7 @@
 #include "commands.h"
 
 #include "delivery.h"
-#include "inputAsDestination.h"
+#include "destination.h"
 #include "jobFileBlocks.h"
 #include "paperLimit.h"
 #include "options.h"

@@ -1,6 +1,6 @@
 #include "textJob.h"
 
-#include "inputAsDestination.h"
+#include "destination.h"
 #include "textChunkBlocks.h"
 #include "printThroughPlugin.h"
 #include "standardStreams.h"

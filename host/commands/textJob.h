@@ -9,7 +9,6 @@
 
 #include "options.h"
 #include "outcome.h"
-#include "textCommandOptions.h"
 
 #include <QtCore/QStringList>
 
