@@ -5,7 +5,7 @@
 // gathered into large writes of whole chunks, and a write is carried to its end even
 // when a signal interrupts it, so the printer never gets part of a chunk.
 
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include <QtCore/QByteArray>
 

@@ -5,8 +5,8 @@
 // argv[0] and from its own folder, so the folder beside the executable comes from the
 // system, not from the command line.
 
-#include "support/outcome.h"
-#include "support/pluginLoader.h"
+#include "outcome.h"
+#include "pluginLoader.h"
 
 #include <QtCore/QString>
 

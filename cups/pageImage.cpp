@@ -1,9 +1,18 @@
 #include "pageImage.h"
 
+#include "cupsPageHeader.h"
 #include "headPlacement.h"
 #include "printerBytes.h"
 
 namespace velkora {
+
+Outcome<PageFormat> checkPageFormat(const cups_page_header2_t &header, int page)
+{
+    const PageCheck check = checkRasterPage(rasterPageHeader(header), page);
+    if (!check.problem.isEmpty())
+        return Failure(ExitStatus::Input, check.problem);
+    return check.format;
+}
 
 Outcome<QByteArray> readHeadRows(cups_raster_t *raster, const PageFormat &format, int page)
 {

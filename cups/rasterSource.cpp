@@ -1,6 +1,6 @@
 #include "rasterSource.h"
 
-#include "stopSignal.h"
+#include "filterRun.h"
 
 #include <algorithm>
 #include <cerrno>

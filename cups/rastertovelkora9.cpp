@@ -4,14 +4,12 @@
 // carries it to the printer. Arguments, as CUPS passes them to every filter:
 // job-id user title copies options [file].
 
-#include "filterMessages.h"
+#include "filterRun.h"
 #include "jobOutput.h"
 #include "modulePath.h"
-#include "pageFormat.h"
 #include "pageImage.h"
-#include "support/pluginLoader.h"
+#include "pluginLoader.h"
 #include "rasterSource.h"
-#include "stopSignal.h"
 
 #include <cerrno>
 #include <csignal>

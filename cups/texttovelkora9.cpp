@@ -6,15 +6,13 @@
 // the job to standard output; warnings are "WARNING:" lines. Arguments, as CUPS passes
 // them to every filter: job-id user title copies options [file].
 
-#include "filterMessages.h"
+#include "filterRun.h"
 #include "jobOutput.h"
 #include "modulePath.h"
-#include "stopSignal.h"
-#include "support/messageWords.h"
-#include "support/pluginLoader.h"
-#include "support/standardStreams.h"
+#include "messageWords.h"
+#include "pluginLoader.h"
+#include "standardStreams.h"
 
-#include "gbkCodec.h"
 #include "printerLine.h"
 #include "rereadableInput.h"
 #include "textLineBlocks.h"

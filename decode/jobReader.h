@@ -3,7 +3,7 @@
 
 #include "paperItem.h"
 
-#include "textCells.h"
+#include "lineLayout.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QIODevice>

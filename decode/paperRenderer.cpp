@@ -3,7 +3,6 @@
 #include "gbkBytes.h"
 #include "gbkCells.h"
 #include "lineLayout.h"
-#include "textCells.h"
 
 #include <QtGui/QFont>
 #include <QtGui/QFontMetricsF>
@@ -264,6 +263,23 @@ PaperPicture drawPaper(const PaperItems &items, const PaperLook &look)
     }
     picture.image = image;
     return picture;
+}
+
+QString paperText(const PaperItems &items)
+{
+    QString text;
+    for (const PaperItem &item : items)
+        text += paperTextOf(item);
+    return text;
+}
+
+QString paperTextOf(const PaperItem &item)
+{
+    if (item.kind == PaperItem::TextLine)
+        return item.text + QLatin1Char('\n');
+    if (item.kind == PaperItem::Feed)
+        return QStringLiteral("\n");
+    return QString();
 }
 
 } // namespace velkora

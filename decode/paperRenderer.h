@@ -94,6 +94,13 @@ private:
 // The whole paper in one picture, for a job known to be short.
 PaperPicture drawPaper(const PaperItems &items, const PaperLook &look);
 
+// The paper's text, as the preview writes it beside the drawing or for it: one line for
+// each text line and each feed, each ended by "\n". Dot lines and gaps have no text.
+QString paperText(const PaperItems &items);
+
+// One item's part of that text.
+QString paperTextOf(const PaperItem &item);
+
 } // namespace velkora
 
 #endif

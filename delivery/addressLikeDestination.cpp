@@ -1,4 +1,4 @@
-#include "addressLikeDestination.h"
+#include "destination.h"
 
 #include <QtCore/QRegularExpression>
 #include <QtNetwork/QHostAddress>

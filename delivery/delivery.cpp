@@ -1,8 +1,8 @@
 #include "delivery.h"
 
 #include "progress.h"
-#include "support/processControl.h"
-#include "support/messageWords.h"
+#include "processControl.h"
+#include "messageWords.h"
 
 #include <deque>
 

@@ -3,8 +3,8 @@
 
 // Carries a job through a transport, chunk by chunk, in job order.
 
-#include "jobs/chunkBlocks.h"
-#include "support/outcome.h"
+#include "chunkBlocks.h"
+#include "outcome.h"
 #include "transport.h"
 
 #include <QtCore/QVector>

@@ -1,11 +1,10 @@
 #include "destination.h"
 
-#include "addressLikeDestination.h"
 #include "deviceIo.h"
 #include "deviceTransport.h"
 #include "fileTransport.h"
 #include "printQueueTransport.h"
-#include "support/standardStreams.h"
+#include "standardStreams.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>

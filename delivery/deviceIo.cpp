@@ -1,7 +1,7 @@
 #include "deviceIo.h"
 
-#include "support/processControl.h"
-#include "support/fileSystem.h"
+#include "processControl.h"
+#include "fileSystem.h"
 
 #include <algorithm>
 

@@ -6,8 +6,8 @@
 // asks beyond the toolkit's port. The build takes deviceIo_posix.cpp or
 // deviceIo_windows.cpp; what both share is in deviceIo.cpp.
 
-#include "support/fileSystem.h"
-#include "support/outcome.h"
+#include "fileSystem.h"
+#include "outcome.h"
 #include "transport.h"
 
 #include <QtCore/QString>

@@ -1,6 +1,6 @@
 #include "deviceIo.h"
 
-#include "support/processControl.h"
+#include "processControl.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QDir>

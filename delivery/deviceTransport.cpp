@@ -1,8 +1,8 @@
 #include "deviceTransport.h"
 
 #include "deviceIo.h"
-#include "support/standardStreams.h"
-#include "support/messageWords.h"
+#include "standardStreams.h"
+#include "messageWords.h"
 
 #include <algorithm>
 

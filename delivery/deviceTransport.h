@@ -4,7 +4,7 @@
 // A printer device such as /dev/usb/lp0, a named pipe, or standard output: each chunk
 // written straight through, in order, and never waited on past the write timeout.
 
-#include "support/fileSystem.h"
+#include "fileSystem.h"
 #include "transport.h"
 
 #include <QtCore/QString>

@@ -1,6 +1,6 @@
 #include "fileTransport.h"
 
-#include "support/fileSystem.h"
+#include "fileSystem.h"
 
 namespace velkora {
 

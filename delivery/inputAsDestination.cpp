@@ -1,7 +1,7 @@
-#include "inputAsDestination.h"
+#include "destination.h"
 
-#include "support/fileSystem.h"
-#include "support/standardStreams.h"
+#include "fileSystem.h"
+#include "standardStreams.h"
 
 namespace velkora {
 

@@ -1,7 +1,7 @@
 #include "printQueueTransport.h"
 
-#include "support/messageWords.h"
-#include "support/processControl.h"
+#include "messageWords.h"
+#include "processControl.h"
 
 #include <cups/cups.h>
 

@@ -1,7 +1,7 @@
 #include "printQueueTransport.h"
 
-#include "support/processControl.h"
-#include "support/fileSystem.h"
+#include "processControl.h"
+#include "fileSystem.h"
 
 #include <windows.h>
 #include <winspool.h>

@@ -1,7 +1,7 @@
 #include "progress.h"
-#include "support/messageWords.h"
+#include "messageWords.h"
 
-#include "support/terminalInput.h"
+#include "terminalInput.h"
 
 #include <QtCore/QLocale>
 #include <QtCore/QString>

@@ -1,7 +1,7 @@
 #include "serialTransport.h"
 
 #include "deviceIo.h"
-#include "support/processControl.h"
+#include "processControl.h"
 
 namespace velkora {
 

@@ -5,8 +5,8 @@
 // takes sockets_posix.cpp or sockets_windows.cpp; the address structures, the same on
 // both, are filled and read in sockets.cpp.
 
-#include "support/fileSystem.h"
-#include "support/outcome.h"
+#include "fileSystem.h"
+#include "outcome.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QtGlobal>

@@ -1,7 +1,7 @@
 #include "sockets.h"
 
-#include "support/fileSystem.h"
-#include "support/processControl.h"
+#include "fileSystem.h"
+#include "processControl.h"
 
 #include <cerrno>
 

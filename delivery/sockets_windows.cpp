@@ -6,8 +6,8 @@
 
 #include "sockets.h"
 
-#include "support/fileSystem.h"
-#include "support/processControl.h"
+#include "fileSystem.h"
+#include "processControl.h"
 
 #include <winsock2.h>
 #include <mstcpip.h>

@@ -2,8 +2,8 @@
 
 #include "deviceIo.h"
 #include "sockets.h"
-#include "support/fileSystem.h"
-#include "support/processControl.h"
+#include "fileSystem.h"
+#include "processControl.h"
 
 #include <QtCore/QDeadlineTimer>
 #include <QtCore/QThread>

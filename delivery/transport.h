@@ -4,7 +4,7 @@
 // The way the send list travels to the printer: whole chunks, in job order, a run of
 // them at a time.
 
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QVector>

@@ -1,6 +1,4 @@
-#include "bitmapRotation.h"
-
-#include "byteTurn.h"
+#include "encoders.h"
 
 #include <climits>
 #include <cstring>

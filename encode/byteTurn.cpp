@@ -1,4 +1,4 @@
-#include "byteTurn.h"
+#include "encoders.h"
 
 #include <array>
 

@@ -1,7 +1,5 @@
-#include "rasterImageJob.h"
+#include "encoders.h"
 
-#include "bitmapRotation.h"
-#include "byteTurn.h"
 #include "printerBytes.h"
 
 #include <climits>

@@ -1,4 +1,4 @@
-#include "textLineEncoding.h"
+#include "encoders.h"
 
 #include "eightBitStrings.h"
 #include "gbkBytes.h"

@@ -5,7 +5,7 @@
 #include "fuzzCheck.h"
 
 #include "jobReader.h"
-#include "paperText.h"
+#include "paperRenderer.h"
 #include "printerBytes.h"
 
 #include <QtCore/QByteArray>

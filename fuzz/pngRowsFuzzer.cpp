@@ -7,7 +7,7 @@
 
 #include "fuzzCheck.h"
 
-#include "picture/pngReader.h"
+#include "pngReader.h"
 
 #include <QtCore/QString>
 

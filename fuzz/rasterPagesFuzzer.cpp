@@ -10,7 +10,6 @@
 
 #include "fuzzCheck.h"
 
-#include "pageFormat.h"
 #include "pageImage.h"
 #include "rasterSource.h"
 #include "paperRoll.h"

@@ -1,12 +1,12 @@
 // velkora-print: prints text and pictures through the velkora-9 plug-in.
 
-#include "commands/commands.h"
-#include "commands/options.h"
-#include "delivery/printQueueTransport.h"
-#include "paper/paperDrawing.h"
-#include "support/messageWords.h"
-#include "support/processControl.h"
-#include "support/standardStreams.h"
+#include "commands.h"
+#include "options.h"
+#include "printQueueTransport.h"
+#include "paperDrawing.h"
+#include "messageWords.h"
+#include "processControl.h"
+#include "standardStreams.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QTextStream>

@@ -4,7 +4,7 @@
 // A job handed to the delivery a block of chunks at a time, so that no more of it is
 // held than one block while it goes out.
 
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QVector>

@@ -1,7 +1,8 @@
 #include "jobFileBlocks.h"
 
 #include "jobLimits.h"
-#include "support/messageWords.h"
+#include "messageWords.h"
+#include "paperLimit.h"
 
 #include "paperRenderer.h"
 

@@ -8,7 +8,7 @@
 // is held than a piece, a block of chunks and a run of unreadable bytes.
 
 #include "chunkBlocks.h"
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include "rereadableInput.h"
 

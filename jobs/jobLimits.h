@@ -6,7 +6,7 @@
 // application's -o max-length) and words a failure over one in its own terms (see
 // Failure::setting).
 
-#include "support/lineLengthCheck.h"
+#include "lineLengthCheck.h"
 
 #include "textReading.h"
 
@@ -34,10 +34,6 @@ struct JobLimits
     double maxPaperMetres = defaultMaxLength;
     int maxLineBytes = defaultMaxLineBytes;
 };
-
-// A raster row is the least paper a byte can take: a job within maxPaperMetres holds
-// no more bytes than this, and its files need not be read any further.
-qint64 mostJobBytes(double maxPaperMetres);
 
 } // namespace velkora
 

@@ -7,8 +7,8 @@
 // not made twice to be sent.
 
 #include "chunkBlocks.h"
-#include "support/terminalInput.h"
-#include "support/outcome.h"
+#include "terminalInput.h"
+#include "outcome.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QVector>

@@ -1,7 +1,5 @@
 #include "paperLimit.h"
 
-#include "paperLength.h"
-
 #include "paperRows.h"
 #include "printerBytes.h"
 
@@ -14,6 +12,13 @@ namespace {
 qint64 limitDots(double maxPaperMetres)
 {
     return std::llround(maxPaperMetres * dotsPerMetre);
+}
+
+// "12.5 m", "0.03 m".
+QString paperMetres(qint64 dots)
+{
+    const double metres = double(dots) / dotsPerMetre;
+    return QStringLiteral("%1 m").arg(metres, 0, 'f', metres < 1 ? 2 : 1);
 }
 
 // The length as paperMetres shows it, with as many more decimals as it takes to show it
@@ -30,6 +35,11 @@ QString lengthOver(qint64 paper, double shorter)
 }
 
 } // namespace
+
+qint64 mostJobBytes(double maxPaperMetres)
+{
+    return limitDots(maxPaperMetres) * rasterRowCommandSize;
+}
 
 Outcome<QString> paperWithinLimit(qint64 paper, double maxPaperMetres, JobPaper counted)
 {

@@ -1,11 +1,12 @@
 #ifndef VELKORA_JOBS_PAPERLIMIT_H
 #define VELKORA_JOBS_PAPERLIMIT_H
 
-// A job counted and held to the paper max-length allows, before anything of it goes out.
+// A job counted and held to the paper max-length allows, before anything of it goes out,
+// and its paper told as velkora-print tells a length.
 
 #include "chunkBlocks.h"
 #include "jobLimits.h"
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include "paperRows.h"
 
@@ -22,6 +23,10 @@ enum class JobPaper { whole, soFar };
 // or the input failure over max-length that says how long it is and the max-length that prints it,
 // by the same count to the dot row.
 Outcome<QString> paperWithinLimit(qint64 paperDots, double maxPaperMetres, JobPaper paper = JobPaper::whole);
+
+// A raster row is the least paper a byte can take: a job within maxPaperMetres holds
+// no more bytes than this, and its files need not be read any further.
+qint64 mostJobBytes(double maxPaperMetres);
 
 // What a job comes to, counted in one walk over its chunks as its lists are made: the
 // size the delivery holds it to, and its paper.

@@ -1,6 +1,5 @@
 #include "textChunkBlocks.h"
 
-#include "gbkCodec.h"
 #include "inputEncoding.h"
 #include "printerLine.h"
 #include "textLineBlocks.h"

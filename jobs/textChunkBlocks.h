@@ -6,7 +6,7 @@
 // block of lines made by printTextData into a send list of its own.
 
 #include "chunkBlocks.h"
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include "rereadableInput.h"
 #include "textReading.h"

@@ -6,7 +6,7 @@
 // plug-in reads them.
 
 #include "lightness.h"
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include <QtCore/QString>
 #include <QtGui/QImage>

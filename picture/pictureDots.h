@@ -5,7 +5,7 @@
 // line and dithered.
 
 #include "pictureFile.h"
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include <QtGui/QImage>
 

@@ -1,8 +1,7 @@
 #include "pictureFile.h"
 
 #include "pngReader.h"
-#include "svgText.h"
-#include "support/processControl.h"
+#include "processControl.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QStringList>

@@ -9,13 +9,14 @@
 // says, of an animation the first frame.
 
 #include "dithering.h"
-#include "jobs/jobLimits.h"
+#include "jobLimits.h"
 #include "lightness.h"
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include "printerBytes.h"
 
 #include <QtCore/QFile>
+#include <QtCore/QIODevice>
 #include <QtCore/QSize>
 #include <QtCore/QString>
 #include <QtGui/QImage>
@@ -26,6 +27,14 @@
 class QImageReader;
 
 namespace velkora {
+
+// Whether an SVG picture holds text (svgText.cpp). The toolkit draws SVG text with the
+// fonts of a GUI application, and without one it crashes; velkora-print's printing
+// commands run without one, so a picture with text is refused before the toolkit draws
+// it. Reads the document from where the device stands, a piece at a time,
+// gzip-compressed (.svgz) or not: true at its first text or textArea element. A document
+// that is no XML holds none; the toolkit's reader says what is wrong with it.
+bool svgHoldsText(QIODevice &device);
 
 class PngReader;
 

@@ -1,7 +1,7 @@
 #include "pngReader.h"
 
 #include "pngRows.h"
-#include "support/fileSystem.h"
+#include "fileSystem.h"
 
 #include <QtCore/QtEndian>
 

@@ -1,4 +1,4 @@
-#include "svgText.h"
+#include "pictureFile.h"
 
 #include <QtCore/QXmlStreamReader>
 

@@ -1,7 +1,6 @@
 #include "velkora9.h"
 
-#include "rasterImageJob.h"
-#include "textLineEncoding.h"
+#include "encoders.h"
 
 int VELKORA9_CALL Init()
 {
@@ -18,4 +17,9 @@ int VELKORA9_CALL GetSendBuffer(QImage &image, QVector<QByteArray> &sendList, in
 {
     velkora::replaceWithRasterJob(image, sendList, rows, width);
     return 1;
+}
+
+// Out of line, so that the module emits and exports both forms of the constructor.
+Velkora9::Velkora9()
+{
 }

@@ -1,6 +1,6 @@
 #include "gbkCells.h"
 
-#include "textCells.h"
+#include "lineLayout.h"
 
 namespace velkora {
 

@@ -2,7 +2,7 @@
 #define VELKORA_PRINTER_GBKCELLS_H
 
 // The cells a character takes on the printer's row, by the bytes the toolkit's GBK codec
-// writes for it (textCells.h); none where the codec has no form for it.
+// writes for it (lineLayout.h); none where the codec has no form for it.
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringView>

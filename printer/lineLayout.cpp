@@ -1,7 +1,5 @@
 #include "lineLayout.h"
 
-#include "textCells.h"
-
 #include <QtCore/QtGlobal>
 
 namespace velkora {

@@ -1,10 +1,29 @@
 #ifndef VELKORA_PRINTER_LINELAYOUT_H
 #define VELKORA_PRINTER_LINELAYOUT_H
 
-// One line of text as the printer sets it, left to right on rows of 48 cells: a
-// character that does not fit on the row starts the next one.
+// Text as the printer sets it: in cells of 12 x 24 dots, 48 to the row, left to right,
+// a character that does not fit on the row starting the next one.
+//
+// How wide the printer sets a character: by the bytes the toolkit's GBK codec writes for
+// it, whatever the character. Those differ from toolkit to toolkit (Debian's codec, on
+// ICU, writes the euro sign as 80; the Windows build's own as A2 E3), so the host, the
+// preview and the paper's measure all count the bytes, never the code point.
+
+#include "printerBytes.h"
 
 namespace velkora {
+
+const int cellWidth = 12;
+const int cellHeight = 24;
+const int cellsPerLine = dotsPerLine / cellWidth;
+
+// One byte one cell, two or more bytes two cells; a character of no bytes takes none.
+inline int cellsOfGbkBytes(int bytes)
+{
+    return bytes <= 0 ? 0 : bytes == 1 ? 1 : 2;
+}
+
+// One line of text set on the rows.
 
 class LineLayout
 {

@@ -1,6 +1,6 @@
 #include "paperRows.h"
 
-#include "textCells.h"
+#include "lineLayout.h"
 
 #include <cstring>
 

@@ -1,7 +1,10 @@
 #!/bin/bash
-# Checks the tracked C and C++ files against .clang-format; the exit status is the verdict.
-#   scripts/check-format.sh           lists the files clang-format would change
-#   scripts/check-format.sh --fix     changes them in place
+# Checks the tracked C and C++ files against .clang-format, and docs/floors.svg and .png
+# against the floors the build draws now (scripts/draw-floors.sh --check, which needs
+# PAPPL's build: toolkit/build-pappl.sh); the exit status is the verdict.
+#   scripts/check-format.sh           lists the files clang-format would change and
+#                                     checks the drawing of the floors
+#   scripts/check-format.sh --fix     changes the C++ files in place
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -15,6 +18,7 @@ case ${1:-} in
     echo "formatted ${#files[@]} files"
     ;;
   "")
+    status=0
     unformatted=()
     for file in "${files[@]}"; do
       "$format" --dry-run -Werror "$file" 2>/dev/null || unformatted+=("$file")
@@ -22,9 +26,12 @@ case ${1:-} in
     if [ ${#unformatted[@]} -gt 0 ]; then
       printf '%s\n' "${unformatted[@]}"
       echo "${#unformatted[@]} of ${#files[@]} files differ from .clang-format (scripts/check-format.sh --fix)" >&2
-      exit 1
+      status=1
+    else
+      echo "all ${#files[@]} files as .clang-format lays them out"
     fi
-    echo "all ${#files[@]} files as .clang-format lays them out"
+    scripts/draw-floors.sh --check || status=1
+    exit $status
     ;;
   *)
     echo "usage: $0 [--fix]" >&2

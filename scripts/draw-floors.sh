@@ -4,17 +4,32 @@
 # left out, each target in a box of the folder whose CMakeLists.txt makes it, and a link
 # drawn only where no longer path gives it already (tred), so the drawing shows what each
 # floor stands on. A dashed arrow is a program that loads the module by name.
-# Needs what the build needs, and Graphviz (Debian's graphviz).
+# Needs what the build needs, PAPPL's build for the printer application
+# (toolkit/build-pappl.sh), and Graphviz (Debian's graphviz).
+#   scripts/draw-floors.sh [FOLDER]   draws into FOLDER, docs/ by default
+#   scripts/draw-floors.sh --check    draws into a throwaway folder and fails when the
+#                                     drawing differs from the committed one
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-out=${1:-$root/docs}
+# Sorted lines and the same bytes from the same build, whatever the caller's locale.
+export LC_ALL=C
+check=""
+if [ "${1:-}" = --check ]; then
+    check=yes
+    shift
+fi
 for tool in cmake dot tred; do
     command -v "$tool" >/dev/null || { echo "draw-floors.sh: $tool not found (dot and tred: apt-get install graphviz)" >&2; exit 1; }
 done
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+if [ -n "$check" ]; then
+    out=$work/drawn
+else
+    out=${1:-$root/docs}
+fi
 
 cat > "$work/CMakeGraphVizOptions.cmake" <<'EOF'
 set(GRAPHVIZ_EXTERNAL_LIBS FALSE)
@@ -25,8 +40,11 @@ cmake -S "$root" -B "$work" -DVELKORA_TESTS=OFF -DVELKORA_BENCH=OFF --graphviz="
 
 # Each target's folder, from the CMakeLists.txt that makes it.
 (cd "$root" && grep -rHoE --include=CMakeLists.txt '^add_(library|executable)\([A-Za-z0-9_-]+' \
-    printer encode plugin decode text host cups) |
+    printer encode plugin decode support text picture jobs delivery host cups printer-app) |
     sed -E 's#^(.*)/CMakeLists.txt:add_[a-z]+\(#\1 #' > "$work/folders.txt"
+# Without PAPPL the build leaves the printer application out, and the drawing with it.
+grep -q 'label = "velkora-printer-app"' "$work/targets.dot" ||
+    { echo "draw-floors.sh: the build has no velkora-printer-app (toolkit/build-pappl.sh builds the PAPPL it needs)" >&2; exit 1; }
 
 awk -v folders="$work/folders.txt" -v loads="$work/loads.dot" '
     BEGIN {
@@ -87,4 +105,12 @@ echo '}' >> "$work/drawn.dot"
 mkdir -p "$out"
 dot -Tsvg "$work/drawn.dot" -o "$out/floors.svg"
 dot -Tpng -Gdpi=80 "$work/drawn.dot" -o "$out/floors.png"
-echo "$out/floors.svg, $out/floors.png"
+if [ -z "$check" ]; then
+    echo "$out/floors.svg, $out/floors.png"
+    exit 0
+fi
+for picture in floors.svg floors.png; do
+    cmp -s "$out/$picture" "$root/docs/$picture" ||
+        { echo "draw-floors.sh: docs/$picture is not the build's floors: bash scripts/draw-floors.sh redraws it" >&2; exit 1; }
+done
+echo "docs/floors.svg and docs/floors.png are the build's floors"

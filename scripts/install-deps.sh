@@ -12,6 +12,8 @@ packages=(
   locales
   clang libclang-rt-14-dev llvm valgrind
   clang-format
+  # dot and tred, for scripts/draw-floors.sh
+  graphviz
   libcups2-dev libcupsimage2-dev cups cups-client cups-filters cups-ppdc
   libpng-dev
   chromium python3-websocket

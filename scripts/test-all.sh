@@ -95,7 +95,7 @@ runStage() {
     windows-package) windowsPackages ;;
     windows-ports) tests/windows/wine-ports.sh ;;
     windows-tool) tests/windows/tool-test.sh ;;
-    format) scripts/check-format.sh ;;
+    format) toolkit/build-pappl.sh && scripts/check-format.sh ;;
     *) echo "unknown stage: $1" >&2; exit 2 ;;
   esac
 }

@@ -1,4 +1,4 @@
-#include "exitStatus.h"
+#include "failure.h"
 
 #include "processControl.h"
 

@@ -1,6 +1,9 @@
 #include "moduleToolkit.h"
 
+#include "processControl.h"
+
 #include <QtCore/QFile>
+#include <QtCore/QFileInfo>
 #include <QtCore/QRegularExpression>
 
 namespace velkora {
@@ -197,6 +200,11 @@ ModuleToolkit moduleToolkit(const QString &path)
             return {4, library};
     }
     return {};
+}
+
+QString missingLibrary(const QString &modulePath)
+{
+    return libraryNotFound(neededLibraries(modulePath), QFileInfo(modulePath).absolutePath());
 }
 
 } // namespace velkora

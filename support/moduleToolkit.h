@@ -5,8 +5,7 @@
 // a Windows DLL imports (its import table) or an ELF library needs (its dynamic
 // section's needed entries). A module of another line than its host's would run
 // against the host's toolkit and crash there. And for a module that did not load, the
-// library it names that the system finds nowhere: the plug-in loader's one seam,
-// moduleToolkit_posix.cpp or moduleToolkit_windows.cpp.
+// library it names that the system finds nowhere (the process seam's libraryNotFound).
 
 #include <QtCore/QString>
 #include <QtCore/QStringList>

@@ -3,8 +3,9 @@
 
 // The platform's seam for the process and its stops: what the system would do to the
 // program on its own turned into failures, how many files it may hold open, the stop
-// asked of it, a silenced standard error and the system's character set; with the
-// portable code above them in processControl.cpp: stops as calls on the event loop, and the pause gate for tests.
+// asked of it, a silenced standard error, the system's character set and the libraries
+// its loader finds; with the portable code above them in processControl.cpp: stops as
+// calls on the event loop, and the pause gate for tests.
 // One implementation for POSIX (processControl_posix.cpp), one for Windows
 // (processControl_windows.cpp); the build takes the one for its system.
 
@@ -13,6 +14,8 @@
 
 #include <QtCore/QByteArray>
 #include <QtCore/QList>
+#include <QtCore/QString>
+#include <QtCore/QStringList>
 
 #include <functional>
 #include <optional>
@@ -34,6 +37,12 @@ QList<QByteArray> systemCharsetNames();
 // a crash or a missing drive ends the program without a dialog box that waits for a
 // person at a till, and standard input and output carry bytes as they are.
 void setUpProcess();
+
+// The first of libraries, those a module names, that the system's loader finds neither
+// loaded, nor in the module's folder, nor on the system's search path; empty when each
+// is found. Windows says only "Module not found." for a module whose own file is there;
+// on POSIX the loader's own message names the library, and none is looked for.
+QString libraryNotFound(const QStringList &libraries, const QString &moduleFolder);
 
 // How many files the process may hold open, and how many it holds: serve takes no more
 // connections at once than leave room for the files each needs.

@@ -189,6 +189,11 @@ int unsilencedStandardError()
     return copy >= 0 ? copy : STDERR_FILENO;
 }
 
+QString libraryNotFound(const QStringList &, const QString &)
+{
+    return QString();
+}
+
 QList<QByteArray> systemCharsetNames()
 {
     return {QByteArray(::nl_langinfo(CODESET))};

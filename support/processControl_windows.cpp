@@ -3,6 +3,7 @@
 #include "fileSystem.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QFileInfo>
 #include <QtCore/QMetaObject>
 
 #include <atomic>
@@ -170,6 +171,19 @@ QList<QByteArray> systemCharsetNames()
             names.append(known.name);
     names << "windows-" + QByteArray::number(page) << "CP" + QByteArray::number(page);
     return names;
+}
+
+QString libraryNotFound(const QStringList &libraries, const QString &moduleFolder)
+{
+    for (const QString &library : libraries) {
+        const auto *wide = reinterpret_cast<const wchar_t *>(library.utf16());
+        // The application's folder, the system's folders and PATH, as the loader looks.
+        if (GetModuleHandleW(wide) || QFileInfo::exists(moduleFolder + QLatin1Char('/') + library)
+            || SearchPathW(nullptr, wide, nullptr, 0, nullptr, nullptr) > 0)
+            continue;
+        return library;
+    }
+    return QString();
 }
 
 } // namespace velkora

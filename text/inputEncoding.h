@@ -5,7 +5,7 @@
 // saves as such), the one a byte-order mark at the input's start names, and the ones
 // likely to be meant when a text is not valid in the one given.
 
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QTextCodec>

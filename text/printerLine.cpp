@@ -1,12 +1,21 @@
 #include "printerLine.h"
-#include "support/lineLengthCheck.h"
-#include "support/messageWords.h"
 
+#include "lineLengthCheck.h"
+#include "messageWords.h"
+
+#include "gbkBytes.h"
 #include "lineLayout.h"
 
 #include <QtCore/QByteArray>
 
 namespace velkora {
+
+Outcome<const QTextCodec *> checkedGbkCodec()
+{
+    if (const QTextCodec *codec = gbkCodec())
+        return codec;
+    return Failure(ExitStatus::Plugin, QStringLiteral("the toolkit has no GBK codec, which the plug-in encodes with"));
+}
 
 namespace {
 

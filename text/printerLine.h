@@ -7,8 +7,7 @@
 // a line at its first zero byte. So the host settles all of that before the plug-in
 // sees the line.
 
-#include "gbkCodec.h"
-#include "support/outcome.h"
+#include "outcome.h"
 #include "textReading.h"
 #include "textWarnings.h"
 
@@ -18,6 +17,10 @@
 #include <QtCore/QTextCodec>
 
 namespace velkora {
+
+// The codec the plug-in encodes with, which a printer line is made for (the host shares
+// the toolkit with it), or the failure a host reports where the toolkit has none.
+Outcome<const QTextCodec *> checkedGbkCodec();
 
 class PrinterLine
 {

@@ -1,6 +1,6 @@
 #include "rereadableInput.h"
 
-#include "support/standardStreams.h"
+#include "standardStreams.h"
 
 #include <QtCore/QFileInfo>
 #include <QtCore/QHash>

@@ -4,9 +4,9 @@
 // One input of a job that is read from its start twice: once to check and count the
 // job, once more to print it.
 
-#include "support/fileSystem.h"
-#include "support/terminalInput.h"
-#include "support/outcome.h"
+#include "fileSystem.h"
+#include "terminalInput.h"
+#include "outcome.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QString>

@@ -9,8 +9,8 @@
 #include "decodedTextCheck.h"
 #include "printerLine.h"
 #include "rereadableInput.h"
-#include "support/lineLengthCheck.h"
-#include "support/outcome.h"
+#include "lineLengthCheck.h"
+#include "outcome.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QStringList>

@@ -1,6 +1,6 @@
 #include "textWarnings.h"
-#include "support/messageWords.h"
-#include "support/standardStreams.h"
+#include "messageWords.h"
+#include "standardStreams.h"
 
 namespace velkora {
 

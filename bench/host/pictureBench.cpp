@@ -1,8 +1,8 @@
 // The picture path: a decoded picture in memory to the job's send list, and the
 // whole run of velkora-print from a PNG file to a job file.
 
-#include "picture/dithering.h"
-#include "support/pluginLoader.h"
+#include "dithering.h"
+#include "pluginLoader.h"
 
 #include <QtCore/QCoreApplication>
 #include <QtCore/QProcess>

@@ -5,7 +5,7 @@
 // run turns what the parser read into a plain options value before it does anything:
 // nothing below the commands sees the command line.
 
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtCore/QString>

@@ -1,6 +1,6 @@
 #include "commands.h"
 
-#include "delivery/inputAsDestination.h"
+#include "destination.h"
 #include "pictureCommand.h"
 #include "printThroughPlugin.h"
 

@@ -1,6 +1,6 @@
 #include "commands.h"
 
-#include "support/pluginLoader.h"
+#include "pluginLoader.h"
 
 namespace velkora {
 

@@ -1,10 +1,10 @@
 #include "options.h"
 
-#include "delivery/deviceIo.h"
-#include "delivery/progress.h"
-#include "jobs/paperLimit.h"
-#include "support/messageWords.h"
-#include "support/pluginLoader.h"
+#include "deviceIo.h"
+#include "progress.h"
+#include "paperLimit.h"
+#include "messageWords.h"
+#include "pluginLoader.h"
 
 #include <cmath>
 

@@ -5,9 +5,10 @@
 // parser and reads it through the same object. And the reader that turns options into
 // the fields of a command's plain options value.
 
-#include "delivery/destination.h"
-#include "jobs/jobLimits.h"
-#include "support/outcome.h"
+#include "destination.h"
+#include "jobLimits.h"
+#include "outcome.h"
+#include "textReading.h"
 
 #include <QtCore/QCommandLineOption>
 #include <QtCore/QCommandLineParser>
@@ -81,6 +82,12 @@ Outcome<PrintOptions> printOptions(const QCommandLineParser &parser);
 // job that comes from files, not the plug-in: its pluginPath stays empty.
 void addDeliveryOptions(QCommandLineParser &parser);
 void readDeliveryOptions(OptionReader &reader, PrintOptions &options);
+
+// The options that read text files into lines, for every command that prints text
+// (textCommandOptions.cpp): --encoding, --max-line-bytes, --strict, --replace, --tab and
+// --raw.
+void addTextOptions(QCommandLineParser &parser);
+void readTextReading(OptionReader &reader, TextReading &reading);
 
 Outcome<int> integerOption(const QCommandLineParser &parser, const QString &name, int lowest, int highest);
 // An option given in seconds, above 0 and up to a day, as milliseconds.

@@ -1,9 +1,9 @@
 #include "pictureCommand.h"
 
-#include "jobs/paperLimit.h"
+#include "paperLimit.h"
 #include "options.h"
-#include "picture/pictureDots.h"
-#include "support/standardStreams.h"
+#include "pictureDots.h"
+#include "standardStreams.h"
 
 #include "paperRows.h"
 #include "printerBytes.h"

@@ -5,8 +5,8 @@
 // and its file read once for its header and its dots, with a warning when only the
 // first of its frames goes on paper.
 
-#include "picture/pictureFile.h"
-#include "support/outcome.h"
+#include "pictureFile.h"
+#include "outcome.h"
 
 #include <QtCore/QCommandLineParser>
 #include <QtGui/QImage>

@@ -1,17 +1,17 @@
 #include "commands.h"
 
 #include "options.h"
-#include "paper/paperDrawing.h"
-#include "paper/paperPng.h"
-#include "support/messageWords.h"
-#include "support/outputFile.h"
-#include "support/standardStreams.h"
-#include "support/terminalInput.h"
+#include "paperDrawing.h"
+#include "paperPng.h"
+#include "messageWords.h"
+#include "outputFile.h"
+#include "standardStreams.h"
+#include "terminalInput.h"
 
 #include "rereadableInput.h"
 
 #include "jobReader.h"
-#include "paperText.h"
+#include "paperRenderer.h"
 #include "printerBytes.h"
 
 #include <QtCore/QDir>

@@ -1,11 +1,11 @@
 #include "commands.h"
 
-#include "delivery/inputAsDestination.h"
+#include "destination.h"
 #include "pictureCommand.h"
 #include "printThroughPlugin.h"
-#include "support/standardStreams.h"
-#include "textCommandOptions.h"
-#include "jobs/textChunkBlocks.h"
+#include "standardStreams.h"
+#include "options.h"
+#include "textChunkBlocks.h"
 #include "textJob.h"
 
 #include "rereadableInput.h"

@@ -1,9 +1,9 @@
 #include "printThroughPlugin.h"
 
-#include "delivery/delivery.h"
-#include "jobs/jobSpool.h"
-#include "jobs/paperLimit.h"
-#include "support/processControl.h"
+#include "delivery.h"
+#include "jobSpool.h"
+#include "paperLimit.h"
+#include "processControl.h"
 
 namespace velkora {
 

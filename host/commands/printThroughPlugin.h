@@ -3,9 +3,9 @@
 
 // A job the plug-in makes, sent where the options say.
 
-#include "jobs/chunkBlocks.h"
+#include "chunkBlocks.h"
 #include "options.h"
-#include "support/pluginLoader.h"
+#include "pluginLoader.h"
 
 #include <QtCore/QByteArray>
 #include <QtCore/QVector>

@@ -1,11 +1,11 @@
 #include "commands.h"
 
-#include "delivery/delivery.h"
-#include "delivery/inputAsDestination.h"
-#include "jobs/jobFileBlocks.h"
-#include "jobs/paperLimit.h"
+#include "delivery.h"
+#include "destination.h"
+#include "jobFileBlocks.h"
+#include "paperLimit.h"
 #include "options.h"
-#include "support/processControl.h"
+#include "processControl.h"
 
 #include "rereadableInput.h"
 

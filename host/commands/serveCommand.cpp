@@ -1,14 +1,16 @@
 #include "commands.h"
 
 #include "options.h"
-#include "serve/jobPageServer.h"
-#include "serve/listenAddress.h"
-#include "serve/jobFolder.h"
-#include "serve/serveLog.h"
-#include "serve/virtualPrinter.h"
-#include "support/processControl.h"
+#include "jobPageServer.h"
+#include "listenAddress.h"
+#include "jobFolder.h"
+#include "virtualPrinter.h"
+#include "fileSystem.h"
+#include "processControl.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QDateTime>
+#include <QtCore/QMutex>
 #include <QtCore/QSaveFile>
 
 #include <memory>
@@ -22,6 +24,22 @@ const qint64 defaultMaxBytes = 64 * 1024 * 1024;
 const qint64 largestMaxBytes = 1024 * 1024 * 1024;
 const int defaultMaxConnections = 64;
 const int largestMaxConnections = 100000;
+
+// The virtual printer's log on standard error: one line per event, each with the time
+// it happened, whole even when several threads write at once.
+void serveLogLine(const QString &line)
+{
+    static QMutex oneAtATime;
+    // A descriptor of its own: while a drawing writes its PNG, standard error itself
+    // goes nowhere for a moment (libpng's complaints), and the log must not go with it.
+    static const int log = unsilencedStandardError();
+    const QByteArray text = QStringLiteral("%1 velkora-print serve: %2\n")
+                                .arg(QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs), line)
+                                .toLocal8Bit();
+    const QMutexLocker lock(&oneAtATime);
+    qint64 written = 0;
+    writeAll(log, text.constData(), text.size(), written);
+}
 
 struct ServeOptions
 {

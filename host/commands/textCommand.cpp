@@ -1,6 +1,6 @@
 #include "commands.h"
 
-#include "textCommandOptions.h"
+#include "options.h"
 #include "textJob.h"
 
 namespace velkora {

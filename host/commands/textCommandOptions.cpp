@@ -1,8 +1,6 @@
-#include "textCommandOptions.h"
-
 #include "options.h"
 
-#include "gbkCodec.h"
+#include "printerLine.h"
 #include "inputEncoding.h"
 
 #include "gbkCells.h"

@@ -1,9 +1,9 @@
 #include "textJob.h"
 
-#include "delivery/inputAsDestination.h"
-#include "jobs/textChunkBlocks.h"
+#include "destination.h"
+#include "textChunkBlocks.h"
 #include "printThroughPlugin.h"
-#include "support/standardStreams.h"
+#include "standardStreams.h"
 
 #include "rereadableInput.h"
 

@@ -8,8 +8,7 @@
 // printThroughPlugin.h).
 
 #include "options.h"
-#include "support/outcome.h"
-#include "textCommandOptions.h"
+#include "outcome.h"
 
 #include <QtCore/QStringList>
 

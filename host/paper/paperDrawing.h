@@ -6,7 +6,7 @@
 // The one drawing of a job that preview and serve share, and the one place where a
 // job too long to draw becomes the host's failure.
 
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include "jobReader.h"
 #include "paperRenderer.h"

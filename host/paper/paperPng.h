@@ -4,9 +4,9 @@
 // A drawing of the paper, saved as an 8-bit grey PNG whole or not at all (see
 // support/outputFile.h), written a row at a time as the rows are drawn: the drawing is never held whole.
 
-#include "support/outcome.h"
+#include "outcome.h"
 
-#include "support/outputFile.h"
+#include "outputFile.h"
 
 #include <memory>
 

@@ -1,9 +1,9 @@
 #include "connectionAcceptor.h"
 
-#include "delivery/sockets.h"
+#include "sockets.h"
 #include "listenAddress.h"
-#include "support/processControl.h"
-#include "support/messageWords.h"
+#include "processControl.h"
+#include "messageWords.h"
 
 #include <QtCore/QMetaObject>
 #include <QtNetwork/QTcpServer>

@@ -8,7 +8,7 @@
 // cap stays within the file-handle limit (ulimit -n): each connection holds a socket
 // and, once its bytes arrive, a job file; a few more stay free for drawing.
 
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include <QtCore/QObject>
 #include <QtCore/QTimer>

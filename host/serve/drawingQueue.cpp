@@ -1,7 +1,7 @@
 #include "drawingQueue.h"
 
-#include "paper/paperDrawing.h"
-#include "support/processControl.h"
+#include "paperDrawing.h"
+#include "processControl.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFile>

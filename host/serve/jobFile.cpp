@@ -1,6 +1,6 @@
 #include "jobFile.h"
 
-#include "support/fileSystem.h"
+#include "fileSystem.h"
 
 #include <QtCore/QFileInfo>
 

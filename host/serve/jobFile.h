@@ -6,7 +6,7 @@
 // straight through its descriptor: no buffer holds bytes back, and a failure is the
 // system's own.
 
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include <QtCore/QDir>
 

@@ -1,7 +1,7 @@
 #include "jobFolder.h"
 
-#include "support/fileSystem.h"
-#include "support/messageWords.h"
+#include "fileSystem.h"
+#include "messageWords.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QFileInfo>

@@ -11,7 +11,7 @@
 // name of its own, never through a link.
 
 #include "jobFile.h"
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include <QtCore/QDateTime>
 #include <QtCore/QDir>

@@ -1,5 +1,5 @@
 #include "jobPageHtml.h"
-#include "support/messageWords.h"
+#include "messageWords.h"
 
 #include <QtCore/QFile>
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 
-#include "delivery/sockets.h"
+#include "sockets.h"
 #include "listenAddress.h"
-#include "support/fileSystem.h"
+#include "fileSystem.h"
 
 namespace velkora {
 

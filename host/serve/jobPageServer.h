@@ -8,7 +8,7 @@
 #include "httpConnection.h"
 #include "jobNews.h"
 #include "jobPageHtml.h"
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include <QtCore/QElapsedTimer>
 #include <QtNetwork/QTcpServer>

@@ -4,7 +4,7 @@
 // Where the virtual printer takes jobs: HOST:PORT, [IPv6]:PORT, or PORT alone for
 // loopback; HOST is an IP address or localhost.
 
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include <QtNetwork/QHostAddress>
 

@@ -2,7 +2,7 @@
 
 #include "listenAddress.h"
 
-#include "delivery/sockets.h"
+#include "sockets.h"
 
 namespace velkora {
 

@@ -1,6 +1,6 @@
 #include "virtualPrinter.h"
 
-#include "support/messageWords.h"
+#include "messageWords.h"
 
 namespace velkora {
 

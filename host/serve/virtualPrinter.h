@@ -8,7 +8,7 @@
 #include "drawingQueue.h"
 #include "jobNews.h"
 #include "receivedJob.h"
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include <QtCore/QObject>
 

@@ -2,8 +2,8 @@
 // that comes out other than it was counted (its input changed between the readings)
 // fails before a job file is put in place, with the count for a printer.
 
-#include "delivery/delivery.h"
-#include "delivery/fileTransport.h"
+#include "delivery.h"
+#include "fileTransport.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QTemporaryDir>

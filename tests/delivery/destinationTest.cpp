@@ -2,7 +2,7 @@
 // and the sentence for each form that names none.
 
 #include "caseName.h"
-#include "delivery/destination.h"
+#include "destination.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

@@ -1,7 +1,7 @@
 // The one filling of the system's socket address, which serve listens on: IPv4 and IPv6,
 // a scope given as an interface's index or its name, read back as the toolkit reads it.
 
-#include "delivery/sockets.h"
+#include "sockets.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,6 @@
 // The 180-degree turn of a packed bitmap, on the encoder itself, and the raster job held to it.
 
-#include "bitmapRotation.h"
-#include "rasterImageJob.h"
+#include "encoders.h"
 #include "qtPrinters.h"
 #include "rasterModel.h"
 

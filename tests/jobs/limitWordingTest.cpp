@@ -5,11 +5,11 @@
 
 #include "testFiles.h"
 
-#include "jobs/jobFileBlocks.h"
-#include "jobs/jobLimits.h"
-#include "jobs/paperLimit.h"
-#include "picture/pictureFile.h"
-#include "support/lineLengthCheck.h"
+#include "jobFileBlocks.h"
+#include "jobLimits.h"
+#include "paperLimit.h"
+#include "pictureFile.h"
+#include "lineLengthCheck.h"
 
 #include "rereadableInput.h"
 

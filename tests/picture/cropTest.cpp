@@ -3,7 +3,7 @@
 // narrower one in the middle of it. Both ways a picture is read, row by row (PNG) and
 // whole by the toolkit (BMP). In the process, on real files.
 
-#include "picture/pictureDots.h"
+#include "pictureDots.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImage>

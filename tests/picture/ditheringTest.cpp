@@ -4,7 +4,7 @@
 #include "caseName.h"
 #include "ditheringModel.h"
 
-#include "picture/dithering.h"
+#include "dithering.h"
 
 #include <QtCore/QString>
 

@@ -5,7 +5,7 @@
 #include "caseName.h"
 #include "pngWriting.h"
 
-#include "picture/pngReader.h"
+#include "pngReader.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

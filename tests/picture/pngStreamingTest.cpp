@@ -7,10 +7,10 @@
 #include "ditheringModel.h"
 #include "pngWriting.h"
 
-#include "picture/dithering.h"
-#include "picture/lightness.h"
-#include "picture/pictureDots.h"
-#include "picture/pictureFile.h"
+#include "dithering.h"
+#include "lightness.h"
+#include "pictureDots.h"
+#include "pictureFile.h"
 
 #include <QtCore/QTemporaryDir>
 #include <QtGui/QImageReader>

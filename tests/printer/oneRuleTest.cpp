@@ -10,7 +10,7 @@
 #include "paperRenderer.h"
 #include "paperRows.h"
 #include "printerLine.h"
-#include "textCells.h"
+#include "lineLayout.h"
 
 #include <QtCore/QTextCodec>
 

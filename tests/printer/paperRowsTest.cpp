@@ -4,7 +4,7 @@
 
 #include "paperRows.h"
 #include "printerBytes.h"
-#include "textCells.h"
+#include "lineLayout.h"
 
 #include <gtest/gtest.h>
 

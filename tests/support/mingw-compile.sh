@@ -15,7 +15,11 @@ if [ -z "$compiler" ] || [ ! -d "$qt/include/QtCore" ]; then
 fi
 flags=(-std=c++17 -fsyntax-only -Wall -Wextra -Werror -DUNICODE -D_UNICODE -DQT_NO_CAST_FROM_ASCII
   -DVELKORA_PLUGIN_FILE_NAME='"velkora-9.dll"' -DVELKORA_PLUGIN_INSTALLED_PATH='"../lib/velkora-9/velkora-9.dll"'
-  -isystem "$qt/include" -isystem "$qt/mkspecs/win32-g++" -I"$source_dir" -I"$source_dir/plugin/include")
+  -isystem "$qt/include" -isystem "$qt/mkspecs/win32-g++")
+# Each floor's own include folder, as its target publishes it: these two and what they stand on.
+for folder in support delivery jobs text decode printer plugin/include; do
+  flags+=(-I"$source_dir/$folder")
+done
 for module in "$qt"/include/Qt*; do
   flags+=(-isystem "$module")
 done

@@ -1,7 +1,7 @@
 // The libraries a module names, read from the file alone: the built module, and files
 // cut short or of no known kind, whose reading must stay within them.
 
-#include "support/moduleToolkit.h"
+#include "moduleToolkit.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

@@ -1,6 +1,6 @@
 // Outcome in the process: it holds a value or a failure, never both, and says which.
 
-#include "support/outcome.h"
+#include "outcome.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // UniqueFd in the process: a descriptor closed once, by its last owner only.
 
-#include "support/fileSystem.h"
+#include "fileSystem.h"
 
 #include <gtest/gtest.h>
 

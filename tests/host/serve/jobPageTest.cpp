@@ -1,9 +1,9 @@
 // The job page's parts in the process: request heads, the names it hands out, the
 // files it opens, and the escaping of what comes from outside.
 
-#include "serve/httpConnection.h"
-#include "serve/jobFolder.h"
-#include "serve/jobPageHtml.h"
+#include "httpConnection.h"
+#include "jobFolder.h"
+#include "jobPageHtml.h"
 
 #include <QtCore/QFile>
 #include <QtCore/QTemporaryDir>

@@ -2,7 +2,7 @@
 // that give none.
 
 #include "caseName.h"
-#include "serve/listenAddress.h"
+#include "listenAddress.h"
 
 #include <gtest/gtest.h>
 

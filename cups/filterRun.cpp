@@ -1,5 +1,8 @@
-#include "filterMessages.h"
+#include "filterRun.h"
 
+#include "processControl.h"
+
+#include <csignal>
 #include <cstdio>
 
 namespace velkora {
@@ -43,6 +46,19 @@ void reportPagePrinted(int page)
 void reportPageProgress(int percent)
 {
     writeLine("ATTR: ", QStringLiteral("job-media-progress=%1").arg(percent));
+}
+
+// Deferred before it watches: the filter never ends at once, whatever it has sent.
+void handleStopSignals()
+{
+    stopRequest::defer();
+    stopRequest::watch();
+    std::signal(SIGPIPE, SIG_IGN);
+}
+
+int stopSignalNumber()
+{
+    return stopRequest::signalNumber();
 }
 
 } // namespace velkora
