@@ -32,8 +32,8 @@ import threading
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "printer-app"))
-from printerAppTest import (DRIVER, HUNG_SECONDS, check, fail, marked_png, print_reference, read,  # noqa: E402
-                            run_tool, wait_until, write_pdf)
+from printerAppTest import (DRIVER, HUNG_SECONDS, check, fail, give_back_repaired_ppd, job_identity,  # noqa: E402
+                            marked_png, print_reference, read, run_tool, wait_until, write_pdf)
 
 SKIPPED = 77
 IPP_PORT = 8631
@@ -44,6 +44,8 @@ CENTRE_ADDRESS = "10.77.0.1"
 JOB_RETRY_INTERVAL = 2
 JOB_RETRY_LIMIT = 1000
 FAULTS = ("kill", "cut", "reboot", "repeat")
+# Bytes of a job under way at a printer that only the tall picture (some 2.3 MB) reaches.
+TALL_BYTES_UNDER_WAY = 500000
 
 
 def shop_address(number):
@@ -54,7 +56,7 @@ def tool_lacking():
     """Why the chain cannot be made here, or None."""
     if os.geteuid() != 0:
         return "the chain needs root (network namespaces, taps, nftables)"
-    for tool in ("ip", "nft", "vde_switch", "wirefilter", "ping", "ss", "lpadmin", "lp", "lpstat"):
+    for tool in ("ip", "nft", "vde_switch", "wirefilter", "ping", "ss", "lpadmin", "lp", "lpstat", "cupsenable"):
         if not shutil.which(tool):
             return "the chain needs %s (scripts/install-deps.sh installs it)" % tool
     probe = "vkcprobe%d" % os.getpid()
@@ -66,7 +68,9 @@ def tool_lacking():
 
 
 def run(arguments, what=None, stdin=None):
-    done = subprocess.run(arguments, capture_output=True, text=True, timeout=HUNG_SECONDS, input=stdin)
+    # The tools' words are read (lpstat's, lp's): in their own language.
+    done = subprocess.run(arguments, capture_output=True, text=True, timeout=HUNG_SECONDS, input=stdin,
+                          env=dict(os.environ, LC_ALL="C"))
     if done.returncode != 0:
         fail("%s: status %d: %s" % (what or " ".join(arguments), done.returncode, done.stderr.strip()))
     return done.stdout
@@ -150,12 +154,14 @@ class Network:
         return found.group(1)
 
     def round_trip(self, number, count=20):
-        """ms: the median, the slowest of count pings from the centre to the shop."""
-        said = run(self.inside(self.centre, "ping", "-n", "-c", str(count), "-i", "0.05", "-W", "2",
-                               shop_address(number)), "ping")
+        """ms: the median, the slowest of count pings from the centre to the shop; None when
+        none came back (its line cut)."""
+        # A ping lost on the lossy line makes ping's status 1: the times are what counts.
+        said = subprocess.run(self.inside(self.centre, "ping", "-n", "-c", str(count), "-i", "0.05", "-W", "2",
+                                          shop_address(number)), capture_output=True, text=True,
+                              timeout=HUNG_SECONDS).stdout
         times = sorted(float(found) for found in re.findall(r"time=([0-9.]+) ms", said))
-        check(times, "no answer to ping from shop %d: %s" % (number, said[-300:]))
-        return times[len(times) // 2], times[-1]
+        return (times[len(times) // 2], times[-1]) if times else None
 
     def cut(self, number):
         """Every packet in and out of the shop's line dropped; its loopback goes on."""
@@ -249,8 +255,23 @@ class Shop:
         partial = [name for name in names if name.endswith(".partial.bin")]
         return whole, partial
 
-    def receiving(self):
-        return os.path.isdir(self.received) and any(name.endswith(".receiving") for name in os.listdir(self.received))
+    def listed_jobs(self):
+        """The application's own list of the jobs it has not finished."""
+        return subprocess.run([self.tools.app, "--home", self.home, "jobs"], capture_output=True, text=True,
+                              timeout=HUNG_SECONDS).stdout
+
+    def receiving(self, at_least=0):
+        """Whether its printer is receiving a job, with at least at_least bytes of it there."""
+        if not os.path.isdir(self.received):
+            return False
+        for name in os.listdir(self.received):
+            if name.endswith(".receiving"):
+                try:
+                    if os.path.getsize(os.path.join(self.received, name)) >= at_least:
+                        return True
+                except FileNotFoundError:
+                    pass
+        return False
 
     def stop_app(self, how):
         self.app.send_signal(how)
@@ -302,7 +323,10 @@ class Centre:
         check(self.process.poll() is None, "cupsd ended at start (its log: %s)" % os.path.join(root, "log"))
 
     def answers(self):
-        return subprocess.run(["lpstat", "-h", self.socket, "-r"], capture_output=True).returncode == 0
+        # lpstat -r ends with status 0 either way; it says which.
+        said = subprocess.run(["lpstat", "-h", self.socket, "-r"], capture_output=True, text=True,
+                              env=dict(os.environ, LC_ALL="C")).stdout
+        return said.strip() == "scheduler is running"
 
     def run(self, tool, *arguments):
         return run([tool, "-h", self.socket] + list(arguments), tool)
@@ -317,11 +341,14 @@ class Centre:
         wait_until(lambda: os.path.exists(ppd) or "PPD creation failed" in self.error_log(),
                    "cupsd to make the PPD of " + name)
         check(os.path.exists(ppd), "cupsd made no PPD of %s" % name)
+        give_back_repaired_ppd(self, name, ppd)
         check("job-uuid" in read(ppd).decode(errors="replace"),
               "the PPD of %s has no *cupsMandatory with job-uuid: the shop does not list it" % name)
 
     def submit(self, queue, document, *options):
-        said = self.run("lp", "-d", queue, "-t", os.path.basename(document), *options, document)
+        # The queue's PPD makes job-uuid mandatory, as the shop lists it: every job brings
+        # its identity.
+        said = self.run("lp", "-d", queue, "-t", os.path.basename(document), *job_identity(), *options, document)
         found = re.search(r"request id is %s-(\d+)" % re.escape(queue), said)
         check(found is not None, "lp said: %s" % said)
         return int(found.group(1))
@@ -405,34 +432,35 @@ class Faults:
         self.network, self.centre, self.shops = network, centre, shops
         self.cut_seconds, self.tools, self.folder = cut_seconds, tools, folder
         self.plan = {name: 1 + index for index, name in enumerate(names)}
-        self.errors, self.done, self.notes = [], [], []
-        self.extra = {}
-        self.thread = None
+        self.errors, self.notes, self.threads = [], [], []
 
     def shop_of(self, name):
         return self.plan.get(name)
 
     def start(self):
-        self.thread = threading.Thread(target=self.run, daemon=True)
-        self.thread.start()
+        # Each on a thread of its own: every one must come while its shop has jobs to go.
+        for name, number in self.plan.items():
+            thread = threading.Thread(target=self.run, args=(name, self.shops[number]), daemon=True)
+            thread.start()
+            self.threads.append(thread)
 
-    def run(self):
+    def run(self, name, shop):
         try:
-            for name, number in self.plan.items():
-                getattr(self, name)(self.shops[number])
-                self.done.append(name)
+            getattr(self, name)(shop)
         except SystemExit as stop:
-            self.errors.append(str(stop))
+            self.errors.append("%s: %s" % (name, stop))
         except Exception as error:  # the main thread reports it
-            self.errors.append("%s: %s" % (type(error).__name__, error))
+            self.errors.append("%s: %s: %s" % (name, type(error).__name__, error))
 
     def wait(self):
-        if self.thread:
-            self.thread.join()
+        for thread in self.threads:
+            thread.join()
         check(not self.errors, "a fault failed: %s" % "; ".join(self.errors))
 
     def kill(self, shop):
-        wait_until(shop.receiving, "shop %d's printer to receive the tall picture" % shop.number, HUNG_SECONDS * 5)
+        # Only the tall picture's bytes reach this size; the shop has it in its state by then.
+        wait_until(lambda: shop.receiving(TALL_BYTES_UNDER_WAY), "shop %d's printer to receive the tall picture"
+                   % shop.number, HUNG_SECONDS * 5)
         shop.stop_app(signal.SIGKILL)
         self.notes.append("shop %d: application killed while its printer received a job" % shop.number)
         shop.start_app()
@@ -455,23 +483,33 @@ class Faults:
         shop.start()
 
     def repeat(self, shop):
-        """The shop's answers held back on its line (a long delay on its way to the centre)
-        while the centre's job goes in; once the shop has taken it, the centre's connection
-        breaks and the line goes for a moment: the centre cannot know the job was taken."""
+        """The shop's answers held back on its line (a long delay on their way to the
+        centre) while the centre's next job comes; once the shop has made the job
+        (Create-Job), the line goes and the centre's connection breaks before the answer
+        is there: the centre cannot know that the shop has the job, and makes it again."""
         wait_until(lambda: len(shop.jobs()[0]) >= 3, "shop %d to print its first jobs" % shop.number,
                    HUNG_SECONDS * 5)
         wirefilter = self.network.filters[shop.number]
-        taken = len(shop.jobs()[0])
         wirefilter.stdin.write(b"delay RL 4000\n")
         wirefilter.stdin.flush()
-        wait_until(lambda: len(shop.jobs()[0]) > taken, "shop %d to take a job" % shop.number, HUNG_SECONDS * 5)
+        wait_until(lambda: "pending-held" in shop.listed_jobs(), "shop %d to make a job" % shop.number,
+                   HUNG_SECONDS * 5)
         self.network.cut(shop.number)
         self.network.break_centre_connections(shop.number)
         wirefilter.stdin.write(("delay RL %d+%d\n" % (self.network.delay, self.network.jitter)).encode())
         wirefilter.stdin.flush()
-        self.notes.append("shop %d: the centre's connection broken after the shop took a job" % shop.number)
-        time.sleep(5)  # the line stays down past the held answers
+        self.notes.append("shop %d: the centre's connection broken after the shop made a job" % shop.number)
+        time.sleep(5)  # the fault's own length: past the answers held back
         self.network.restore(shop.number)
+        # CUPS's backend stops the queue when its connection breaks in a Create-Job
+        # ("Printer stopped due to backend errors"), as the operator then sees it; enabled
+        # again, the job goes again with its job-uuid.
+        queue = "shop%d" % shop.number
+        wait_until(lambda: repeats_answered(shop) or "disabled" in self.centre.run("lpstat", "-p", queue),
+                   "the centre to send shop %d's job again or stop its queue" % shop.number, HUNG_SECONDS * 3)
+        if not repeats_answered(shop):
+            self.notes.append("the centre stopped queue %s; enabled again" % queue)
+            self.centre.run("cupsenable", queue)
 
 
 def repeats_answered(shop):
@@ -490,6 +528,7 @@ def test_chain(tools, options, folder):
             shop.add_printer()
             shops.append(shop)
         idle = [network.round_trip(number) for number in range(options.shops)]
+        check(None not in idle, "no answer to ping from shop %d" % idle.index(None) if None in idle else "")
         centre = Centre(tools, network, os.path.join(folder, "centre"))
         for shop in shops:
             centre.add_queue("shop%d" % shop.number, shop.uri())
@@ -502,8 +541,9 @@ def test_chain(tools, options, folder):
         if killed is not None:
             tall = tall_png(tools, documents, options.jobs)
             reference = print_reference(tools, documents, "tall.bin", "image", "--center", tall)
-            # Early in the killed shop's queue, so that the kill comes while others wait.
-            jobs.insert(killed + options.shops * 3, (killed, tall, ["-o", "raw"], reference))
+            # A few jobs into the killed shop's queue, so that the kill comes while others wait.
+            jobs.insert(killed + options.shops * min(8, options.jobs // options.shops - 1),
+                        (killed, tall, ["-o", "raw"], reference))
 
         started = time.monotonic()
         faults.start()
@@ -552,7 +592,8 @@ def test_chain(tools, options, folder):
         print("%d jobs through %d shops in %.0f s (%.0f s to submit), faults: %s"
               % (len(jobs), options.shops, elapsed, submitted, "; ".join(faults.notes) or "none"))
         print("round trip centre-shop, median/slowest ms: idle %s, under load %s"
-              % (" ".join("%.0f/%.0f" % pair for pair in idle), " ".join("%.0f/%.0f" % pair for pair in loaded)))
+              % (" ".join("%.0f/%.0f" % pair for pair in idle),
+                 " ".join("%.0f/%.0f" % pair if pair else "cut" for pair in loaded)))
         partials = sum(len(shop.jobs()[1]) for shop in shops)
         print("cut-off parts at a killed shop's printer: %d; jobs sent again and answered by the shop: %d"
               % (partials, sum(repeats_answered(shop) for shop in shops)))

@@ -32,6 +32,7 @@ import tempfile
 import threading
 import time
 import tty
+import uuid
 import zlib
 
 SKIPPED = 77
@@ -954,18 +955,37 @@ class Cupsd:
         check("PPD creation failed" not in read(error_log).decode(errors="replace"),
               "cupsd made no PPD of the printer: %s" % [line for line in read(error_log).decode(errors="replace")
                                                         .splitlines() if "PPD" in line])
+        give_back_repaired_ppd(self, name, ppd)
 
     def stop(self):
         self.process.terminate()
         self.process.wait(timeout=HUNG_SECONDS)
 
 
+def give_back_repaired_ppd(cupsd, name, ppd):
+    """CUPS 2.4 writes the printer's mandatory job attributes into the PPD it makes with an
+    extra quote (*cupsMandatory: ""job-uuid"), and no PPD reader takes the file then
+    (lpoptions -l, lpadmin): the queue gets it back repaired, as an operator does. lpadmin -P
+    returns once cupsd has taken it as the queue's."""
+    text = read(ppd).decode(errors="replace")
+    repaired = os.path.join(cupsd.root, name + ".ppd")
+    with open(repaired, "w") as file:
+        file.write(text.replace('*cupsMandatory: ""', '*cupsMandatory: "'))
+    cupsd.run("lpadmin", "-p", name, "-P", repaired)
+
+
 def tools_for_cups(tools):
     return tools.cupsd and all(shutil.which(tool) for tool in ("lpadmin", "lp", "lpstat"))
 
 
+def job_identity():
+    """lp's options for a job-uuid of its own: the printer lists job-uuid as mandatory, and
+    an IPP Everywhere queue takes no job without one."""
+    return ["-o", "job-uuid=urn:uuid:%s" % uuid.uuid4()]
+
+
 def submitted_at_centre(cupsd, queue, *arguments):
-    said = cupsd.run("lp", "-d", queue, *arguments)
+    said = cupsd.run("lp", "-d", queue, *job_identity(), *arguments)
     found = re.search(r"request id is %s-(\d+)" % re.escape(queue), said)
     check(found is not None, "lp said: %s" % said)
     return int(found.group(1))
@@ -1093,7 +1113,7 @@ def test_fleet(tools, folder):
         for shop, document in submitted:
             # A receipt's text goes raw, as the shop's own text; CUPS would make a PDF of it.
             raw = ["-o", "raw"] if document.endswith(".txt") else []
-            cupsd.run("lp", "-d", "shop%d" % shop, "-t", os.path.basename(document), *raw, document)
+            cupsd.run("lp", "-d", "shop%d" % shop, "-t", os.path.basename(document), *job_identity(), *raw, document)
             if sent_after_stop is None and len(serve.jobs()) >= PRINTED_BEFORE_STOP:
                 app.stop()
                 sent_after_stop = 0
