@@ -25,11 +25,13 @@ import os
 import re
 import shutil
 import signal
+import struct
 import subprocess
 import sys
 import tempfile
 import threading
 import time
+import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "printer-app"))
 from printerAppTest import (DRIVER, HUNG_SECONDS, check, fail, give_back_repaired_ppd, job_identity,  # noqa: E402
@@ -44,8 +46,9 @@ CENTRE_ADDRESS = "10.77.0.1"
 JOB_RETRY_INTERVAL = 2
 JOB_RETRY_LIMIT = 1000
 FAULTS = ("kill", "cut", "reboot", "repeat")
-# Bytes of a job under way at a printer that only the tall picture (some 2.3 MB) reaches.
-TALL_BYTES_UNDER_WAY = 500000
+# The picture the kill fault waits for, and its rows: 7.5 m of paper, a second or so of
+# printing.
+TALL_NAME, TALL_ROWS = "tall.png", 60000
 
 
 def shop_address(number):
@@ -255,23 +258,16 @@ class Shop:
         partial = [name for name in names if name.endswith(".partial.bin")]
         return whole, partial
 
+    def command(self, *arguments):
+        run([self.tools.app, "--home", self.home] + list(arguments), "velkora-printer-app " + arguments[0])
+
     def listed_jobs(self):
         """The application's own list of the jobs it has not finished."""
         return subprocess.run([self.tools.app, "--home", self.home, "jobs"], capture_output=True, text=True,
                               timeout=HUNG_SECONDS).stdout
 
-    def receiving(self, at_least=0):
-        """Whether its printer is receiving a job, with at least at_least bytes of it there."""
-        if not os.path.isdir(self.received):
-            return False
-        for name in os.listdir(self.received):
-            if name.endswith(".receiving"):
-                try:
-                    if os.path.getsize(os.path.join(self.received, name)) >= at_least:
-                        return True
-                except FileNotFoundError:
-                    pass
-        return False
+    def receiving(self):
+        return os.path.isdir(self.received) and any(name.endswith(".receiving") for name in os.listdir(self.received))
 
     def stop_app(self, how):
         self.app.send_signal(how)
@@ -389,11 +385,20 @@ def pdf_reference(tools, folder, number, pdf):
     return print_reference(tools, folder, "%d.bin" % number, "image", "--center", page + ".pgm")
 
 
-def tall_png(tools, folder, number):
-    """A picture that takes its shop a while to print: the kill lands while its printer
-    receives it."""
-    path = os.path.join(folder, "%d.png" % number)
-    run_tool([tools.samples, "picture", path, "576", "30000"], "sample picture")
+def tall_png(folder):
+    """A picture that takes its shop a while to print (the kill lands while it prints) and
+    little time to send: grey bands 576 dots wide, compressed."""
+    path = os.path.join(folder, TALL_NAME)
+    rows = b"".join(b"\0" + bytes([(y // 8 * 37) % 256]) * 576 for y in range(TALL_ROWS))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as file:
+        file.write(b"\x89PNG\r\n\x1a\n")
+        file.write(chunk(b"IHDR", struct.pack(">IIBBBBB", 576, TALL_ROWS, 8, 0, 0, 0, 0)))
+        file.write(chunk(b"IDAT", zlib.compress(rows, 9)))
+        file.write(chunk(b"IEND", b""))
     return path
 
 
@@ -437,6 +442,11 @@ class Faults:
     def shop_of(self, name):
         return self.plan.get(name)
 
+    def prepare(self):
+        """What must be so before the jobs go out."""
+        if "kill" in self.plan:
+            self.shops[self.plan["kill"]].command("pause", "-d", "receipt")
+
     def start(self):
         # Each on a thread of its own: every one must come while its shop has jobs to go.
         for name, number in self.plan.items():
@@ -458,12 +468,23 @@ class Faults:
         check(not self.errors, "a fault failed: %s" % "; ".join(self.errors))
 
     def kill(self, shop):
-        # Only the tall picture's bytes reach this size; the shop has it in its state by then.
-        wait_until(lambda: shop.receiving(TALL_BYTES_UNDER_WAY), "shop %d's printer to receive the tall picture"
-                   % shop.number, HUNG_SECONDS * 5)
+        """The shop's printer, paused before the jobs went out, holds the tall picture (its
+        first job) until it waits in the state file (a job taken in the moment before the
+        state is saved is not known after a kill: docs/chain.md); then resumed, and the
+        application killed as the picture prints."""
+        state = os.path.join(shop.home, "velkora-printer-app.state")
+        wait_until(lambda: re.search(r'^Job .*filename=.*name="%s"' % re.escape(TALL_NAME),
+                                     read(state).decode(errors="replace") if os.path.exists(state) else "", re.M),
+                   "shop %d to keep the tall picture in its state" % shop.number, HUNG_SECONDS * 5)
+        shop.command("resume", "-d", "receipt")
+        wait_until(lambda: shop.receiving() or re.search(r"^\d+ processing .* %s$" % re.escape(TALL_NAME),
+                                                         shop.listed_jobs(), re.M),
+                   "shop %d to print the tall picture" % shop.number)
         shop.stop_app(signal.SIGKILL)
-        self.notes.append("shop %d: application killed while its printer received a job" % shop.number)
+        self.notes.append("shop %d: application killed while it printed a job" % shop.number)
         shop.start_app()
+        # The pause may have been the last the state said of the printer.
+        shop.command("resume", "-d", "receipt")
 
     def cut(self, shop):
         wait_until(lambda: len(shop.jobs()[0]) >= 3, "shop %d to print its first jobs" % shop.number,
@@ -539,12 +560,12 @@ def test_chain(tools, options, folder):
         faults = Faults(network, centre, shops, options.faults, options.cut_seconds, tools, folder)
         killed = faults.shop_of("kill")
         if killed is not None:
-            tall = tall_png(tools, documents, options.jobs)
+            tall = tall_png(documents)
             reference = print_reference(tools, documents, "tall.bin", "image", "--center", tall)
-            # A few jobs into the killed shop's queue, so that the kill comes while others wait.
-            jobs.insert(killed + options.shops * min(8, options.jobs // options.shops - 1),
-                        (killed, tall, ["-o", "raw"], reference))
+            # The killed shop's first job, while its printer is paused.
+            jobs.insert(0, (killed, tall, ["-o", "raw"], reference))
 
+        faults.prepare()
         started = time.monotonic()
         faults.start()
         sent = {}
