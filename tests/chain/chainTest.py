@@ -34,8 +34,8 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "printer-app"))
-from printerAppTest import (DRIVER, HUNG_SECONDS, check, fail, give_back_repaired_ppd, job_identity,  # noqa: E402
-                            marked_png, print_reference, read, run_tool, wait_until, write_pdf)
+from printerAppTest import (DRIVER, HUNG_SECONDS, check, cupsd_folders, fail, give_back_repaired_ppd,  # noqa: E402
+                            job_identity, marked_png, print_reference, read, run_tool, wait_until, write_pdf)
 
 SKIPPED = 77
 IPP_PORT = 8631
@@ -289,14 +289,7 @@ class Centre:
     tools through a local socket in root."""
 
     def __init__(self, tools, network, root):
-        for sub in ("spool/tmp", "cache", "log", "state", "ppd"):
-            os.makedirs(os.path.join(root, sub))
-        # lp, which runs the filters and backends, must reach the scheduler's folders.
-        path = root
-        while path != "/":
-            if path.startswith(tempfile.gettempdir() + "/"):
-                os.chmod(path, 0o755)
-            path = os.path.dirname(path)
+        files_config = cupsd_folders(root)
         self.root = root
         self.socket = os.path.join(root, "cupsd.sock")
         config = os.path.join(root, "cupsd.conf")
@@ -307,13 +300,8 @@ class Centre:
                        "<Location />\n  Order allow,deny\n  Allow from all\n</Location>\n"
                        "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
                        % (self.socket, JOB_RETRY_INTERVAL, JOB_RETRY_LIMIT))
-        with open(os.path.join(root, "cups-files.conf"), "w") as file:
-            file.write("ServerRoot {0}\nCacheDir {0}/cache\nStateDir {0}/state\nRequestRoot {0}/spool\n"
-                       "TempDir {0}/spool/tmp\nErrorLog {0}/log/error_log\nAccessLog {0}/log/access_log\n"
-                       "PageLog {0}/log/page_log\nUser lp\nGroup lp\nSystemGroup root\nFileDevice No\n"
-                       .format(root))
         self.process = subprocess.Popen(network.inside(network.centre, tools.cupsd, "-f", "-c", config, "-s",
-                                                       os.path.join(root, "cups-files.conf")),
+                                                       files_config),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_until(lambda: self.process.poll() is not None or self.answers(), "cupsd to answer")
         check(self.process.poll() is None, "cupsd ended at start (its log: %s)" % os.path.join(root, "log"))

@@ -907,19 +907,31 @@ def test_stuck_printer(tools, folder):
     return 0
 
 
+def cupsd_folders(root):
+    """A throwaway cupsd's folders in root and its cups-files.conf (its path): run as root,
+    its filters and backends as lp, which must reach the scheduler's folders."""
+    for sub in ("spool/tmp", "cache", "log", "state", "ppd"):
+        os.makedirs(os.path.join(root, sub))
+    path = root
+    while path != "/":
+        if path.startswith(tempfile.gettempdir() + "/"):
+            os.chmod(path, 0o755)
+        path = os.path.dirname(path)
+    files_config = os.path.join(root, "cups-files.conf")
+    with open(files_config, "w") as file:
+        file.write("ServerRoot {0}\nCacheDir {0}/cache\nStateDir {0}/state\nRequestRoot {0}/spool\n"
+                   "TempDir {0}/spool/tmp\nErrorLog {0}/log/error_log\nAccessLog {0}/log/access_log\n"
+                   "PageLog {0}/log/page_log\nUser lp\nGroup lp\nSystemGroup root\nFileDevice No\n"
+                   .format(root))
+    return files_config
+
+
 class Cupsd:
     """A throwaway cupsd on 127.0.0.1, its folders in root, run as root and its filters and
     backends as lp."""
 
     def __init__(self, tools, root, error_policy):
-        for sub in ("spool/tmp", "cache", "log", "state", "ppd"):
-            os.makedirs(os.path.join(root, sub))
-        # lp must reach the scheduler's folders.
-        path = root
-        while path != "/":
-            if path.startswith(tempfile.gettempdir() + "/"):
-                os.chmod(path, 0o755)
-            path = os.path.dirname(path)
+        files_config = cupsd_folders(root)
         self.root = root
         self.port = free_port()
         config = os.path.join(root, "cupsd.conf")
@@ -929,13 +941,7 @@ class Cupsd:
                        "<Location />\n  Order allow,deny\n  Allow from 127.0.0.1\n</Location>\n"
                        "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
                        % (self.port, error_policy))
-        with open(os.path.join(root, "cups-files.conf"), "w") as file:
-            file.write("ServerRoot {0}\nCacheDir {0}/cache\nStateDir {0}/state\nRequestRoot {0}/spool\n"
-                       "TempDir {0}/spool/tmp\nErrorLog {0}/log/error_log\nAccessLog {0}/log/access_log\n"
-                       "PageLog {0}/log/page_log\nUser lp\nGroup lp\nSystemGroup root\nFileDevice No\n"
-                       .format(root))
-        self.process = subprocess.Popen([tools.cupsd, "-f", "-c", config, "-s",
-                                         os.path.join(root, "cups-files.conf")],
+        self.process = subprocess.Popen([tools.cupsd, "-f", "-c", config, "-s", files_config],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         wait_until(lambda: self.process.poll() is not None or can_connect(self.port), "cupsd to listen")
         if self.process.poll() is not None:
