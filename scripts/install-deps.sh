@@ -20,6 +20,8 @@ packages=(
   cups-ipp-utils poppler-utils
   # what toolkit/build-pappl.sh builds PAPPL with
   libgnutls28-dev libjpeg62-turbo-dev libavahi-client-dev libpam0g-dev libusb-1.0-0-dev
+  # the chain of shops over namespaces (tests/chain/): links, cuts, round trips
+  iproute2 vde2 nftables iputils-ping
 )
 
 missing=()

@@ -35,6 +35,7 @@ import threading
 import time
 import traceback
 import tty
+import uuid
 import zlib
 
 SKIPPED = 77
@@ -954,19 +955,31 @@ def test_stuck_printer(tools, folder):
     return 0
 
 
+def cupsd_folders(root):
+    """A throwaway cupsd's folders in root and its cups-files.conf (its path): run as root,
+    its filters and backends as lp, which must reach the scheduler's folders."""
+    for sub in ("spool/tmp", "cache", "log", "state", "ppd"):
+        os.makedirs(os.path.join(root, sub))
+    path = root
+    while path != "/":
+        if path.startswith(tempfile.gettempdir() + "/"):
+            os.chmod(path, 0o755)
+        path = os.path.dirname(path)
+    files_config = os.path.join(root, "cups-files.conf")
+    with open(files_config, "w") as file:
+        file.write("ServerRoot {0}\nCacheDir {0}/cache\nStateDir {0}/state\nRequestRoot {0}/spool\n"
+                   "TempDir {0}/spool/tmp\nErrorLog {0}/log/error_log\nAccessLog {0}/log/access_log\n"
+                   "PageLog {0}/log/page_log\nUser lp\nGroup lp\nSystemGroup root\nFileDevice No\n"
+                   .format(root))
+    return files_config
+
+
 class Cupsd:
     """A throwaway cupsd on 127.0.0.1, its folders in root, run as root and its filters and
     backends as lp."""
 
     def __init__(self, tools, root, error_policy):
-        for sub in ("spool/tmp", "cache", "log", "state", "ppd"):
-            os.makedirs(os.path.join(root, sub))
-        # lp must reach the scheduler's folders.
-        path = root
-        while path != "/":
-            if path.startswith(tempfile.gettempdir() + "/"):
-                os.chmod(path, 0o755)
-            path = os.path.dirname(path)
+        files_config = cupsd_folders(root)
         self.root = root
         self.port = free_port()
         config = os.path.join(root, "cupsd.conf")
@@ -976,13 +989,7 @@ class Cupsd:
                        "<Location />\n  Order allow,deny\n  Allow from 127.0.0.1\n</Location>\n"
                        "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
                        % (self.port, error_policy))
-        with open(os.path.join(root, "cups-files.conf"), "w") as file:
-            file.write("ServerRoot {0}\nCacheDir {0}/cache\nStateDir {0}/state\nRequestRoot {0}/spool\n"
-                       "TempDir {0}/spool/tmp\nErrorLog {0}/log/error_log\nAccessLog {0}/log/access_log\n"
-                       "PageLog {0}/log/page_log\nUser lp\nGroup lp\nSystemGroup root\nFileDevice No\n"
-                       .format(root))
-        self.process = subprocess.Popen([tools.cupsd, "-f", "-c", config, "-s",
-                                         os.path.join(root, "cups-files.conf")],
+        self.process = subprocess.Popen([tools.cupsd, "-f", "-c", config, "-s", files_config],
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         STARTED.append(self.process)
         wait_until(lambda: self.process.poll() is not None or can_connect(self.port), "cupsd to listen")
@@ -1003,18 +1010,37 @@ class Cupsd:
         check("PPD creation failed" not in read(error_log).decode(errors="replace"),
               "cupsd made no PPD of the printer: %s" % [line for line in read(error_log).decode(errors="replace")
                                                         .splitlines() if "PPD" in line])
+        give_back_repaired_ppd(self, name, ppd)
 
     def stop(self):
         self.process.terminate()
         self.process.wait(timeout=HUNG_SECONDS)
 
 
+def give_back_repaired_ppd(cupsd, name, ppd):
+    """CUPS 2.4 writes the printer's mandatory job attributes into the PPD it makes with an
+    extra quote (*cupsMandatory: ""job-uuid"), and no PPD reader takes the file then
+    (lpoptions -l, lpadmin): the queue gets it back repaired, as an operator does. lpadmin -P
+    returns once cupsd has taken it as the queue's."""
+    text = read(ppd).decode(errors="replace")
+    repaired = os.path.join(cupsd.root, name + ".ppd")
+    with open(repaired, "w") as file:
+        file.write(text.replace('*cupsMandatory: ""', '*cupsMandatory: "'))
+    cupsd.run("lpadmin", "-p", name, "-P", repaired)
+
+
 def tools_for_cups(tools):
     return tools.cupsd and all(shutil.which(tool) for tool in ("lpadmin", "lp", "lpstat"))
 
 
+def job_identity():
+    """lp's options for a job-uuid of its own: the printer lists job-uuid as mandatory, and
+    an IPP Everywhere queue takes no job without one."""
+    return ["-o", "job-uuid=urn:uuid:%s" % uuid.uuid4()]
+
+
 def submitted_at_centre(cupsd, queue, *arguments):
-    said = cupsd.run("lp", "-d", queue, *arguments)
+    said = cupsd.run("lp", "-d", queue, *job_identity(), *arguments)
     found = re.search(r"request id is %s-(\d+)" % re.escape(queue), said)
     check(found is not None, "lp said: %s" % said)
     return int(found.group(1))
@@ -1142,7 +1168,7 @@ def test_fleet(tools, folder):
         for shop, document in submitted:
             # A receipt's text goes raw, as the shop's own text; CUPS would make a PDF of it.
             raw = ["-o", "raw"] if document.endswith(".txt") else []
-            cupsd.run("lp", "-d", "shop%d" % shop, "-t", os.path.basename(document), *raw, document)
+            cupsd.run("lp", "-d", "shop%d" % shop, "-t", os.path.basename(document), *job_identity(), *raw, document)
             if sent_after_stop is None and len(serve.jobs()) >= PRINTED_BEFORE_STOP:
                 app.stop()
                 sent_after_stop = 0

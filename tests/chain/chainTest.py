@@ -1,0 +1,653 @@
+#!/usr/bin/env python3
+"""A chain of shops over a network of its own: each shop a network namespace holding its
+velkora-printer-app and a velkora-print serve as its printer, the centre a namespace with a
+throwaway cupsd and one IPP Everywhere queue a shop. Each shop's line runs through a
+vde_switch hub and a wirefilter (delay, jitter, loss) onto the network's bridge; nftables
+cuts a line. Jobs (pictures, receipts, PDF, each marked with its number) go in with lp at
+the centre while the faults happen; then every job must have arrived at its shop exactly
+once, byte for byte, in the order the centre sent it there, and none wait at the centre.
+
+Faults (--faults, a comma-separated list, each on a shop of its own):
+  kill     the shop's application killed (SIGKILL) while its printer receives a job, and
+           started again
+  cut      the shop's line cut (both ways) for --cut-seconds while it prints, and restored
+  reboot   the shop's application and printer stopped and started again, state kept
+  repeat   the centre's connection to the shop broken in the moment after the shop took a
+           job, before its answer reached the centre: the centre sends the job again, and
+           the shop must answer with the job it has rather than print it twice
+
+Everything it sets up (namespaces, bridges, taps, nft tables, processes) it tears down,
+also when a run fails or is stopped. Needs root and network namespaces: exits 77
+(skipped), saying why, without them. Traffic stays inside its namespaces and loopback."""
+
+import argparse
+import os
+import re
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "printer-app"))
+from printerAppTest import (DRIVER, HUNG_SECONDS, check, cupsd_folders, fail, give_back_repaired_ppd,  # noqa: E402
+                            job_identity, marked_png, print_reference, read, run_tool, wait_until, write_pdf)
+
+SKIPPED = 77
+IPP_PORT = 8631
+PRINTER_PORT = 9100
+CENTRE_ADDRESS = "10.77.0.1"
+# The centre retries a job whose sending failed every JOB_RETRY_INTERVAL seconds, up to
+# JOB_RETRY_LIMIT times: enough that no outage of a run aborts a job.
+JOB_RETRY_INTERVAL = 2
+JOB_RETRY_LIMIT = 1000
+FAULTS = ("kill", "cut", "reboot", "repeat")
+# The picture the kill fault waits for, and its rows: 7.5 m of paper, a second or so of
+# printing.
+TALL_NAME, TALL_ROWS = "tall.png", 60000
+
+
+def shop_address(number):
+    return "10.77.%d.%d" % (1 + number // 250, 1 + number % 250)
+
+
+def tool_lacking():
+    """Why the chain cannot be made here, or None."""
+    if os.geteuid() != 0:
+        return "the chain needs root (network namespaces, taps, nftables)"
+    for tool in ("ip", "nft", "vde_switch", "wirefilter", "ping", "ss", "lpadmin", "lp", "lpstat", "cupsenable"):
+        if not shutil.which(tool):
+            return "the chain needs %s (scripts/install-deps.sh installs it)" % tool
+    probe = "vkcprobe%d" % os.getpid()
+    made = subprocess.run(["ip", "netns", "add", probe], capture_output=True, text=True)
+    if made.returncode != 0:
+        return "cannot make a network namespace: " + made.stderr.strip()
+    subprocess.run(["ip", "netns", "del", probe], capture_output=True)
+    return None
+
+
+def run(arguments, what=None, stdin=None):
+    # The tools' words are read (lpstat's, lp's): in their own language.
+    done = subprocess.run(arguments, capture_output=True, text=True, timeout=HUNG_SECONDS, input=stdin,
+                          env=dict(os.environ, LC_ALL="C"))
+    if done.returncode != 0:
+        fail("%s: status %d: %s" % (what or " ".join(arguments), done.returncode, done.stderr.strip()))
+    return done.stdout
+
+
+class Network:
+    """The namespaces and their links. Every process started in a namespace is ended, and
+    every namespace deleted (with its devices and nft tables), by tear_down."""
+
+    def __init__(self, folder, shops, delay, jitter, loss):
+        self.folder = folder
+        self.prefix = "vkc%d" % os.getpid()
+        self.namespaces = []
+        self.centre = self.namespace("c")
+        self.hub = self.namespace("n")
+        self.shops = [self.namespace("s%d" % number) for number in range(shops)]
+        self.delay, self.jitter, self.loss = delay, jitter, loss
+        self.filters = []
+
+    def namespace(self, role):
+        return "%s%s" % (self.prefix, role)
+
+    def inside(self, namespace, *arguments):
+        return ["ip", "netns", "exec", namespace] + list(arguments)
+
+    def ip(self, namespace, *arguments):
+        run(["ip", "-n", namespace] + list(arguments))
+
+    def make(self):
+        for namespace in [self.centre, self.hub] + self.shops:
+            run(["ip", "netns", "add", namespace])
+            self.namespaces.append(namespace)
+            self.ip(namespace, "link", "set", "lo", "up")
+        self.ip(self.hub, "link", "add", "br0", "type", "bridge")
+        self.ip(self.hub, "link", "set", "br0", "up")
+        self.ip(self.hub, "link", "add", "c", "type", "veth", "peer", "name", "eth0", "netns", self.centre)
+        self.ip(self.hub, "link", "set", "c", "master", "br0", "up")
+        self.ip(self.centre, "addr", "add", CENTRE_ADDRESS + "/16", "dev", "eth0")
+        self.ip(self.centre, "link", "set", "eth0", "up")
+        for number, shop in enumerate(self.shops):
+            self.link_shop(number, shop)
+        # Static neighbours: a lost ARP packet on a lossy line would otherwise stall a
+        # connection for a second or more.
+        centre_mac = self.mac(self.centre)
+        for number, shop in enumerate(self.shops):
+            self.ip(self.centre, "neigh", "replace", shop_address(number), "lladdr", self.mac(shop), "dev", "eth0",
+                    "nud", "permanent")
+            self.ip(shop, "neigh", "replace", CENTRE_ADDRESS, "lladdr", centre_mac, "dev", "eth0", "nud", "permanent")
+
+    def link_shop(self, number, shop):
+        """The shop's veth on a bridge of its own with one tap; a vde_switch hub on that tap;
+        a wirefilter between the hub and a second tap on the network's bridge."""
+        veth, bridge, near, far = "s%d" % number, "b%d" % number, "ta%d" % number, "tb%d" % number
+        self.ip(self.hub, "link", "add", veth, "type", "veth", "peer", "name", "eth0", "netns", shop)
+        self.ip(self.hub, "link", "add", bridge, "type", "bridge")
+        for tap in (near, far):
+            self.ip(self.hub, "tuntap", "add", tap, "mode", "tap")
+        self.ip(self.hub, "link", "set", veth, "master", bridge, "up")
+        self.ip(self.hub, "link", "set", near, "master", bridge, "up")
+        self.ip(self.hub, "link", "set", far, "master", "br0", "up")
+        self.ip(self.hub, "link", "set", bridge, "up")
+        self.ip(shop, "addr", "add", shop_address(number) + "/16", "dev", "eth0")
+        self.ip(shop, "link", "set", "eth0", "up")
+        switch = os.path.join(self.folder, "vde%d" % number)
+        run(self.inside(self.hub, "vde_switch", "--daemon", "--hub", "--tap", near, "--sock", switch, "--pidfile",
+                        switch + ".pid"), "vde_switch of shop %d" % number)
+        wait_until(lambda: os.path.exists(os.path.join(switch, "ctl")), "the vde_switch of shop %d" % number)
+        # wirefilter reads commands on its standard input and ends at its end: the pipe
+        # stays open while the run lasts (never dpipe, which damages packets).
+        log = open(os.path.join(self.folder, "wirefilter%d.log" % number), "w")
+        command = ["wirefilter", "-v", "%s:tap://%s" % (switch, far), "-d", "%d+%d" % (self.delay, self.jitter)]
+        if self.loss > 0:
+            command += ["-l", "%g" % self.loss]
+        self.filters.append(subprocess.Popen(self.inside(self.hub, *command), stdin=subprocess.PIPE,
+                                             stdout=log, stderr=log, start_new_session=True))
+        log.close()
+
+    def mac(self, namespace):
+        found = re.search(r"link/ether ([0-9a-f:]{17})", run(["ip", "-n", namespace, "link", "show", "eth0"]))
+        check(found is not None, "no MAC address on eth0 in " + namespace)
+        return found.group(1)
+
+    def round_trip(self, number, count=20):
+        """ms: the median, the slowest of count pings from the centre to the shop; None when
+        none came back (its line cut)."""
+        # A ping lost on the lossy line makes ping's status 1: the times are what counts.
+        said = subprocess.run(self.inside(self.centre, "ping", "-n", "-c", str(count), "-i", "0.05", "-W", "2",
+                                          shop_address(number)), capture_output=True, text=True,
+                              timeout=HUNG_SECONDS).stdout
+        times = sorted(float(found) for found in re.findall(r"time=([0-9.]+) ms", said))
+        return (times[len(times) // 2], times[-1]) if times else None
+
+    def cut(self, number):
+        """Every packet in and out of the shop's line dropped; its loopback goes on."""
+        run(self.inside(self.shops[number], "nft", "-f", "-"), "nft cut", stdin=(
+            "table inet cut {\n"
+            "  chain in { type filter hook input priority 0; iifname != \"lo\" drop; }\n"
+            "  chain out { type filter hook output priority 0; oifname != \"lo\" drop; }\n"
+            "}\n"))
+
+    def restore(self, number):
+        run(self.inside(self.shops[number], "nft", "delete", "table", "inet", "cut"), "nft restore")
+
+    def break_centre_connections(self, number):
+        """The centre's connections to the shop's IPP port end at once, as when a line goes
+        down for longer than TCP waits."""
+        run(self.inside(self.centre, "ss", "-K", "dst", shop_address(number), "dport", "=", str(IPP_PORT)), "ss -K")
+
+    def listens(self, namespace, port):
+        said = run(self.inside(namespace, "ss", "-Hltn", "sport", "=", ":%d" % port), "ss -ltn")
+        return bool(said.strip())
+
+    def tear_down(self):
+        for process in self.filters:
+            process.kill()
+            process.wait()
+        for namespace in reversed(self.namespaces):
+            # What runs in a namespace of this run was started by it.
+            listed = subprocess.run(["ip", "netns", "pids", namespace], capture_output=True, text=True).stdout
+            for pid in (int(value) for value in listed.split()):
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
+            subprocess.run(["ip", "netns", "del", namespace], capture_output=True)
+        self.namespaces = []
+
+
+class Shop:
+    """A shop: its printer application on the shop's address and a velkora-print serve on
+    the shop's loopback as its printer."""
+
+    def __init__(self, tools, network, number, folder):
+        self.tools, self.network, self.number = tools, network, number
+        self.namespace = network.shops[number]
+        self.home = os.path.join(folder, "home")
+        self.received = os.path.join(folder, "received")
+        os.makedirs(self.home)
+        self.app = self.printer = None
+
+    def start_printer(self):
+        log = open(os.path.join(self.home, "serve.log"), "a")
+        self.printer = subprocess.Popen(self.network.inside(self.namespace, self.tools.print, "serve", "--dir",
+                                                            self.received, "--listen", "127.0.0.1:%d" % PRINTER_PORT),
+                                        stdout=subprocess.DEVNULL, stderr=log)
+        log.close()
+        wait_until(lambda: self.printer.poll() is not None or self.network.listens(self.namespace, PRINTER_PORT),
+                   "shop %d's printer to listen" % self.number)
+        check(self.printer.poll() is None, "shop %d's printer ended at start" % self.number)
+
+    def start_app(self):
+        errors = open(os.path.join(self.home, "stderr"), "a")
+        self.app = subprocess.Popen(self.network.inside(
+            self.namespace, self.tools.app, "--home", self.home, "server", "-o", "server-port=%d" % IPP_PORT,
+            "-o", "listen-hostname=*", "-o", "log-file=" + os.path.join(self.home, "log"), "-o", "log-level=info"),
+            stdout=subprocess.DEVNULL, stderr=errors)
+        errors.close()
+        wait_until(lambda: self.app.poll() is not None or self.network.listens(self.namespace, IPP_PORT),
+                   "shop %d's application to listen" % self.number)
+        check(self.app.poll() is None, "shop %d's application ended at start: %s"
+              % (self.number, read(os.path.join(self.home, "stderr")).decode(errors="replace")[-2000:]))
+        wait_until(lambda: os.path.exists(os.path.join(self.home, "velkora-printer-app.sock")),
+                   "shop %d's application's socket" % self.number)
+
+    def start(self):
+        self.start_printer()
+        self.start_app()
+
+    def add_printer(self):
+        run([self.tools.app, "--home", self.home, "add", "-d", "receipt", "-m", DRIVER, "-v",
+             "socket://127.0.0.1:%d" % PRINTER_PORT], "add the printer of shop %d" % self.number)
+
+    def uri(self):
+        return "ipp://%s:%d/ipp/print/receipt" % (shop_address(self.number), IPP_PORT)
+
+    def jobs(self):
+        """The whole jobs its printer received, in order, and the cut-off ones."""
+        if not os.path.isdir(self.received):
+            return [], []
+        names = sorted(os.listdir(self.received))
+        whole = [name for name in names if name.endswith(".bin") and ".partial" not in name]
+        partial = [name for name in names if name.endswith(".partial.bin")]
+        return whole, partial
+
+    def command(self, *arguments):
+        run([self.tools.app, "--home", self.home] + list(arguments), "velkora-printer-app " + arguments[0])
+
+    def listed_jobs(self):
+        """The application's own list of the jobs it has not finished."""
+        return subprocess.run([self.tools.app, "--home", self.home, "jobs"], capture_output=True, text=True,
+                              timeout=HUNG_SECONDS).stdout
+
+    def receiving(self):
+        return os.path.isdir(self.received) and any(name.endswith(".receiving") for name in os.listdir(self.received))
+
+    def stop_app(self, how):
+        self.app.send_signal(how)
+        self.app.wait(timeout=HUNG_SECONDS)
+
+    def stop(self):
+        for process in (self.app, self.printer):
+            if process and process.poll() is None:
+                process.terminate()
+                try:
+                    process.wait(timeout=HUNG_SECONDS)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+
+
+class Centre:
+    """The throwaway cupsd in the centre's namespace, its folders in root, reached by its
+    tools through a local socket in root."""
+
+    def __init__(self, tools, network, root):
+        files_config = cupsd_folders(root)
+        self.root = root
+        self.socket = os.path.join(root, "cupsd.sock")
+        config = os.path.join(root, "cupsd.conf")
+        with open(config, "w") as file:
+            file.write("Listen %s\nLogLevel debug\nMaxLogSize 0\nBrowsing No\nWebInterface No\n"
+                       "DefaultAuthType None\nErrorPolicy retry-job\nJobRetryInterval %d\nJobRetryLimit %d\n"
+                       "PreserveJobHistory Yes\nMaxJobs 0\n"
+                       "<Location />\n  Order allow,deny\n  Allow from all\n</Location>\n"
+                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n"
+                       % (self.socket, JOB_RETRY_INTERVAL, JOB_RETRY_LIMIT))
+        self.process = subprocess.Popen(network.inside(network.centre, tools.cupsd, "-f", "-c", config, "-s",
+                                                       files_config),
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        wait_until(lambda: self.process.poll() is not None or self.answers(), "cupsd to answer")
+        check(self.process.poll() is None, "cupsd ended at start (its log: %s)" % os.path.join(root, "log"))
+
+    def answers(self):
+        # lpstat -r ends with status 0 either way; it says which.
+        said = subprocess.run(["lpstat", "-h", self.socket, "-r"], capture_output=True, text=True,
+                              env=dict(os.environ, LC_ALL="C")).stdout
+        return said.strip() == "scheduler is running"
+
+    def run(self, tool, *arguments):
+        return run([tool, "-h", self.socket] + list(arguments), tool)
+
+    def error_log(self):
+        return read(os.path.join(self.root, "log", "error_log")).decode(errors="replace")
+
+    def add_queue(self, name, uri):
+        """An IPP Everywhere queue, once cupsd has made its PPD (after lpadmin returns)."""
+        self.run("lpadmin", "-p", name, "-E", "-v", uri, "-m", "everywhere")
+        ppd = os.path.join(self.root, "ppd", name + ".ppd")
+        wait_until(lambda: os.path.exists(ppd) or "PPD creation failed" in self.error_log(),
+                   "cupsd to make the PPD of " + name)
+        check(os.path.exists(ppd), "cupsd made no PPD of %s" % name)
+        give_back_repaired_ppd(self, name, ppd)
+        check("job-uuid" in read(ppd).decode(errors="replace"),
+              "the PPD of %s has no *cupsMandatory with job-uuid: the shop does not list it" % name)
+
+    def submit(self, queue, document, *options):
+        # The queue's PPD makes job-uuid mandatory, as the shop lists it: every job brings
+        # its identity.
+        said = self.run("lp", "-d", queue, "-t", os.path.basename(document), *job_identity(), *options, document)
+        found = re.search(r"request id is %s-(\d+)" % re.escape(queue), said)
+        check(found is not None, "lp said: %s" % said)
+        return int(found.group(1))
+
+    def not_completed(self):
+        return [line for line in self.run("lpstat", "-o").splitlines() if line.strip()]
+
+    def completed(self):
+        """job id: the queue, for every job the centre shows completed."""
+        said = self.run("lpstat", "-W", "completed", "-o")
+        return {int(found.group(2)): found.group(1)
+                for found in re.finditer(r"^(\S+)-(\d+)\s", said, re.M)}
+
+    def stop(self):
+        self.process.terminate()
+        try:
+            self.process.wait(timeout=HUNG_SECONDS)
+        except subprocess.TimeoutExpired:
+            self.process.kill()
+            self.process.wait()
+
+
+def marked_pdf(path, number):
+    """A page 72 mm x 20 mm carrying number in sixteen bars, black for a one."""
+    bars = b" ".join(b"%d 14 10 20 re f" % (8 + 12 * bit) for bit in range(16) if number >> bit & 1)
+    content = b"0 0 0 rg 2 2 200 4 re f " + bars
+    write_pdf(path, [b"<< /Type /Catalog /Pages 2 0 R >>",
+                     b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                     b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 204 57] /Contents 4 0 R >>",
+                     b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream"])
+
+
+def pdf_reference(tools, folder, number, pdf):
+    """What the shop prints of a PDF: pdftoppm's grey page at 203 dpi as velkora-print
+    image --center prints it."""
+    page = os.path.join(folder, "%d-page" % number)
+    run_tool(["pdftoppm", "-r", "203", "-gray", "-singlefile", pdf, page], "pdftoppm")
+    return print_reference(tools, folder, "%d.bin" % number, "image", "--center", page + ".pgm")
+
+
+def tall_png(folder):
+    """A picture that takes its shop a while to print (the kill lands while it prints) and
+    little time to send: grey bands 576 dots wide, compressed."""
+    path = os.path.join(folder, TALL_NAME)
+    rows = b"".join(b"\0" + bytes([(y // 8 * 37) % 256]) * 576 for y in range(TALL_ROWS))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+    with open(path, "wb") as file:
+        file.write(b"\x89PNG\r\n\x1a\n")
+        file.write(chunk(b"IHDR", struct.pack(">IIBBBBB", 576, TALL_ROWS, 8, 0, 0, 0, 0)))
+        file.write(chunk(b"IDAT", zlib.compress(rows, 9)))
+        file.write(chunk(b"IEND", b""))
+    return path
+
+
+def make_jobs(tools, folder, count, shops):
+    """(shop, document, lp options, expected bytes) for every job. Every job goes raw, as
+    the shop takes a document by its content: the queue would make a PDF of a text and fit
+    a PDF's page to its default size, and until cupsd has taken the PPD it makes (a moment
+    after lpadmin returns) it would make PostScript of a picture."""
+    jobs = []
+    for number in range(count):
+        shop = number % shops
+        kind = number % 3
+        if kind == 0:
+            document = os.path.join(folder, "%d.txt" % number)
+            with open(document, "w") as file:
+                file.write("Order %d for shop %d\nCoffee\t2.50\n" % (number, shop))
+            jobs.append((shop, document, ["-o", "raw"], print_reference(tools, folder, "%d.bin" % number, "text",
+                                                                        document)))
+        elif kind == 1:
+            document = os.path.join(folder, "%d.png" % number)
+            marked_png(document, number)
+            jobs.append((shop, document, ["-o", "raw"], print_reference(tools, folder, "%d.bin" % number, "image",
+                                                                        "--center", document)))
+        else:
+            document = os.path.join(folder, "%d.pdf" % number)
+            marked_pdf(document, number)
+            jobs.append((shop, document, ["-o", "raw"], pdf_reference(tools, folder, number, document)))
+    return jobs
+
+
+class Faults:
+    """Runs each fault once, on a shop of its own, beside the jobs going out: each waits for
+    the fact that places it (a job under way, a count), never for a time."""
+
+    def __init__(self, network, centre, shops, names, cut_seconds, tools, folder):
+        self.network, self.centre, self.shops = network, centre, shops
+        self.cut_seconds, self.tools, self.folder = cut_seconds, tools, folder
+        self.plan = {name: 1 + index for index, name in enumerate(names)}
+        self.errors, self.notes, self.threads = [], [], []
+
+    def shop_of(self, name):
+        return self.plan.get(name)
+
+    def prepare(self):
+        """What must be so before the jobs go out."""
+        if "kill" in self.plan:
+            self.shops[self.plan["kill"]].command("pause", "-d", "receipt")
+
+    def start(self):
+        # Each on a thread of its own: every one must come while its shop has jobs to go.
+        for name, number in self.plan.items():
+            thread = threading.Thread(target=self.run, args=(name, self.shops[number]), daemon=True)
+            thread.start()
+            self.threads.append(thread)
+
+    def run(self, name, shop):
+        try:
+            getattr(self, name)(shop)
+        except SystemExit as stop:
+            self.errors.append("%s: %s" % (name, stop))
+        except Exception as error:  # the main thread reports it
+            self.errors.append("%s: %s: %s" % (name, type(error).__name__, error))
+
+    def wait(self):
+        for thread in self.threads:
+            thread.join()
+        check(not self.errors, "a fault failed: %s" % "; ".join(self.errors))
+
+    def kill(self, shop):
+        """The shop's printer, paused before the jobs went out, holds the tall picture (its
+        first job) until it waits in the state file (a job taken in the moment before the
+        state is saved is not known after a kill: docs/chain.md); then resumed, and the
+        application killed as the picture prints."""
+        state = os.path.join(shop.home, "velkora-printer-app.state")
+        wait_until(lambda: re.search(r'^Job .*filename=.*name="%s"' % re.escape(TALL_NAME),
+                                     read(state).decode(errors="replace") if os.path.exists(state) else "", re.M),
+                   "shop %d to keep the tall picture in its state" % shop.number, HUNG_SECONDS * 5)
+        shop.command("resume", "-d", "receipt")
+        wait_until(lambda: shop.receiving() or re.search(r"^\d+ processing .* %s$" % re.escape(TALL_NAME),
+                                                         shop.listed_jobs(), re.M),
+                   "shop %d to print the tall picture" % shop.number)
+        shop.stop_app(signal.SIGKILL)
+        self.notes.append("shop %d: application killed while it printed a job" % shop.number)
+        shop.start_app()
+        # The pause may have been the last the state said of the printer.
+        shop.command("resume", "-d", "receipt")
+
+    def cut(self, shop):
+        wait_until(lambda: len(shop.jobs()[0]) >= 3, "shop %d to print its first jobs" % shop.number,
+                   HUNG_SECONDS * 5)
+        self.network.cut(shop.number)
+        self.notes.append("shop %d: line cut for %d s" % (shop.number, self.cut_seconds))
+        time.sleep(self.cut_seconds)  # the fault's own length
+        self.network.restore(shop.number)
+
+    def reboot(self, shop):
+        wait_until(lambda: len(shop.jobs()[0]) >= 3, "shop %d to print its first jobs" % shop.number,
+                   HUNG_SECONDS * 5)
+        shop.stop_app(signal.SIGTERM)
+        shop.printer.terminate()
+        shop.printer.wait(timeout=HUNG_SECONDS)
+        self.notes.append("shop %d: rebooted (application and printer stopped and started again)" % shop.number)
+        shop.start()
+
+    def repeat(self, shop):
+        """The shop's answers held back on its line (a long delay on their way to the
+        centre) while the centre's next job comes; once the shop has made the job
+        (Create-Job), the line goes and the centre's connection breaks before the answer
+        is there: the centre cannot know that the shop has the job, and makes it again."""
+        wait_until(lambda: len(shop.jobs()[0]) >= 3, "shop %d to print its first jobs" % shop.number,
+                   HUNG_SECONDS * 5)
+        wirefilter = self.network.filters[shop.number]
+        wirefilter.stdin.write(b"delay RL 4000\n")
+        wirefilter.stdin.flush()
+        wait_until(lambda: "pending-held" in shop.listed_jobs(), "shop %d to make a job" % shop.number,
+                   HUNG_SECONDS * 5)
+        self.network.cut(shop.number)
+        self.network.break_centre_connections(shop.number)
+        wirefilter.stdin.write(("delay RL %d+%d\n" % (self.network.delay, self.network.jitter)).encode())
+        wirefilter.stdin.flush()
+        self.notes.append("shop %d: the centre's connection broken after the shop made a job" % shop.number)
+        time.sleep(5)  # the fault's own length: past the answers held back
+        self.network.restore(shop.number)
+        # CUPS's backend stops the queue when its connection breaks in a Create-Job
+        # ("Printer stopped due to backend errors"), as the operator then sees it; enabled
+        # again, the job goes again with its job-uuid.
+        queue = "shop%d" % shop.number
+        wait_until(lambda: repeats_answered(shop) or "disabled" in self.centre.run("lpstat", "-p", queue),
+                   "the centre to send shop %d's job again or stop its queue" % shop.number, HUNG_SECONDS * 3)
+        if not repeats_answered(shop):
+            self.notes.append("the centre stopped queue %s; enabled again" % queue)
+            self.centre.run("cupsenable", queue)
+
+
+def repeats_answered(shop):
+    """How many times the shop answered a job sent again with the job it had."""
+    return read(os.path.join(shop.home, "log")).decode(errors="replace").count("already; answering with it")
+
+
+def test_chain(tools, options, folder):
+    network = Network(folder, options.shops, options.delay, options.jitter, options.loss)
+    shops, centre = [], None
+    try:
+        network.make()
+        for number in range(options.shops):
+            shop = Shop(tools, network, number, os.path.join(folder, "shop%d" % number))
+            shop.start()
+            shop.add_printer()
+            shops.append(shop)
+        idle = [network.round_trip(number) for number in range(options.shops)]
+        check(None not in idle, "no answer to ping from shop %d" % idle.index(None) if None in idle else "")
+        centre = Centre(tools, network, os.path.join(folder, "centre"))
+        for shop in shops:
+            centre.add_queue("shop%d" % shop.number, shop.uri())
+
+        documents = os.path.join(folder, "documents")
+        os.makedirs(documents)
+        jobs = make_jobs(tools, documents, options.jobs, options.shops)
+        faults = Faults(network, centre, shops, options.faults, options.cut_seconds, tools, folder)
+        killed = faults.shop_of("kill")
+        if killed is not None:
+            tall = tall_png(documents)
+            reference = print_reference(tools, documents, "tall.bin", "image", "--center", tall)
+            # The killed shop's first job, while its printer is paused.
+            jobs.insert(0, (killed, tall, ["-o", "raw"], reference))
+
+        faults.prepare()
+        started = time.monotonic()
+        faults.start()
+        sent = {}
+        for shop, document, lp_options, expected in jobs:
+            job_id = centre.submit("shop%d" % shop, document, *lp_options)
+            sent[job_id] = (shop, expected)
+        submitted = time.monotonic() - started
+        loaded = [network.round_trip(number) for number in range(options.shops)]
+        faults.wait()
+
+        # However slow the machine, jobs keep going out: only a centre that stops moving fails.
+        left = len(centre.not_completed())
+        while left:
+            wait_until(lambda: len(centre.not_completed()) < left, "the centre's jobs to move, %d left" % left,
+                       HUNG_SECONDS * 3)
+            left = len(centre.not_completed())
+        elapsed = time.monotonic() - started
+
+        expected_by_shop = [[expected for job_id, (number, expected) in sorted(sent.items()) if number == shop.number]
+                            for shop in shops]
+        for shop, expected in zip(shops, expected_by_shop):
+            wait_until(lambda: len(shop.jobs()[0]) >= len(expected) and not shop.receiving(),
+                       "shop %d's printer to hold its %d jobs" % (shop.number, len(expected)))
+        completed = centre.completed()
+        for shop, expected in zip(shops, expected_by_shop):
+            whole, partial = shop.jobs()
+            received = [read(os.path.join(shop.received, name)) for name in whole]
+            lost = [index for index, job in enumerate(expected) if job not in received]
+            twice = len(received) - len(set(received))
+            check(not lost and not twice and received == expected,
+                  "shop %d received %d jobs for %d sent: %d lost or changed (the first %s), %d printed twice%s"
+                  % (shop.number, len(received), len(expected), len(lost), lost[:5], twice,
+                     "" if lost or twice or len(received) != len(expected) else ", out of order"))
+            # Only the job a killed shop was printing may have a cut-off part at the printer.
+            allowed = 1 if shop.number == killed else 0
+            check(len(partial) <= allowed, "shop %d's printer has %d cut-off jobs" % (shop.number, len(partial)))
+            queue_jobs = [job_id for job_id, name in completed.items() if name == "shop%d" % shop.number]
+            check(len(queue_jobs) == len(expected), "the centre shows %d of shop %d's %d jobs completed"
+                  % (len(queue_jobs), shop.number, len(expected)))
+        repeat = faults.shop_of("repeat")
+        if repeat is not None:
+            check(repeats_answered(shops[repeat]) >= 1,
+                  "shop %d was never sent a job again after its connection broke" % repeat)
+
+        print("%d jobs through %d shops in %.0f s (%.0f s to submit), faults: %s"
+              % (len(jobs), options.shops, elapsed, submitted, "; ".join(faults.notes) or "none"))
+        print("round trip centre-shop, median/slowest ms: idle %s, under load %s"
+              % (" ".join("%.0f/%.0f" % pair for pair in idle),
+                 " ".join("%.0f/%.0f" % pair if pair else "cut" for pair in loaded)))
+        partials = sum(len(shop.jobs()[1]) for shop in shops)
+        print("cut-off parts at a killed shop's printer: %d; jobs sent again and answered by the shop: %d"
+              % (partials, sum(repeats_answered(shop) for shop in shops)))
+    finally:
+        if centre:
+            centre.stop()
+        for shop in shops:
+            shop.stop()
+        network.tear_down()
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description="A chain of shops behind one central CUPS, over namespaces.")
+    for tool in ("app", "print", "samples", "cupsd"):
+        parser.add_argument("--" + tool, required=True)
+    parser.add_argument("--shops", type=int, default=5)
+    parser.add_argument("--jobs", type=int, default=300)
+    parser.add_argument("--delay", type=int, default=20, help="ms each way")
+    parser.add_argument("--jitter", type=int, default=10, help="ms each way, either side of the delay")
+    parser.add_argument("--loss", type=float, default=1.0, help="percent each way")
+    parser.add_argument("--faults", default=",".join(FAULTS), help="of %s, or none" % ",".join(FAULTS))
+    parser.add_argument("--cut-seconds", type=int, default=30)
+    parser.add_argument("--keep", action="store_true", help="keep the run's folder")
+    options = parser.parse_args()
+    options.faults = [] if options.faults == "none" else options.faults.split(",")
+    unknown = [name for name in options.faults if name not in FAULTS]
+    if unknown or len(options.faults) > options.shops - 1:
+        parser.error("--faults: %s (each on a shop of its own, shop 0 never)" % (unknown or "too many for the shops"))
+    if not 2 <= options.shops <= 250 * 200 or options.jobs < options.shops:
+        parser.error("--shops from 2, --jobs at least one a shop")
+    lacking = tool_lacking()
+    if lacking:
+        print("skipped: " + lacking)
+        sys.exit(SKIPPED)
+    folder = tempfile.mkdtemp(prefix="velkora-chain-")
+    # A stop (SIGTERM from ctest's timeout, SIGINT) still tears the network down.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped by SIGTERM"))
+    try:
+        status = test_chain(options, options, folder)
+    finally:
+        if not options.keep:
+            shutil.rmtree(folder, ignore_errors=True)
+    sys.exit(status)
+
+
+if __name__ == "__main__":
+    main()
