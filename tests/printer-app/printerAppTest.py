@@ -670,6 +670,20 @@ def test_restart(tools, folder):
     app.add_printer("front", "file://" + os.path.join(folder, "out"))
     app.add_printer("kitchen", "socket://127.0.0.1:9")
     app.run("modify", "-d", "kitchen", "-o", "print-quality-default=high")
+    # Text settings as the shell hands over -o printer-location='Front counter' and the like.
+    texts = {"printer-location": "Front counter", "printer-organization": "Velkora's \\ shop",
+             "printer-organizational-unit": "Till 2"}
+    for name, value in texts.items():
+        app.run("modify", "-d", "front", "-o", "%s=%s" % (name, value))
+
+    def check_texts(server, when):
+        status, attributes = post(server.port, "/ipp/print/front", ipp_request(
+            0x000B, server.uri("front"), [(TAG_KEYWORD, "requested-attributes" if not index else "", name)
+                                          for index, name in enumerate(texts)]))
+        got = {name: attributes.get(name) for name in texts}
+        check(got == {name: [value] for name, value in texts.items()}, "%s the text settings are %r" % (when, got))
+
+    check_texts(app, "after modify")
     app.stop(subcommand=True)
 
     # With no server, a subcommand says so and starts none of its own.
@@ -694,6 +708,7 @@ def test_restart(tools, folder):
         0x000B, again.uri("kitchen"), [(TAG_KEYWORD, "requested-attributes", "print-quality-default")]))
     check(attributes.get("print-quality-default") == [5], "after a restart print-quality-default is %r"
           % attributes.get("print-quality-default"))
+    check_texts(again, "after a restart")
     again.stop()
 
     state = os.path.join(home, "velkora-printer-app.state")
