@@ -7,6 +7,7 @@
 #include "deviceListing.h"
 #include "receiptDriver.h"
 #include "serverReach.h"
+#include "textSettings.h"
 
 #include <pappl/pappl.h>
 
@@ -54,6 +55,8 @@ int main(int argc, char **argv)
     if (unreached >= 0)
         return unreached;
 
+    QList<QByteArray> quotedSettings;
+    quoteTextSettings(args, quotedSettings);
     QString homeFolder = home.value();
     args.append(nullptr);
     return papplMainloop(args.size() - 1, args.data(), VELKORA_VERSION, appFooterHtml, 1, receiptDrivers,

@@ -88,7 +88,6 @@ cat <<EOF
 | Completed jobs down to 100 after the last job | $(figure seconds_until_trimmed) s |
 | A burst of 100 from 1 client, mean of $bursts | $(mean burst_seconds_1_clients) s |
 | A burst of 100 from $clients clients, mean of $bursts | $(mean "burst_seconds_${clients}_clients") s, $(total "burst_refused_${clients}_clients") jobs refused as busy |
-| Raster jobs sent again while the printer was busy (1 / $clients clients) | $(total burst_raster_resent_1_clients) / $(total "burst_raster_resent_${clients}_clients") |
 | Get-Printer-Attributes during the bursts | median $(figure get_printer_attributes_median_ms) ms, slowest $(largest get_printer_attributes_max_ms) ms, $(figure get_printer_attributes_asked) asked |
 ${runRows%$'\n'}
 EOF

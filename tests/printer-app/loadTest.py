@@ -6,7 +6,8 @@ HTTP/1.1 (no CUPS in between). One group of cases a run, named on the command li
   Bursts         Print-Jobs back to back (PNG, JPEG, PWG raster, text, job files mixed), from
                  one client and from many at once: every job completed, each arrives once,
                  whole and in the order it was accepted; Get-Printer-Attributes answered
-                 throughout
+                 throughout. PWG raster jobs from several clients while another raster job
+                 prints: each is taken at once and waits its turn
   ManyJobs       jobs one after another, each waiting for the one before: each arrives once,
                  completed jobs beyond the printer's limit leave Get-Jobs and the state file,
                  and resident memory stops growing
@@ -21,6 +22,7 @@ import argparse
 import concurrent.futures
 import http.client
 import os
+import socket
 import statistics
 import sys
 import tempfile
@@ -39,8 +41,6 @@ GET_JOBS, GET_PRINTER_ATTRIBUTES = 0x000A, 0x000B
 # and must not print.
 BUSY_STATUSES = {0x0502: "server-error-service-unavailable", 0x0505: "server-error-temporary-error",
                  0x0506: "server-error-not-accepting-jobs", 0x0507: "server-error-busy"}
-BUSY = 0x0507
-STREAMED_FORMATS = ("image/pwg-raster", "image/urf")
 # PAPPL's default for max-completed-jobs, and how long it keeps a completed job beyond it.
 MAX_COMPLETED_JOBS = 100
 KEPT_SECONDS = 60
@@ -89,10 +89,10 @@ def make_document(tools, folder, number):
     return Document(number, JOB_FORMAT, expected, expected)
 
 
-def make_documents(tools, folder, count):
+def make_documents(tools, folder, numbers):
     os.makedirs(folder, exist_ok=True)
     with concurrent.futures.ThreadPoolExecutor(4) as pool:
-        return list(pool.map(lambda number: make_document(tools, folder, number), range(count)))
+        return list(pool.map(lambda number: make_document(tools, folder, number), numbers))
 
 
 class Client:
@@ -144,22 +144,12 @@ class Accepted:
         self.unanswered = []
         self.refused = {}
         self.errors = []
-        self.raster_retries = 0
 
     def send(self, client, document):
-        """Print-Job, again while the printer is busy with another job for a raster
-        document (PAPPL streams raster to the printer, and says so in
-        job-spooling-supported: a client sends it again, as CUPS's ipp backend does)."""
+        """Print-Job, once."""
         sent = time.monotonic()
         try:
             status, attributes = client.print_job(document)
-            retry_until = sent + HUNG_SECONDS
-            while status == BUSY and document.format in STREAMED_FORMATS and time.monotonic() < retry_until:
-                with self.lock:
-                    self.raster_retries += 1
-                time.sleep(0.02)
-                sent = time.monotonic()
-                status, attributes = client.print_job(document)
         except ConnectionRefusedError:
             # Nothing was sent: no server listens any more.
             return False
@@ -368,8 +358,86 @@ def add_figure(tools, name, value):
             file.write("%s=%s\n" % (name, value))
 
 
+class SlowRasterJob:
+    """A PWG raster Print-Job whose client sends the first half of its page and the rest
+    only when told: the printer prints it from the connection in the meantime."""
+
+    def __init__(self, app, document):
+        body = ipp_request(PRINT_JOB, app.uri(PRINTER), [(TAG_MIME, "document-format", document.format)])
+        body += document.data
+        self.rest = body[len(body) - len(document.data) // 2:]
+        self.connection = socket.create_connection(("127.0.0.1", app.port), timeout=HUNG_SECONDS)
+        self.connection.sendall(("POST /ipp/print/%s HTTP/1.1\r\nHost: 127.0.0.1:%d\r\n"
+                                 "Content-Type: application/ipp\r\nContent-Length: %d\r\n\r\n"
+                                 % (PRINTER, app.port, len(body))).encode() + body[:len(body) - len(self.rest)])
+
+    def finish(self):
+        """The rest of the page, and the answer's status and job-id."""
+        try:
+            self.connection.sendall(self.rest)
+            response = http.client.HTTPResponse(self.connection)
+            response.begin()
+            status, attributes = parse_ipp(response.read())
+        finally:
+            self.close()
+        check(status < 0x0400, "the raster job sent slowly: status 0x%04x" % status)
+        return attributes["job-id"][0]
+
+    def close(self):
+        self.connection.close()
+
+
+def test_raster_queue(tools, folder):
+    """While a PWG raster job prints from its client's connection, PWG raster jobs from
+    several clients are each taken at once, not refused as busy, and print once, whole,
+    after it and in the order they were taken."""
+    clients, share = 8, 5
+    # Every fifth document is a PWG raster page.
+    documents = make_documents(tools, os.path.join(folder, "raster"), range(2, 5 * (clients * share + 1), 5))
+    app, serve = printing_app(tools, folder, "raster-shop")
+    slow = None
+    try:
+        watcher = Client(app)
+        slow = SlowRasterJob(app, documents[-1])
+        sent = time.monotonic()
+        harness.wait_until(lambda: 5 in watcher.jobs("not-completed", "job-state")[1],
+                           "the slow raster job to print")
+        accepted = Accepted()
+
+        def send_share(index):
+            client = Client(app)
+            try:
+                for document in documents[index:-1:clients]:
+                    accepted.send(client, document)
+            finally:
+                client.close()
+
+        failures = run_clients(clients, send_share)
+        what = "%d raster jobs from %d clients while a raster job prints" % (clients * share, clients)
+        check(not failures, "%s: %s" % (what, "; ".join(failures[:5])))
+        check(not accepted.errors and not accepted.refused and not accepted.unanswered,
+              "%s: %s, refused %r, %d unanswered" % (what, "; ".join(accepted.errors[:5]), accepted.refused,
+                                                     len(accepted.unanswered)))
+        states = watcher.jobs("not-completed", "job-state")[1]
+        check(states.count(5) == 1 and len(states) == clients * share + 1,
+              "%s: the queue holds %d jobs in the states %s" % (what, len(states), states))
+        accepted.jobs[slow.finish()] = (documents[-1], sent, time.monotonic())
+        watcher.close()
+        check_completed(wait_for_jobs_to_end(app), accepted, what)
+        check_arrivals(serve, accepted, 0, what)
+    finally:
+        # A server that shuts down waits for the client still sending.
+        if slow:
+            slow.close()
+        try:
+            app.stop()
+        finally:
+            serve.stop()
+
+
 def test_bursts(tools, folder):
-    documents = make_documents(tools, os.path.join(folder, "documents"), tools.burst)
+    test_raster_queue(tools, folder)
+    documents = make_documents(tools, os.path.join(folder, "documents"), range(tools.burst))
     app, serve = printing_app(tools, folder, "shop")
     watch = Watch(app)
     try:
@@ -398,7 +466,6 @@ def test_bursts(tools, folder):
                 check_completed(wait_for_jobs_to_end(app), accepted, what)
                 add_figure(tools, "burst_seconds_%d_clients" % clients, "%.2f" % (time.monotonic() - started))
                 add_figure(tools, "burst_refused_%d_clients" % clients, sum(accepted.refused.values()))
-                add_figure(tools, "burst_raster_resent_%d_clients" % clients, accepted.raster_retries)
                 check_arrivals(serve, accepted, skip, what)
                 check(app.alive(), "the server ended after %s" % what)
         latencies = watch.stop()
@@ -587,7 +654,7 @@ def stop_under_load(tools, app, serve, documents, subcommand):
 
 
 def test_stop_under_load(tools, folder):
-    documents = make_documents(tools, os.path.join(folder, "documents"), 40)
+    documents = make_documents(tools, os.path.join(folder, "documents"), range(40))
     for name, subcommand in (("terminated", False), ("shut-down", True)):
         app, serve = printing_app(tools, folder, name)
         try:

@@ -719,6 +719,20 @@ def test_restart(tools, folder):
     app.add_printer("front", "file://" + os.path.join(folder, "out"))
     app.add_printer("kitchen", "socket://127.0.0.1:9")
     app.run("modify", "-d", "kitchen", "-o", "print-quality-default=high")
+    # Text settings as the shell hands over -o printer-location='Front counter' and the like.
+    texts = {"printer-location": "Front counter", "printer-organization": "Velkora's \\ shop",
+             "printer-organizational-unit": "Till 2"}
+    for name, value in texts.items():
+        app.run("modify", "-d", "front", "-o", "%s=%s" % (name, value))
+
+    def check_texts(server, when):
+        status, attributes = post(server.port, "/ipp/print/front", ipp_request(
+            0x000B, server.uri("front"), [(TAG_KEYWORD, "requested-attributes" if not index else "", name)
+                                          for index, name in enumerate(texts)]))
+        got = {name: attributes.get(name) for name in texts}
+        check(got == {name: [value] for name, value in texts.items()}, "%s the text settings are %r" % (when, got))
+
+    check_texts(app, "after modify")
     app.stop(subcommand=True)
 
     # With no server, a subcommand says so and starts none of its own.
@@ -743,6 +757,7 @@ def test_restart(tools, folder):
         0x000B, again.uri("kitchen"), [(TAG_KEYWORD, "requested-attributes", "print-quality-default")]))
     check(attributes.get("print-quality-default") == [5], "after a restart print-quality-default is %r"
           % attributes.get("print-quality-default"))
+    check_texts(again, "after a restart")
     again.stop()
 
     state = os.path.join(home, "velkora-printer-app.state")
@@ -917,7 +932,56 @@ def test_recovery(tools, folder):
     finally:
         app.stop()
         printer.stop()
+    killed_after_answers(tools, os.path.join(folder, "answered"))
     return 0
+
+
+def killed_after_answers(tools, folder):
+    """kill -9 right after the server answered Print-Jobs, each on a connection of its own
+    (the server saves its state when a connection wakes it, before the job is made): after
+    the restart every job it answered successful-ok prints, also those it took after it
+    last saved its state."""
+    os.makedirs(folder)
+    serve = Serve(tools, os.path.join(folder, "received"))
+    home = os.path.join(folder, "home")
+    app = App(tools, home)
+    app.start()
+    try:
+        app.add_printer("receipt", serve.device_uri())
+        state = os.path.join(home, "velkora-printer-app.state")
+        wait_until(lambda: os.path.exists(state) and b"<Printer" in read(state), "a state file with the printer")
+        expected, job_ids = [], []
+        for number in range(5):
+            text = os.path.join(folder, "order%d.txt" % number)
+            with open(text, "w") as file:
+                file.write("Order %d\nTea\t1.50\n" % number)
+            expected.append(print_reference(tools, folder, "order%d.bin" % number, "text", text))
+            job_ids.append(submitted(app, "receipt", read(text), "text/plain"))
+        app.process.kill()
+        app.process.wait()
+
+        again = App(tools, home, port=app.port)
+        again.start()
+        app = again
+        for job_id in job_ids:
+            status, attributes = post(app.port, printer_path(app.uri("receipt")), ipp_request(
+                GET_JOB_ATTRIBUTES, app.uri("receipt"), [(TAG_INTEGER, "job-id", job_id)]))
+            check(status < 0x0400, "job %d, answered successful-ok before the kill, after the restart: "
+                  "Get-Job-Attributes status 0x%04x" % (job_id, status))
+            twice = [name for name, values in attributes.items() if len(values) > 1]
+            check(not twice, "job %d after the restart lists %s more than once" % (job_id, twice))
+            state, message = wait_for_job(app, "receipt", job_id)
+            check(state == JOB_COMPLETED, "job %d after the restart: state %d, %s" % (job_id, state, message))
+        # A job printing at the kill prints again whole; each arrives at least once.
+        wait_until(lambda: len(serve.jobs()) >= len(job_ids), "the printer to save the jobs")
+        arrived = [read(os.path.join(serve.folder, name)) for name in serve.jobs()]
+        for number, job in enumerate(expected):
+            check(job in arrived, "job %d (order %d) never arrived whole" % (job_ids[number], number))
+    finally:
+        try:
+            app.stop()
+        finally:
+            serve.stop()
 
 
 def test_stuck_printer(tools, folder):
