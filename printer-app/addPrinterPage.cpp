@@ -1,6 +1,6 @@
-#include "addPrinterPage.h"
+#include "appSystem.h"
 
-#include "deviceListing.h"
+#include "commandLine.h"
 
 namespace velkora {
 

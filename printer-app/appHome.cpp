@@ -1,4 +1,4 @@
-#include "appHome.h"
+#include "appSystem.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QFileInfo>

@@ -5,8 +5,8 @@
 // ranges and defaults, and the network printer's write timeout; set with the server's
 // -o options.
 
-#include "jobs/jobLimits.h"
-#include "support/outcome.h"
+#include "jobLimits.h"
+#include "outcome.h"
 
 #include <cups/cups.h>
 

@@ -1,17 +1,9 @@
 #include "appSystem.h"
 
-#include "addPrinterPage.h"
-#include "appHome.h"
 #include "appLimits.h"
-#include "documentTyping.h"
-#include "jobFileFilter.h"
-#include "pdfFilter.h"
-#include "pictureFilter.h"
+#include "jobFilters.h"
 #include "receiptDriver.h"
-#include "receiptPlugin.h"
-#include "serialDevice.h"
-#include "serverEnd.h"
-#include "textFilter.h"
+#include "deviceSending.h"
 
 #include <QtCore/QFile>
 

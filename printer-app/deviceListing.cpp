@@ -1,6 +1,4 @@
-#include "deviceListing.h"
-
-#include "serverReach.h"
+#include "commandLine.h"
 
 #include <pappl/pappl.h>
 

@@ -3,7 +3,7 @@
 #include "appLimits.h"
 #include "sentRecord.h"
 
-#include "jobs/paperLimit.h"
+#include "paperLimit.h"
 
 #include "paperRows.h"
 #include "printerBytes.h"

@@ -1,9 +1,11 @@
 #ifndef VELKORA_PRINTERAPP_DEVICESENDING_H
 #define VELKORA_PRINTERAPP_DEVICESENDING_H
 
-// A send list carried to the printer's device, chunk by chunk, for a job PAPPL runs.
+// A send list carried to the printer's device, chunk by chunk, for a job PAPPL runs
+// (deviceSending.cpp), and the serial: scheme that carries it down a serial line
+// (serialDevice.cpp).
 
-#include "support/failure.h"
+#include "failure.h"
 
 #include <pappl/pappl.h>
 
@@ -24,6 +26,16 @@ bool sendToDevice(pappl_job_t *job, pappl_device_t *device, const QVector<QByteA
 bool refuseJob(pappl_job_t *job, const QString &message);
 // The same for a failure, in the server's words (appWords).
 bool refuseJob(pappl_job_t *job, const Failure &failure);
+
+// The serial: device scheme, serial:/dev/ttyUSB0?baud=115200&flow=rtscts, written as
+// velkora-print's --to takes it, carried by the host's serial transport.
+
+void addSerialScheme();
+
+// What is wrong with a serial: device URI a printer is added with (its form, or no
+// such port), as velkora-print --to says it; empty for one that can work, and for
+// other schemes.
+QString serialUriProblem(const char *uri);
 
 } // namespace velkora
 

@@ -1,6 +1,4 @@
-#include "documentTyping.h"
-
-#include "jobFileFilter.h"
+#include "jobFilters.h"
 
 namespace velkora {
 

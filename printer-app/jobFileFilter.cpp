@@ -1,10 +1,10 @@
-#include "jobFileFilter.h"
+#include "jobFilters.h"
 
 #include "appLimits.h"
 #include "deviceSending.h"
 
-#include "jobs/jobFileBlocks.h"
-#include "jobs/paperLimit.h"
+#include "jobFileBlocks.h"
+#include "paperLimit.h"
 
 #include "rereadableInput.h"
 

@@ -2,12 +2,9 @@
 // line is the one PAPPL's printer applications share (server, add, submit, jobs,
 // status, shutdown, ...), with --home DIR in front for a server of one's own.
 
-#include "appHome.h"
 #include "appSystem.h"
-#include "deviceListing.h"
+#include "commandLine.h"
 #include "receiptDriver.h"
-#include "serverReach.h"
-#include "textSettings.h"
 
 #include <pappl/pappl.h>
 

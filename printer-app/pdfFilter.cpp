@@ -1,10 +1,8 @@
-#include "pdfFilter.h"
+#include "jobFilters.h"
 
 #include "appLimits.h"
 #include "deviceSending.h"
-#include "pictureFilter.h"
-#include "receiptPlugin.h"
-#include "receiptRoll.h"
+#include "receiptDriver.h"
 
 #include <QtCore/QDir>
 #include <QtCore/QElapsedTimer>

@@ -1,10 +1,10 @@
-#include "pictureFilter.h"
+#include "jobFilters.h"
 
 #include "appLimits.h"
 #include "deviceSending.h"
-#include "receiptPlugin.h"
+#include "receiptDriver.h"
 
-#include "picture/pictureDots.h"
+#include "pictureDots.h"
 
 #include <QtCore/QFile>
 

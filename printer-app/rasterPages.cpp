@@ -1,8 +1,7 @@
-#include "rasterPages.h"
+#include "jobFilters.h"
 
 #include "deviceSending.h"
-#include "receiptPlugin.h"
-#include "receiptRoll.h"
+#include "receiptDriver.h"
 
 #include "cupsPageHeader.h"
 #include "headPlacement.h"

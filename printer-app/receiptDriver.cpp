@@ -1,9 +1,7 @@
 #include "receiptDriver.h"
 
-#include "jobFileFilter.h"
-#include "rasterPages.h"
-#include "receiptRoll.h"
-#include "serialDevice.h"
+#include "jobFilters.h"
+#include "deviceSending.h"
 
 #include "printerBytes.h"
 

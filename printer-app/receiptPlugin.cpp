@@ -1,6 +1,6 @@
-#include "receiptPlugin.h"
+#include "receiptDriver.h"
 
-#include "support/pluginLoader.h"
+#include "pluginLoader.h"
 
 namespace velkora {
 

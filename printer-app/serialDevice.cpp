@@ -1,8 +1,8 @@
-#include "serialDevice.h"
+#include "deviceSending.h"
 
 #include "appLimits.h"
 
-#include "delivery/destination.h"
+#include "destination.h"
 
 #include <pappl/pappl.h>
 

@@ -1,4 +1,4 @@
-#include "serverEnd.h"
+#include "appSystem.h"
 
 #include "sentRecord.h"
 

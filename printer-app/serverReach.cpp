@@ -1,4 +1,4 @@
-#include "serverReach.h"
+#include "commandLine.h"
 
 #include <pappl/pappl.h>
 

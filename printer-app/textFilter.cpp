@@ -1,11 +1,11 @@
-#include "textFilter.h"
+#include "jobFilters.h"
 
 #include "appLimits.h"
 #include "deviceSending.h"
-#include "receiptPlugin.h"
+#include "receiptDriver.h"
 
-#include "jobs/paperLimit.h"
-#include "jobs/textChunkBlocks.h"
+#include "paperLimit.h"
+#include "textChunkBlocks.h"
 
 #include <QtCore/QFile>
 

@@ -1,4 +1,4 @@
-#include "textSettings.h"
+#include "commandLine.h"
 
 #include <cstring>
 
