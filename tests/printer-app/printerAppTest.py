@@ -48,7 +48,7 @@ JOB_FORMAT = "application/vnd.velkora9-job"
 TAG_OPERATION, TAG_JOB, TAG_END = 0x01, 0x02, 0x03
 TAG_INTEGER, TAG_ENUM, TAG_KEYWORD, TAG_URI = 0x21, 0x23, 0x44, 0x45
 TAG_CHARSET, TAG_LANGUAGE, TAG_MIME, TAG_NAME = 0x47, 0x48, 0x49, 0x42
-PRINT_JOB, VALIDATE_JOB, CANCEL_JOB, GET_JOB_ATTRIBUTES = 0x0002, 0x0004, 0x0008, 0x0009
+PRINT_JOB, VALIDATE_JOB, CREATE_JOB, CANCEL_JOB, GET_JOB_ATTRIBUTES = 0x0002, 0x0004, 0x0005, 0x0008, 0x0009
 JOB_COMPLETED, JOB_CANCELED, JOB_ABORTED = 9, 7, 8
 # Every server the run starts, ended by processes_ended whatever fails.
 STARTED = []
@@ -770,7 +770,50 @@ def test_restart(tools, folder):
         done = damaged.run("printers", check_status=False)
         check(done.returncode == 0, "printers after a damaged state file: %s" % done.stderr)
         damaged.stop()
+    created_over_a_stop(tools, os.path.join(folder, "created"))
     return 0
+
+
+def created_over_a_stop(tools, folder):
+    """A job made by Create-Job, its document not come, as the server stops: the state
+    lists it without a format, newest first. After the start it ends aborted (its document
+    never came) and the older job listed after it, waiting on a paused printer, prints."""
+    os.makedirs(folder)
+    serve = Serve(tools, os.path.join(folder, "received"))
+    home = os.path.join(folder, "home")
+    app = App(tools, home)
+    app.start()
+    try:
+        app.add_printer("receipt", serve.device_uri())
+        app.run("pause", "-d", "receipt")
+        text = os.path.join(folder, "order.txt")
+        with open(text, "w") as file:
+            file.write("Order 7\nBread\t3.20\n")
+        expected = print_reference(tools, folder, "order.bin", "text", text)
+        waiting = submitted(app, "receipt", read(text), "text/plain")
+        status, attributes = post(app.port, printer_path(app.uri("receipt")), ipp_request(
+            CREATE_JOB, app.uri("receipt"), job_attributes=[(TAG_NAME, "job-uuid", "urn:uuid:%s" % uuid.uuid4())]))
+        check(status < 0x0400, "Create-Job: status 0x%04x" % status)
+        created = attributes["job-id"][0]
+        wait_until(lambda: state_file_lists(home, [waiting, created]), "a state file that lists both jobs")
+        app.stop()
+
+        again = App(tools, home, port=app.port)
+        again.start()
+        app = again
+        app.run("resume", "-d", "receipt")
+        state, message = wait_for_job(app, "receipt", waiting)
+        check(state == JOB_COMPLETED, "the job waiting at the stop, after the start: state %d, %s" % (state, message))
+        check(serve.next_job(0) == expected, "the job waiting at the stop printed other bytes")
+        state, message = job_state(app, "receipt", created)
+        check(state == JOB_ABORTED, "the job whose document never came, after the start: state %d, %s"
+              % (state, message))
+        check("Bad Job definition" not in read(app.log).decode(errors="replace"), "the state's load refused a job")
+    finally:
+        try:
+            app.stop()
+        finally:
+            serve.stop()
 
 
 class HeldPrinter:
