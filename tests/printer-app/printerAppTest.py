@@ -46,9 +46,10 @@ JOB_FORMAT = "application/vnd.velkora9-job"
 
 # IPP's value tags and operations, as the requests below use them.
 TAG_OPERATION, TAG_JOB, TAG_END = 0x01, 0x02, 0x03
-TAG_INTEGER, TAG_ENUM, TAG_KEYWORD, TAG_URI = 0x21, 0x23, 0x44, 0x45
+TAG_INTEGER, TAG_BOOLEAN, TAG_ENUM, TAG_KEYWORD, TAG_URI = 0x21, 0x22, 0x23, 0x44, 0x45
 TAG_CHARSET, TAG_LANGUAGE, TAG_MIME, TAG_NAME = 0x47, 0x48, 0x49, 0x42
-PRINT_JOB, VALIDATE_JOB, CREATE_JOB, CANCEL_JOB, GET_JOB_ATTRIBUTES = 0x0002, 0x0004, 0x0005, 0x0008, 0x0009
+PRINT_JOB, VALIDATE_JOB, CREATE_JOB, SEND_DOCUMENT, CANCEL_JOB, GET_JOB_ATTRIBUTES = \
+    0x0002, 0x0004, 0x0005, 0x0006, 0x0008, 0x0009
 JOB_COMPLETED, JOB_CANCELED, JOB_ABORTED = 9, 7, 8
 # Every server the run starts, ended by processes_ended whatever fails.
 STARTED = []
@@ -771,7 +772,73 @@ def test_restart(tools, folder):
         check(done.returncode == 0, "printers after a damaged state file: %s" % done.stderr)
         damaged.stop()
     created_over_a_stop(tools, os.path.join(folder, "created"))
+    created_as_it_stops(tools, os.path.join(folder, "stopping"))
     return 0
+
+
+def idle_connection_ended(app):
+    """A connection that sends nothing, ended by the server: a stopping one ends it within
+    a second, after every other idle connection it has had as long."""
+    with socket.create_connection(("127.0.0.1", app.port), timeout=HUNG_SECONDS) as idle:
+        check(idle.recv(1) == b"", "the server wrote on a connection that sent nothing")
+
+
+def created_as_it_stops(tools, folder):
+    """A Create-Job answered just before the server stops, its document sent next on the
+    same connection as CUPS's ipp backend sends it, once the stopping server has ended its
+    idle connections: the server takes the document before it ends, and the job prints
+    after the start."""
+    os.makedirs(folder)
+    serve = Serve(tools, os.path.join(folder, "received"))
+    home = os.path.join(folder, "home")
+    app = App(tools, home)
+    app.start()
+    try:
+        app.add_printer("receipt", serve.device_uri())
+        text = os.path.join(folder, "order.txt")
+        with open(text, "w") as file:
+            file.write("Order 8\nCake\t2.10\n")
+        expected = print_reference(tools, folder, "order.bin", "text", text)
+        connection = http.client.HTTPConnection("127.0.0.1", app.port, timeout=HUNG_SECONDS)
+        try:
+            connection.request("POST", "/ipp/print/receipt", headers={"Content-Type": "application/ipp"},
+                               body=ipp_request(CREATE_JOB, app.uri("receipt"), job_attributes=[
+                                   (TAG_NAME, "job-uuid", "urn:uuid:%s" % uuid.uuid4())]))
+            status, attributes = parse_ipp(connection.getresponse().read())
+            check(status < 0x0400, "Create-Job: status 0x%04x" % status)
+            job_id = attributes["job-id"][0]
+            # As SIGTERM stops it, once the application has taken the signal.
+            app.run("shutdown")
+            # Two in turn: the connection of the Create-Job has idled through a second of
+            # the stop as well.
+            idle_connection_ended(app)
+            idle_connection_ended(app)
+            try:
+                connection.request("POST", "/ipp/print/receipt", headers={"Content-Type": "application/ipp"},
+                                   body=ipp_request(SEND_DOCUMENT, app.uri("receipt"), [
+                                       (TAG_INTEGER, "job-id", job_id), (TAG_BOOLEAN, "last-document", b"\x01"),
+                                       (TAG_MIME, "document-format", "text/plain")]) + read(text))
+                status, _ = parse_ipp(connection.getresponse().read())
+            except (http.client.HTTPException, OSError) as error:
+                fail("Send-Document of a job made before the server stopped: %s" % (error or type(error).__name__))
+            check(status < 0x0400, "Send-Document as the server stops: status 0x%04x" % status)
+        finally:
+            connection.close()
+        app.process.wait(timeout=HUNG_SECONDS)
+        check(app.process.returncode == 0, "the stopping server ended with status %d" % app.process.returncode)
+
+        again = App(tools, home, port=app.port)
+        again.start()
+        app = again
+        state, message = wait_for_job(app, "receipt", job_id)
+        check(state == JOB_COMPLETED, "the job made as the server stopped, after the start: state %d, %s"
+              % (state, message))
+        check(serve.next_job(0) == expected, "the job made as the server stopped printed other bytes")
+    finally:
+        try:
+            app.stop()
+        finally:
+            serve.stop()
 
 
 def created_over_a_stop(tools, folder):
