@@ -783,22 +783,48 @@ def idle_connection_ended(app):
         check(idle.recv(1) == b"", "the server wrote on a connection that sent nothing")
 
 
+class ReceiptServer:
+    """A server of the test's own with one printer, receipt, on a velkora-print serve;
+    restart() starts it again on its home and port, close() ends what runs."""
+
+    def __init__(self, tools, folder):
+        os.makedirs(folder)
+        self.tools, self.home = tools, os.path.join(folder, "home")
+        self.serve = Serve(tools, os.path.join(folder, "received"))
+        self.app = App(tools, self.home)
+        try:
+            self.app.start()
+            self.app.add_printer("receipt", self.serve.device_uri())
+        except BaseException:
+            self.close()
+            raise
+
+    def order(self, folder, text):
+        """A receipt's text in a file, and what the printer gets for it."""
+        path = os.path.join(folder, "order.txt")
+        with open(path, "w") as file:
+            file.write(text)
+        return path, print_reference(self.tools, folder, "order.bin", "text", path)
+
+    def restart(self):
+        self.app = App(self.tools, self.home, port=self.app.port)
+        self.app.start()
+
+    def close(self):
+        try:
+            self.app.stop()
+        finally:
+            self.serve.stop()
+
+
 def created_as_it_stops(tools, folder):
     """A Create-Job answered just before the server stops, its document sent next on the
     same connection as CUPS's ipp backend sends it, once the stopping server has ended its
     idle connections: the server takes the document before it ends, and the job prints
     after the start."""
-    os.makedirs(folder)
-    serve = Serve(tools, os.path.join(folder, "received"))
-    home = os.path.join(folder, "home")
-    app = App(tools, home)
-    app.start()
-    try:
-        app.add_printer("receipt", serve.device_uri())
-        text = os.path.join(folder, "order.txt")
-        with open(text, "w") as file:
-            file.write("Order 8\nCake\t2.10\n")
-        expected = print_reference(tools, folder, "order.bin", "text", text)
+    with contextlib.closing(ReceiptServer(tools, folder)) as server:
+        app = server.app
+        text, expected = server.order(folder, "Order 8\nCake\t2.10\n")
         connection = http.client.HTTPConnection("127.0.0.1", app.port, timeout=HUNG_SECONDS)
         try:
             connection.request("POST", "/ipp/print/receipt", headers={"Content-Type": "application/ipp"},
@@ -825,38 +851,25 @@ def created_as_it_stops(tools, folder):
         finally:
             connection.close()
         app.process.wait(timeout=HUNG_SECONDS)
-        check(app.process.returncode == 0, "the stopping server ended with status %d" % app.process.returncode)
+        errors = read(app.errors).decode(errors="replace")
+        check(app.process.returncode == 0 and "Sanitizer" not in errors and "runtime error" not in errors,
+              "the stopping server ended with status %d:\n%s" % (app.process.returncode, errors[-3000:]))
 
-        again = App(tools, home, port=app.port)
-        again.start()
-        app = again
-        state, message = wait_for_job(app, "receipt", job_id)
+        server.restart()
+        state, message = wait_for_job(server.app, "receipt", job_id)
         check(state == JOB_COMPLETED, "the job made as the server stopped, after the start: state %d, %s"
               % (state, message))
-        check(serve.next_job(0) == expected, "the job made as the server stopped printed other bytes")
-    finally:
-        try:
-            app.stop()
-        finally:
-            serve.stop()
+        check(server.serve.next_job(0) == expected, "the job made as the server stopped printed other bytes")
 
 
 def created_over_a_stop(tools, folder):
     """A job made by Create-Job, its document not come, as the server stops: the state
     lists it without a format, newest first. After the start it ends aborted (its document
     never came) and the older job listed after it, waiting on a paused printer, prints."""
-    os.makedirs(folder)
-    serve = Serve(tools, os.path.join(folder, "received"))
-    home = os.path.join(folder, "home")
-    app = App(tools, home)
-    app.start()
-    try:
-        app.add_printer("receipt", serve.device_uri())
+    with contextlib.closing(ReceiptServer(tools, folder)) as server:
+        app, home = server.app, server.home
         app.run("pause", "-d", "receipt")
-        text = os.path.join(folder, "order.txt")
-        with open(text, "w") as file:
-            file.write("Order 7\nBread\t3.20\n")
-        expected = print_reference(tools, folder, "order.bin", "text", text)
+        text, expected = server.order(folder, "Order 7\nBread\t3.20\n")
         waiting = submitted(app, "receipt", read(text), "text/plain")
         status, attributes = post(app.port, printer_path(app.uri("receipt")), ipp_request(
             CREATE_JOB, app.uri("receipt"), job_attributes=[(TAG_NAME, "job-uuid", "urn:uuid:%s" % uuid.uuid4())]))
@@ -865,22 +878,16 @@ def created_over_a_stop(tools, folder):
         wait_until(lambda: state_file_lists(home, [waiting, created]), "a state file that lists both jobs")
         app.stop()
 
-        again = App(tools, home, port=app.port)
-        again.start()
-        app = again
+        server.restart()
+        app = server.app
         app.run("resume", "-d", "receipt")
         state, message = wait_for_job(app, "receipt", waiting)
         check(state == JOB_COMPLETED, "the job waiting at the stop, after the start: state %d, %s" % (state, message))
-        check(serve.next_job(0) == expected, "the job waiting at the stop printed other bytes")
+        check(server.serve.next_job(0) == expected, "the job waiting at the stop printed other bytes")
         state, message = job_state(app, "receipt", created)
         check(state == JOB_ABORTED, "the job whose document never came, after the start: state %d, %s"
               % (state, message))
         check("Bad Job definition" not in read(app.log).decode(errors="replace"), "the state's load refused a job")
-    finally:
-        try:
-            app.stop()
-        finally:
-            serve.stop()
 
 
 class HeldPrinter:
