@@ -461,8 +461,13 @@ class Faults:
         state is saved is not known after a kill: docs/chain.md); then resumed, and the
         application killed as the picture prints."""
         state = os.path.join(shop.home, "velkora-printer-app.state")
-        wait_until(lambda: re.search(r'^Job .*filename=.*name="%s"' % re.escape(TALL_NAME),
-                                     read(state).decode(errors="replace") if os.path.exists(state) else "", re.M),
+        spool = os.path.join(shop.home, "spool")
+        # The state may have been saved while the picture came in (no file named yet) and
+        # not since: the load then takes the document under its job's name, which it is
+        # given once whole.
+        wait_until(lambda: re.search(r'^Job .*name="%s"' % re.escape(TALL_NAME),
+                                     read(state).decode(errors="replace") if os.path.exists(state) else "", re.M)
+                   and os.path.isdir(spool) and any(name.endswith("-tall_png.png") for name in os.listdir(spool)),
                    "shop %d to keep the tall picture in its state" % shop.number, HUNG_SECONDS * 5)
         shop.command("resume", "-d", "receipt")
         wait_until(lambda: shop.receiving() or re.search(r"^\d+ processing .* %s$" % re.escape(TALL_NAME),
@@ -522,8 +527,11 @@ class Faults:
 
 
 def repeats_answered(shop):
-    """How many times the shop answered a job sent again with the job it had."""
-    return read(os.path.join(shop.home, "log")).decode(errors="replace").count("already; answering with it")
+    """How many times the shop answered a job sent again with the job it had. The log
+    turns at 1 MB, its older part kept as log.O: a run's shop writes about that much."""
+    logs = [os.path.join(shop.home, name) for name in ("log.O", "log")]
+    return sum(read(log).decode(errors="replace").count("already; answering with it")
+               for log in logs if os.path.exists(log))
 
 
 def test_chain(tools, options, folder):

@@ -46,9 +46,10 @@ JOB_FORMAT = "application/vnd.velkora9-job"
 
 # IPP's value tags and operations, as the requests below use them.
 TAG_OPERATION, TAG_JOB, TAG_END = 0x01, 0x02, 0x03
-TAG_INTEGER, TAG_ENUM, TAG_KEYWORD, TAG_URI = 0x21, 0x23, 0x44, 0x45
+TAG_INTEGER, TAG_BOOLEAN, TAG_ENUM, TAG_KEYWORD, TAG_URI = 0x21, 0x22, 0x23, 0x44, 0x45
 TAG_CHARSET, TAG_LANGUAGE, TAG_MIME, TAG_NAME = 0x47, 0x48, 0x49, 0x42
-PRINT_JOB, VALIDATE_JOB, CANCEL_JOB, GET_JOB_ATTRIBUTES = 0x0002, 0x0004, 0x0008, 0x0009
+PRINT_JOB, VALIDATE_JOB, CREATE_JOB, SEND_DOCUMENT, CANCEL_JOB, GET_JOB_ATTRIBUTES = \
+    0x0002, 0x0004, 0x0005, 0x0006, 0x0008, 0x0009
 JOB_COMPLETED, JOB_CANCELED, JOB_ABORTED = 9, 7, 8
 # Every server the run starts, ended by processes_ended whatever fails.
 STARTED = []
@@ -770,7 +771,123 @@ def test_restart(tools, folder):
         done = damaged.run("printers", check_status=False)
         check(done.returncode == 0, "printers after a damaged state file: %s" % done.stderr)
         damaged.stop()
+    created_over_a_stop(tools, os.path.join(folder, "created"))
+    created_as_it_stops(tools, os.path.join(folder, "stopping"))
     return 0
+
+
+def idle_connection_ended(app):
+    """A connection that sends nothing, ended by the server: a stopping one ends it within
+    a second, after every other idle connection it has had as long."""
+    with socket.create_connection(("127.0.0.1", app.port), timeout=HUNG_SECONDS) as idle:
+        check(idle.recv(1) == b"", "the server wrote on a connection that sent nothing")
+
+
+class ReceiptServer:
+    """A server of the test's own with one printer, receipt, on a velkora-print serve;
+    restart() starts it again on its home and port, close() ends what runs."""
+
+    def __init__(self, tools, folder):
+        os.makedirs(folder)
+        self.tools, self.home = tools, os.path.join(folder, "home")
+        self.serve = Serve(tools, os.path.join(folder, "received"))
+        self.app = App(tools, self.home)
+        try:
+            self.app.start()
+            self.app.add_printer("receipt", self.serve.device_uri())
+        except BaseException:
+            self.close()
+            raise
+
+    def order(self, folder, text):
+        """A receipt's text in a file, and what the printer gets for it."""
+        path = os.path.join(folder, "order.txt")
+        with open(path, "w") as file:
+            file.write(text)
+        return path, print_reference(self.tools, folder, "order.bin", "text", path)
+
+    def restart(self):
+        self.app = App(self.tools, self.home, port=self.app.port)
+        self.app.start()
+
+    def close(self):
+        try:
+            self.app.stop()
+        finally:
+            self.serve.stop()
+
+
+def created_as_it_stops(tools, folder):
+    """A Create-Job answered just before the server stops, its document sent next on the
+    same connection as CUPS's ipp backend sends it, once the stopping server has ended its
+    idle connections: the server takes the document before it ends, and the job prints
+    after the start."""
+    with contextlib.closing(ReceiptServer(tools, folder)) as server:
+        app = server.app
+        text, expected = server.order(folder, "Order 8\nCake\t2.10\n")
+        connection = http.client.HTTPConnection("127.0.0.1", app.port, timeout=HUNG_SECONDS)
+        try:
+            connection.request("POST", "/ipp/print/receipt", headers={"Content-Type": "application/ipp"},
+                               body=ipp_request(CREATE_JOB, app.uri("receipt"), job_attributes=[
+                                   (TAG_NAME, "job-uuid", "urn:uuid:%s" % uuid.uuid4())]))
+            status, attributes = parse_ipp(connection.getresponse().read())
+            check(status < 0x0400, "Create-Job: status 0x%04x" % status)
+            job_id = attributes["job-id"][0]
+            # As SIGTERM stops it, once the application has taken the signal.
+            app.run("shutdown")
+            # Two in turn: the connection of the Create-Job has idled through a second of
+            # the stop as well.
+            idle_connection_ended(app)
+            idle_connection_ended(app)
+            try:
+                connection.request("POST", "/ipp/print/receipt", headers={"Content-Type": "application/ipp"},
+                                   body=ipp_request(SEND_DOCUMENT, app.uri("receipt"), [
+                                       (TAG_INTEGER, "job-id", job_id), (TAG_BOOLEAN, "last-document", b"\x01"),
+                                       (TAG_MIME, "document-format", "text/plain")]) + read(text))
+                status, _ = parse_ipp(connection.getresponse().read())
+            except (http.client.HTTPException, OSError) as error:
+                fail("Send-Document of a job made before the server stopped: %s" % (error or type(error).__name__))
+            check(status < 0x0400, "Send-Document as the server stops: status 0x%04x" % status)
+        finally:
+            connection.close()
+        app.process.wait(timeout=HUNG_SECONDS)
+        errors = read(app.errors).decode(errors="replace")
+        check(app.process.returncode == 0 and "Sanitizer" not in errors and "runtime error" not in errors,
+              "the stopping server ended with status %d:\n%s" % (app.process.returncode, errors[-3000:]))
+
+        server.restart()
+        state, message = wait_for_job(server.app, "receipt", job_id)
+        check(state == JOB_COMPLETED, "the job made as the server stopped, after the start: state %d, %s"
+              % (state, message))
+        check(server.serve.next_job(0) == expected, "the job made as the server stopped printed other bytes")
+
+
+def created_over_a_stop(tools, folder):
+    """A job made by Create-Job, its document not come, as the server stops: the state
+    lists it without a format, newest first. After the start it ends aborted (its document
+    never came) and the older job listed after it, waiting on a paused printer, prints."""
+    with contextlib.closing(ReceiptServer(tools, folder)) as server:
+        app, home = server.app, server.home
+        app.run("pause", "-d", "receipt")
+        text, expected = server.order(folder, "Order 7\nBread\t3.20\n")
+        waiting = submitted(app, "receipt", read(text), "text/plain")
+        status, attributes = post(app.port, printer_path(app.uri("receipt")), ipp_request(
+            CREATE_JOB, app.uri("receipt"), job_attributes=[(TAG_NAME, "job-uuid", "urn:uuid:%s" % uuid.uuid4())]))
+        check(status < 0x0400, "Create-Job: status 0x%04x" % status)
+        created = attributes["job-id"][0]
+        wait_until(lambda: state_file_lists(home, [waiting, created]), "a state file that lists both jobs")
+        app.stop()
+
+        server.restart()
+        app = server.app
+        app.run("resume", "-d", "receipt")
+        state, message = wait_for_job(app, "receipt", waiting)
+        check(state == JOB_COMPLETED, "the job waiting at the stop, after the start: state %d, %s" % (state, message))
+        check(server.serve.next_job(0) == expected, "the job waiting at the stop printed other bytes")
+        state, message = job_state(app, "receipt", created)
+        check(state == JOB_ABORTED, "the job whose document never came, after the start: state %d, %s"
+              % (state, message))
+        check("Bad Job definition" not in read(app.log).decode(errors="replace"), "the state's load refused a job")
 
 
 class HeldPrinter:
