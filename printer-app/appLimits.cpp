@@ -47,7 +47,8 @@ Outcome<AppLimits> appLimitsFrom(int optionCount, cups_option_t *options)
         bool ok = false;
         const double seconds = QString::fromLatin1(value).toDouble(&ok);
         if (!ok || !(seconds > 0) || seconds > mostWriteTimeoutSeconds)
-            return badSetting("write-timeout", value, QStringLiteral("seconds above 0, at most 86400"));
+            return badSetting("write-timeout", value,
+                              QStringLiteral("seconds above 0, at most %1").arg(mostWriteTimeoutSeconds));
         read.writeTimeoutMs = qMax(1, int(std::lround(seconds * 1000)));
     }
     return read;
