@@ -135,6 +135,7 @@ pappl_system_t *createAppSystem(int optionCount, cups_option_t *options, void *h
     papplSystemSetMaxImageSize(system, size_t(limits.value().maxPixels), readerMostDots, readerMostDots);
     papplSystemSetPrinterDrivers(system, 1, receiptDrivers, receiptDriverFor, nullptr, setUpReceiptDriver, nullptr);
     papplSystemSetMIMECallback(system, documentFormatOf, nullptr);
+    papplSystemSetDocumentCheckCallback(system, checkDocument, nullptr);
     papplSystemAddMIMEFilter(system, "image/png", jobFileFormat, filterPicture, nullptr);
     papplSystemAddMIMEFilter(system, "image/jpeg", jobFileFormat, filterPicture, nullptr);
     papplSystemAddMIMEFilter(system, "text/plain", jobFileFormat, filterText, nullptr);

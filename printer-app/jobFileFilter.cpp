@@ -25,6 +25,14 @@ Outcome<QVector<QByteArray>> checkedChunks(const QString &file)
 
 } // namespace
 
+Outcome<Done> checkJobFile(const QString &file)
+{
+    const Outcome<QVector<QByteArray>> chunks = checkedChunks(file);
+    if (chunks.failed())
+        return chunks.failure();
+    return done;
+}
+
 bool printJobFile(pappl_job_t *job, pappl_pr_options_t *, pappl_device_t *device)
 {
     const Outcome<QVector<QByteArray>> chunks = checkedChunks(QFile::decodeName(papplJobGetFilename(job)));

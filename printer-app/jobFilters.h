@@ -3,7 +3,10 @@
 
 // The ways a job's document becomes the printer's bytes, one a format the printer
 // takes, which the driver (receiptDriver.cpp) registers with PAPPL: documentTyping.cpp,
-// textFilter.cpp, pictureFilter.cpp, pdfFilter.cpp, rasterPages.cpp, jobFileFilter.cpp.
+// textFilter.cpp, pictureFilter.cpp, pdfFilter.cpp, rasterPages.cpp, jobFileFilter.cpp;
+// documentCheck.cpp refuses before the answer what they would refuse from the bytes alone.
+
+#include "outcome.h"
 
 #include <pappl/pappl.h>
 
@@ -35,6 +38,9 @@ bool filterText(pappl_job_t *job, pappl_device_t *device, void *data);
 // a wider picture's middle 576 dots.
 bool filterPicture(pappl_job_t *job, pappl_device_t *device, void *data);
 
+// A picture's header held to the limits as its printing holds it, no row decoded.
+Outcome<Done> checkPicture(pappl_job_t *job, const QString &file);
+
 // One picture file printed so, as one page of the job.
 bool printPictureFile(pappl_job_t *job, pappl_device_t *device, const QString &file);
 
@@ -63,6 +69,18 @@ bool endRasterJob(pappl_job_t *job, pappl_pr_options_t *options, pappl_device_t 
 extern const char jobFileFormat[];
 
 bool printJobFile(pappl_job_t *job, pappl_pr_options_t *options, pappl_device_t *device);
+
+// A job file read as its printing reads it, nothing sent.
+Outcome<Done> checkJobFile(const QString &file);
+
+// A spooled document whose bytes already show the printer cannot print it, refused before
+// its Print-Job or Send-Document is answered (PAPPL's document check): a job file its
+// reading refuses (whatever else comes as application/octet-stream is typed as one), a
+// picture whose header is no picture's or over the limits. The answer is
+// client-error-document-format-not-supported with the reason: of the refusals of a
+// document, the one on which CUPS's ipp backend cancels a refused Print-Job's job instead
+// of sending it again and again.
+ipp_status_t checkDocument(pappl_job_t *job, const char *filename, char *message, size_t messageSize, void *data);
 
 } // namespace velkora
 

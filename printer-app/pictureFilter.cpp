@@ -5,6 +5,7 @@
 #include "receiptDriver.h"
 
 #include "pictureDots.h"
+#include "pictureFile.h"
 
 #include <QtCore/QFile>
 
@@ -12,7 +13,7 @@ namespace velkora {
 
 namespace {
 
-Outcome<QImage> jobDots(pappl_job_t *job, const QString &file)
+PictureOptions jobPicture(pappl_job_t *job, const QString &file)
 {
     PictureOptions picture;
     picture.file = file;
@@ -23,10 +24,16 @@ Outcome<QImage> jobDots(pappl_job_t *job, const QString &file)
     papplJobDeletePrintOptions(options);
     picture.crop = scaling == PAPPL_SCALING_NONE;
     picture.fit = scaling == PAPPL_SCALING_FIT || scaling == PAPPL_SCALING_FILL;
-    return pictureDots(picture);
+    return picture;
 }
 
 } // namespace
+
+Outcome<Done> checkPicture(pappl_job_t *job, const QString &file)
+{
+    PictureFile picture(jobPicture(job, file));
+    return picture.open();
+}
 
 bool filterPicture(pappl_job_t *job, pappl_device_t *device, void *)
 {
@@ -39,7 +46,7 @@ bool filterPicture(pappl_job_t *job, pappl_device_t *device, void *)
 
 bool printPictureFile(pappl_job_t *job, pappl_device_t *device, const QString &file)
 {
-    Outcome<QImage> dots = jobDots(job, file);
+    Outcome<QImage> dots = pictureDots(jobPicture(job, file));
     if (dots.failed()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
         return refuseJob(job, dots.failure());

@@ -51,6 +51,7 @@ TAG_CHARSET, TAG_LANGUAGE, TAG_MIME, TAG_NAME = 0x47, 0x48, 0x49, 0x42
 PRINT_JOB, VALIDATE_JOB, CREATE_JOB, SEND_DOCUMENT, CANCEL_JOB, GET_JOB_ATTRIBUTES = \
     0x0002, 0x0004, 0x0005, 0x0006, 0x0008, 0x0009
 JOB_COMPLETED, JOB_CANCELED, JOB_ABORTED = 9, 7, 8
+DOCUMENT_FORMAT_NOT_SUPPORTED = 0x040A
 # Every server the run starts, ended by processes_ended whatever fails.
 STARTED = []
 
@@ -332,6 +333,19 @@ def printed(app, name, document, document_format, job_attributes=()):
     status, attributes = print_job(app, name, document, document_format, job_attributes)
     check(status < 0x0400, "Print-Job of %s: status 0x%04x" % (document_format, status))
     return wait_for_job(app, name, attributes["job-id"][0])
+
+
+def refused(app, name, document, document_format):
+    """The reason a document the printer cannot print, as its bytes show, is refused by
+    Print-Job itself: the answer says it, and the job is listed aborted with it."""
+    status, attributes = print_job(app, name, document, document_format)
+    message = attributes.get("status-message", [""])[0]
+    check(status == DOCUMENT_FORMAT_NOT_SUPPORTED and message,
+          "Print-Job of a %s the printer cannot print: status 0x%04x, %r" % (document_format, status, message))
+    state, job_message = job_state(app, name, attributes["job-id"][0])
+    check(state == JOB_ABORTED and job_message == message,
+          "the refused job: state %d, message %r for %r" % (state, job_message, message))
+    return message
 
 
 def read(path):
@@ -627,11 +641,9 @@ def test_hostile(tools, folder):
         huge = os.path.join(folder, "huge.png")
         big_png(huge, 10001, 10000)
         before = resident_kilobytes(app.process.pid)
-        status, attributes = print_job(app, "receipt", read(huge), "image/png")
-        check(status < 0x0400, "the large PNG's Print-Job: status 0x%04x" % status)
-        state, message = wait_for_job(app, "receipt", attributes["job-id"][0])
-        check(state == JOB_ABORTED and "over -o max-pixels 4000000" in message and "--" not in message,
-              "a 100-megapixel PNG over -o max-pixels: state %d, message %r" % (state, message))
+        message = refused(app, "receipt", read(huge), "image/png")
+        check("over -o max-pixels 4000000" in message and "--" not in message,
+              "a 100-megapixel PNG over -o max-pixels: %r" % message)
         grown = resident_kilobytes(app.process.pid) - before
         check(grown < 64 * 1024, "the server grew by %d kB over a refused picture" % grown)
 
@@ -643,9 +655,8 @@ def test_hostile(tools, folder):
         damaged = os.path.join(folder, "damaged.bin")
         with open(damaged, "wb") as file:
             file.write(b"\x1b\x56\x00\x48" + b"\0" * 10)
-        state, message = printed(app, "receipt", read(damaged), JOB_FORMAT)
-        check(state == JOB_ABORTED and "not a job this printer reads" in message,
-              "a job file cut short: state %d, message %r" % (state, message))
+        message = refused(app, "receipt", read(damaged), JOB_FORMAT)
+        check("not a job this printer reads" in message, "a job file cut short: %r" % message)
         # A page longer than the roll's longest is refused from its header, not cut to 3 m.
         too_long = sample(tools, folder, "raster", "too-long.pwg", "pwg", ROLL_DOTS, 40000)
         state, message = printed(app, "receipt", read(too_long), "image/pwg-raster")
@@ -1227,10 +1238,37 @@ def submitted_at_centre(cupsd, queue, *arguments):
     return int(found.group(1))
 
 
+def centre_job_state(cupsd, queue, job_id):
+    uri = "ipp://127.0.0.1:%d/printers/%s" % (cupsd.port, queue)
+    status, attributes = post(cupsd.port, "/printers/" + queue,
+                              ipp_request(GET_JOB_ATTRIBUTES, uri, [(TAG_INTEGER, "job-id", job_id)]))
+    check(status < 0x0400, "Get-Job-Attributes at the centre: status 0x%04x" % status)
+    return attributes["job-state"][0]
+
+
+def centre_job_ended(cupsd, queue, job_id, what):
+    """The state a centre's job ends in; one tried again and again never ends."""
+    final = []
+
+    def ended():
+        state = centre_job_state(cupsd, queue, job_id)
+        if state >= JOB_CANCELED:
+            final.append(state)
+        return bool(final)
+
+    wait_until(ended, "the centre's job of %s to end (not tried again and again)" % what)
+    return final[0]
+
+
+# The smallest GIF: one white pixel.
+GIF = b"GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00,\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02D\x01\x00;"
+
+
 def test_cups(tools, folder):
     """lpadmin -m everywhere makes a PPD of the printer; a picture reaches the printer as
     velkora-print makes it, a text as a picture of it (CUPS makes PDF of text) or, sent
-    raw, as the printer's own text."""
+    raw, as the printer's own text; a document the printer cannot print, sent raw, ends
+    cancelled or aborted at the centre, never completed, and is not tried again."""
     if not tools_for_cups(tools):
         return SKIPPED
     serve = Serve(tools, os.path.join(folder, "received"))
@@ -1239,7 +1277,7 @@ def test_cups(tools, folder):
     cupsd = None
     try:
         app.add_printer("receipt", serve.device_uri())
-        cupsd = Cupsd(tools, os.path.join(folder, "cups"), "abort-job")
+        cupsd = Cupsd(tools, os.path.join(folder, "cups"), "retry-job")
         cupsd.add_queue("shop", app.uri("receipt"))
         options = cupsd.run("lpoptions", "-p", "shop", "-l")
         check("PageSize" in options and "80x200mm" in options and "Custom" in options,
@@ -1261,6 +1299,22 @@ def test_cups(tools, folder):
               "the text from CUPS, made PDF there, is no raster job of this printer: %r" % drawn_text_job[:16])
         check(raw_text_job == print_reference(tools, folder, "shop.bin", "text", text),
               "the text sent raw is not velkora-print text's job: %r" % raw_text_job[:64])
+
+        # The shop refuses them in its answer to their document (CUPS's ipp backend sends
+        # Create-Job, then Send-Document), and the centre's log gives the shop's reason; they
+        # were taken and then aborted at the shop, and only the shop knew why.
+        error_log = os.path.join(cupsd.root, "log", "error_log")
+        for name, content in (("shop.gif", GIF), ("shop.dat", b"\0\1\2 no known signature\n")):
+            path = os.path.join(folder, name)
+            with open(path, "wb") as file:
+                file.write(content)
+            job_id = submitted_at_centre(cupsd, "shop", "-o", "raw", path)
+            centre_job_ended(cupsd, "shop", job_id, name)
+            said = [line for line in read(error_log).decode(errors="replace").splitlines()
+                    if "[Job %d] Send-Document: client-error-document-format-not-supported (%s, " % (job_id, name)
+                    in line and "not a job this printer reads" in line]
+            check(said, "the centre's log does not give the shop's refusal of %s" % name)
+        check(len(serve.jobs()) == 3, "a refused job reached the printer: %s" % serve.jobs())
 
     finally:
         if cupsd:
