@@ -10,7 +10,9 @@
 
 #include <pappl/pappl.h>
 
+#include <QtCore/QByteArray>
 #include <QtCore/QString>
+#include <QtCore/QVector>
 
 #include <cstddef>
 
@@ -41,12 +43,16 @@ bool filterPicture(pappl_job_t *job, pappl_device_t *device, void *data);
 // A picture's header held to the limits as its printing holds it, no row decoded.
 Outcome<Done> checkPicture(pappl_job_t *job, const QString &file);
 
-// One picture file printed so, as one page of the job.
+// One picture file printed so, as one page of the job: its send list made, then sent (or
+// its failure refusing the job).
 bool printPictureFile(pappl_job_t *job, pappl_device_t *device, const QString &file);
+Outcome<QVector<QByteArray>> pictureSendList(pappl_job_t *job, const QString &file);
+bool sendPicture(pappl_job_t *job, pappl_device_t *device, const Outcome<QVector<QByteArray>> &sendList);
 
 // PDF jobs: poppler's pdftoppm draws each page at the printer's 203 dpi in grey, in a
-// process of its own held to a time and a memory limit, and each page then goes the way
-// of a PNG job (filterPicture above).
+// process of its own held to a time and a memory limit; each page is then printed as its
+// picture (printPictureFile above), its send list made while pdftoppm draws the next, and
+// sent once pdftoppm has ended well.
 
 extern const char pdfRenderer[];
 

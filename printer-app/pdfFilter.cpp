@@ -11,7 +11,9 @@
 
 #include <csignal>
 #include <fcntl.h>
+#include <map>
 #include <poll.h>
+#include <sys/inotify.h>
 #include <sys/pidfd.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -28,6 +30,9 @@ const rlim_t rendererMemoryBytes = rlim_t(768) << 20;
 const rlim_t rendererCpuSeconds = 60;
 const int rendererWallSeconds = 90;
 const char mostPages[] = "500";
+// Pages made ready to send while the renderer draws on: a few, so that what is held
+// before anything is sent stays small.
+const int pagesAhead = 8;
 
 // The renderer's argument list, never a shell's command line: the file name is the
 // spool's, but nothing of it is read as a command. Grey pages as PGM: PNG would be
@@ -69,12 +74,82 @@ bool ranOutOfMemory(const QString &messages)
     return said.open(QIODevice::ReadOnly) && said.read(1 << 20).contains("Out of memory");
 }
 
-// Waits for the renderer: its process descriptor wakes the wait the moment it ends (on a
-// kernel without them, the next 50 ms turn does). A cancelled job or one past the
-// wall-clock limit ends it.
-Outcome<Done> waitForRenderer(pappl_job_t *job, pid_t child, int exited, const QString &messages)
+// The pages' send lists, each made as soon as the renderer has closed its file, while it
+// draws the next: only the last page's is then left to make once it has ended. Nothing is
+// sent before the renderer's verdict, so a PDF it fails on prints nothing, as before.
+class DrawnPages
 {
-    pollfd ended = {exited, POLLIN, 0};
+public:
+    DrawnPages(pappl_job_t *job, const QString &folder)
+        : job(job)
+        , folder(folder)
+        , watch(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
+    {
+        if (watch >= 0 && ::inotify_add_watch(watch, QFile::encodeName(folder).constData(), IN_CLOSE_WRITE) < 0) {
+            ::close(watch);
+            watch = -1;
+        }
+    }
+    ~DrawnPages()
+    {
+        if (watch >= 0)
+            ::close(watch);
+    }
+    DrawnPages(const DrawnPages &) = delete;
+    DrawnPages &operator=(const DrawnPages &) = delete;
+
+    // -1 without a watch: the pages are then all made after the renderer.
+    int descriptor() const { return watch; }
+
+    // After the watch woke: the pages closed since, made ready.
+    void takeClosed()
+    {
+        alignas(inotify_event) char events[4096];
+        ssize_t size = 0;
+        while ((size = ::read(watch, events, sizeof(events))) > 0) {
+            for (ssize_t at = 0; at < size;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(events + at);
+                const QString name = QFile::decodeName(event->len ? event->name : "");
+                if (isPage(name) && made.size() < size_t(pagesAhead))
+                    made.emplace(name, pictureSendList(job, QDir(folder).filePath(name)));
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+    }
+
+    // The renderer's pages in order, and each one's send list.
+    QStringList names() const
+    {
+        return QDir(folder).entryList({QStringLiteral("page-*.pgm")}, QDir::Files, QDir::Name);
+    }
+    Outcome<QVector<QByteArray>> sendList(const QString &name)
+    {
+        const auto found = made.find(name);
+        if (found == made.end())
+            return pictureSendList(job, QDir(folder).filePath(name));
+        Outcome<QVector<QByteArray>> ready = std::move(found->second);
+        made.erase(found);
+        return ready;
+    }
+
+private:
+    static bool isPage(const QString &name)
+    {
+        return name.startsWith(QLatin1String("page-")) && name.endsWith(QLatin1String(".pgm"));
+    }
+
+    pappl_job_t *const job;
+    const QString folder;
+    int watch;
+    std::map<QString, Outcome<QVector<QByteArray>>> made;
+};
+
+// Waits for the renderer: its process descriptor wakes the wait the moment it ends (on a
+// kernel without them, the next 50 ms turn does), the pages' watch each time it closes a
+// page. A cancelled job or one past the wall-clock limit ends it.
+Outcome<Done> waitForRenderer(pappl_job_t *job, pid_t child, int exited, const QString &messages, DrawnPages &pages)
+{
+    pollfd woken[2] = {{exited, POLLIN, 0}, {pages.descriptor(), POLLIN, 0}};
     QElapsedTimer waited;
     waited.start();
     for (;;) {
@@ -97,11 +172,13 @@ Outcome<Done> waitForRenderer(pappl_job_t *job, pid_t child, int exited, const Q
                                QStringLiteral("the PDF took more than %1 s to draw").arg(rendererWallSeconds));
             return done;
         }
-        ::poll(&ended, exited >= 0 ? 1 : 0, 50);
+        if (::poll(woken, 2, 50) > 0 && (woken[1].revents & POLLIN))
+            pages.takeClosed();
     }
 }
 
-Outcome<Done> render(pappl_job_t *job, const QString &pdf, const QString &prefix, const QString &messages)
+Outcome<Done> render(pappl_job_t *job, const QString &pdf, const QString &prefix, const QString &messages,
+                     DrawnPages &pages)
 {
     const QVector<QByteArray> arguments = rendererArguments(pdf, prefix);
     const QByteArray messagesPath = QFile::encodeName(messages);
@@ -118,7 +195,7 @@ Outcome<Done> render(pappl_job_t *job, const QString &pdf, const QString &prefix
         ::_exit(127);
     }
     const int exited = ::pidfd_open(child, 0);
-    const Outcome<Done> rendered = waitForRenderer(job, child, exited, messages);
+    const Outcome<Done> rendered = waitForRenderer(job, child, exited, messages, pages);
     if (exited >= 0)
         ::close(exited);
     return rendered;
@@ -131,19 +208,20 @@ bool filterPdf(pappl_job_t *job, pappl_device_t *device, void *)
     QTemporaryDir pages(QDir(QDir::tempPath()).filePath(QStringLiteral("velkora-pdf-XXXXXX")));
     if (!pages.isValid())
         return refuseJob(job, QStringLiteral("cannot make a folder for the PDF's pages"));
+    DrawnPages drawn(job, pages.path());
     const Outcome<Done> rendered = render(job, QFile::decodeName(papplJobGetFilename(job)),
                                           pages.filePath(QStringLiteral("page")),
-                                          pages.filePath(QStringLiteral("messages.txt")));
+                                          pages.filePath(QStringLiteral("messages.txt")), drawn);
     if (rendered.failed()) {
         papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
         return refuseJob(job, rendered.failure());
     }
-    const QStringList names = QDir(pages.path()).entryList({QStringLiteral("page-*.pgm")}, QDir::Files, QDir::Name);
+    const QStringList names = drawn.names();
     papplJobSetImpressions(job, names.size());
     for (const QString &name : names) {
         if (papplJobIsCanceled(job))
             return true;
-        if (!printPictureFile(job, device, pages.filePath(name)))
+        if (!sendPicture(job, device, drawn.sendList(name)))
             return false;
         papplJobSetImpressionsCompleted(job, 1);
     }

@@ -46,15 +46,26 @@ bool filterPicture(pappl_job_t *job, pappl_device_t *device, void *)
 
 bool printPictureFile(pappl_job_t *job, pappl_device_t *device, const QString &file)
 {
+    return sendPicture(job, device, pictureSendList(job, file));
+}
+
+Outcome<QVector<QByteArray>> pictureSendList(pappl_job_t *job, const QString &file)
+{
     Outcome<QImage> dots = pictureDots(jobPicture(job, file));
-    if (dots.failed()) {
-        papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
-        return refuseJob(job, dots.failure());
-    }
+    if (dots.failed())
+        return dots.failure();
     QVector<QByteArray> sendList;
     receiptPlugin().getSendBuffer(dots.value(), sendList, dots.value().height(), dots.value().width());
-    dots.value() = QImage();
-    return sendToDevice(job, device, sendList);
+    return sendList;
+}
+
+bool sendPicture(pappl_job_t *job, pappl_device_t *device, const Outcome<QVector<QByteArray>> &sendList)
+{
+    if (sendList.failed()) {
+        papplJobSetReasons(job, PAPPL_JREASON_DOCUMENT_FORMAT_ERROR, PAPPL_JREASON_NONE);
+        return refuseJob(job, sendList.failure());
+    }
+    return sendToDevice(job, device, sendList.value());
 }
 
 } // namespace velkora

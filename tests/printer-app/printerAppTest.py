@@ -480,6 +480,15 @@ def test_jobs_match(tools, folder):
             drawn = os.path.join(folder, "drawn-1.png")
             arrives(pdf, "application/pdf", print_reference(tools, folder, "pdf.bin", "image", "--center", drawn),
                     "a PDF page, drawn by pdftoppm at 203 dpi and printed as that picture")
+            # Pages are made ready while the renderer draws the next: each still as its
+            # picture prints, in order.
+            small_pdf(pdf, pages=3)
+            run_tool(["/usr/bin/pdftoppm", "-gray", "-png", "-r", "203", pdf, os.path.join(folder, "pages")],
+                     "pdftoppm")
+            arrives(pdf, "application/pdf",
+                    b"".join(print_reference(tools, folder, "page-%d.bin" % page, "image", "--center",
+                                             os.path.join(folder, "pages-%d.png" % page)) for page in (1, 2, 3)),
+                    "a PDF of three pages, each printed as its picture, in order")
 
         # The serial: scheme, on a pseudo-terminal whose other side the test reads.
         master, slave = os.openpty()
@@ -530,14 +539,16 @@ def test_jobs_match(tools, folder):
     return 0
 
 
-def small_pdf(path, size=(170, 85)):
-    """One page 60 mm x 30 mm (or size, in points): a black bar and a slanted line, in PDF's
-    own drawing operators."""
-    content = b"0 0 0 rg 10 10 40 20 re f 2 w 0 0 m 170 85 l S"
+def small_pdf(path, size=(170, 85), pages=1):
+    """Pages of 60 mm x 30 mm (or size, in points): a black bar, longer on each page, and a
+    slanted line, in PDF's own drawing operators."""
     objects = [b"<< /Type /Catalog /Pages 2 0 R >>",
-               b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-               b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Contents 4 0 R >>" % size,
-               b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream"]
+               b"<< /Type /Pages /Kids [%s] /Count %d >>"
+               % (b" ".join(b"%d 0 R" % (3 + 2 * page) for page in range(pages)), pages)]
+    for page in range(pages):
+        content = b"0 0 0 rg 10 10 %d 20 re f 2 w 0 0 m 170 85 l S" % (40 + 30 * page)
+        objects += [b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Contents %d 0 R >>" % (size + (4 + 2 * page,)),
+                    b"<< /Length %d >>\nstream\n" % len(content) + content + b"\nendstream"]
     write_pdf(path, objects)
 
 
