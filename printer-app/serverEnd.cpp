@@ -8,7 +8,6 @@
 
 #include <cerrno>
 #include <csignal>
-#include <cstring>
 #include <ctime>
 
 #include <sys/stat.h>
@@ -60,20 +59,12 @@ QByteArray stateFilePath()
     return temporary + '/' + name + QByteArray::number(::getuid()) + ".state";
 }
 
-// Into a file beside the state and renamed over it, so that a server killed while it
-// saves leaves the last whole state.
+// PAPPL writes it beside the state and renames it over (patch 29), so that a server
+// killed while it saves leaves the last whole state, and the attributes file of every job
+// that state holds.
 bool saveState(pappl_system_t *system, void *)
 {
-    const QByteArray written = stateFile + ".new";
-    if (!papplSystemSaveState(system, written.constData()))
-        return false;
-    if (::rename(written.constData(), stateFile.constData()) != 0) {
-        papplLog(system, PAPPL_LOGLEVEL_ERROR, "Unable to replace the state file '%s': %s", stateFile.constData(),
-                 std::strerror(errno));
-        ::unlink(written.constData());
-        return false;
-    }
-    return true;
+    return papplSystemSaveState(system, stateFile.constData());
 }
 
 bool watchForStops(pappl_system_t *system, void *)
