@@ -92,6 +92,27 @@ private:
         return (byte < 0x20 && byte != escape && byte != carriageReturn && byte != lineFeed) || byte == 0x7F;
     }
 
+    // Past the whole eight-byte words from on that hold only control bytes below 0x20
+    // (none ESC, CR or LF), looked at a word at a time.
+    static const unsigned char *pastControlWords(const unsigned char *from, const unsigned char *end)
+    {
+        const quint64 ones = 0x0101010101010101ULL;
+        const quint64 highBits = 0x8080808080808080ULL;
+        // Whether a byte of word is byte: a byte of the difference is then zero.
+        const auto holds = [&](quint64 word, unsigned char byte) {
+            const quint64 difference = word ^ (ones * byte);
+            return ((difference - ones) & ~difference & highBits) != 0;
+        };
+        for (; end - from >= 8; from += 8) {
+            quint64 word;
+            std::memcpy(&word, from, sizeof word);
+            if ((word & (ones * 0xE0)) != 0 || holds(word, escape) || holds(word, carriageReturn)
+                || holds(word, lineFeed))
+                break;
+        }
+        return from;
+    }
+
     // A run of control bytes makes one gap: taken as far as the buffer holds them, its
     // reason written once, not a byte at a time (30 MB of zero bytes took seconds).
     void readControlBytes()
@@ -99,7 +120,7 @@ private:
         const unsigned char first = byteAt(at);
         const unsigned char *const begin = bytesAt(at);
         const unsigned char *const end = bytesAt(bufferStart + buffer.size());
-        const unsigned char *run = begin + 1;
+        const unsigned char *run = pastControlWords(begin + 1, end);
         while (run != end && isControlByte(*run))
             ++run;
         markGap(at, run - begin, QStringLiteral("control byte %1").arg(hexByte(first)));
@@ -143,7 +164,8 @@ private:
         line.kind = PaperItem::DotLine;
         line.offset = at;
         line.size = rasterRowCommandSize;
-        line.dots = QByteArray(reinterpret_cast<const char *>(bytesAt(at + rasterRowHeadSize)), dataAreaSize);
+        if (!reading.withoutDots)
+            line.dots = QByteArray(reinterpret_cast<const char *>(bytesAt(at + rasterRowHeadSize)), dataAreaSize);
         at += rasterRowCommandSize;
         append(line);
     }

@@ -32,6 +32,9 @@ struct JobReading
 {
     std::function<bool(const PaperItem &)> item;        // false stops the reading
     std::function<void(const DecodeWarning &)> warning; // may be empty
+    // Dot lines without their dots, for a reader that cuts and counts the job and
+    // draws none of it: the copy was an allocation a raster row.
+    bool withoutDots = false;
 };
 
 // A text line longer than this is shown as lines of this many bytes: the reader holds

@@ -10,10 +10,6 @@ namespace velkora {
 
 namespace {
 
-// Chunks are small (76 bytes for a dot line): they go out in runs of this much, a
-// system call each, not one for every chunk.
-const int runBytes = 64 * 1024;
-
 struct Delivered
 {
     DeliveredCount count;
@@ -94,9 +90,47 @@ Failure changedJob(const JobSize &size)
                        .arg(counted(size.chunks, "chunk", "chunks"), counted(size.bytes, "byte", "bytes")));
 }
 
+// The chunks of blocks, gathered into runs of up to runBytes as they come.
+class GatheredRuns : public ChunkRuns
+{
+public:
+    explicit GatheredRuns(ChunkBlocks &chunkBlocks) : blocks(chunkBlocks) {}
+
+    Outcome<ChunkRun> next() override
+    {
+        ChunkRun run;
+        run.bytes.reserve(runBytes);
+        for (;;) {
+            if (taken == block.size()) {
+                if (ended)
+                    return run;
+                const Outcome<QVector<QByteArray>> got = blocks.next();
+                if (got.failed())
+                    return got.failure();
+                block = got.value();
+                taken = 0;
+                ended = block.isEmpty();
+                continue;
+            }
+            const QByteArray &chunk = block.at(taken);
+            if (!run.ends.isEmpty() && run.bytes.size() + chunk.size() > runBytes)
+                return run;
+            run.bytes += chunk;
+            run.ends.append(run.bytes.size());
+            ++taken;
+        }
+    }
+
+private:
+    ChunkBlocks &blocks;
+    QVector<QByteArray> block;
+    int taken = 0;
+    bool ended = false;
+};
+
 } // namespace
 
-Outcome<Done> deliver(ChunkBlocks &blocks, const JobSize &size, Transport &transport, bool showProgress,
+Outcome<Done> deliver(ChunkRuns &runs, const JobSize &size, Transport &transport, bool showProgress,
                       const QString &paper, DeliveredCount count)
 {
     const Delivered job{count, size};
@@ -111,48 +145,29 @@ Outcome<Done> deliver(ChunkBlocks &blocks, const JobSize &size, Transport &trans
 
     Progress progress(size.chunks, size.bytes, paper, showProgress);
     DeliveredChunks delivered(transport);
-    // What has been handed to the transport, and the run that gathers until it is.
+    // What has been handed to the transport.
     qint64 chunks = 0;
     qint64 bytes = 0;
-    ChunkRun run;
-    run.bytes.reserve(runBytes);
-    const auto writeRun = [&]() -> Outcome<Done> {
-        if (run.ends.isEmpty())
-            return done;
-        if (stopRequest::signalNumber() != 0)
-            return stopRequest::stopped();
-        const Outcome<Done> written = transport.write(run);
-        if (written.failed())
-            return written;
-        chunks += run.ends.size();
-        bytes += run.bytes.size();
-        progress.sent(chunks, bytes);
-        run.bytes.resize(0);
-        run.ends.resize(0);
-        return done;
-    };
     for (;;) {
-        const Outcome<QVector<QByteArray>> block = blocks.next();
-        if (block.failed())
-            return withCount(block.failure(), transport, job, delivered);
-        if (block.value().isEmpty())
+        const Outcome<ChunkRun> run = runs.next();
+        if (run.failed())
+            return withCount(run.failure(), transport, job, delivered);
+        const ChunkRun &chunkRun = run.value();
+        if (chunkRun.ends.isEmpty())
             break;
-        if (chunks + run.ends.size() + block.value().size() > size.chunks)
+        if (chunks + chunkRun.ends.size() > size.chunks)
             return withCount(changedJob(size), transport, job, delivered);
-        for (const QByteArray &chunk : block.value()) {
-            if (!run.ends.isEmpty() && run.bytes.size() + chunk.size() > runBytes) {
-                const Outcome<Done> written = writeRun();
-                if (written.failed())
-                    return withCount(written.failure(), transport, job, delivered);
-            }
-            run.bytes += chunk;
-            run.ends.append(run.bytes.size());
-            delivered.written(bytes + run.bytes.size());
-        }
+        for (const int end : chunkRun.ends)
+            delivered.written(bytes + end);
+        if (stopRequest::signalNumber() != 0)
+            return withCount(stopRequest::stopped(), transport, job, delivered);
+        const Outcome<Done> written = transport.write(chunkRun);
+        if (written.failed())
+            return withCount(written.failure(), transport, job, delivered);
+        chunks += chunkRun.ends.size();
+        bytes += chunkRun.bytes.size();
+        progress.sent(chunks, bytes);
     }
-    const Outcome<Done> written = writeRun();
-    if (written.failed())
-        return withCount(written.failure(), transport, job, delivered);
     if (chunks != size.chunks || bytes != size.bytes)
         return withCount(changedJob(size), transport, job, delivered);
     // The printer's end may be told of (a printer that keeps the connection open).
@@ -161,6 +176,13 @@ Outcome<Done> deliver(ChunkBlocks &blocks, const JobSize &size, Transport &trans
     if (finished.failed())
         return withCount(finished.failure(), transport, job, delivered);
     return done;
+}
+
+Outcome<Done> deliver(ChunkBlocks &blocks, const JobSize &size, Transport &transport, bool showProgress,
+                      const QString &paper, DeliveredCount count)
+{
+    GatheredRuns runs(blocks);
+    return deliver(runs, size, transport, showProgress, paper, count);
 }
 
 Outcome<Done> deliver(const QVector<QByteArray> &sendList, Transport &transport, bool showProgress,

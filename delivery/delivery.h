@@ -19,6 +19,9 @@ namespace velkora {
 // A job the plug-in made counts in its chunks; a job file sent as it is, whose chunks
 // are of this program's cutting, in bytes.
 enum class DeliveredCount { Chunks, Bytes };
+Outcome<Done> deliver(ChunkRuns &runs, const JobSize &size, Transport &transport, bool showProgress,
+                      const QString &paper, DeliveredCount count = DeliveredCount::Chunks);
+// The blocks' chunks gathered into runs.
 Outcome<Done> deliver(ChunkBlocks &blocks, const JobSize &size, Transport &transport, bool showProgress,
                       const QString &paper, DeliveredCount count = DeliveredCount::Chunks);
 

@@ -112,11 +112,12 @@ DescriptorWrite failedWith(DescriptorWrite outcome, int error)
 DescriptorWrite writeToSocket(SOCKET socket, const ChunkRun &run, int timeoutMs)
 {
     DescriptorWrite outcome;
-    const UniqueFd room(WSACreateEvent());
-    if (room.get() == WSA_INVALID_EVENT)
+    u_long nonBlocking = 1;
+    if (ioctlsocket(socket, FIONBIO, &nonBlocking) != 0)
         return failedWith(outcome, WSAGetLastError());
-    if (WSAEventSelect(socket, room.get(), FD_WRITE | FD_CLOSE) != 0)
-        return failedWith(outcome, WSAGetLastError());
+    // The wait for room is made only once the socket has none: each call of the
+    // system's is a round trip to Wine's server, which a run a call made the most of.
+    UniqueFd room;
     const char *data = run.bytes.constData();
     qint64 size = run.bytes.size();
     bool stopping = false;
@@ -129,6 +130,15 @@ DescriptorWrite writeToSocket(SOCKET socket, const ChunkRun &run, int timeoutMs)
         }
         if (WSAGetLastError() != WSAEWOULDBLOCK)
             return failedWith(outcome, WSAGetLastError());
+        if (!room.isValid()) {
+            room = UniqueFd(WSACreateEvent());
+            if (room.get() == WSA_INVALID_EVENT)
+                return failedWith(outcome, WSAGetLastError());
+            if (WSAEventSelect(socket, room.get(), FD_WRITE | FD_CLOSE) != 0)
+                return failedWith(outcome, WSAGetLastError());
+            // Room that came before the event was chosen is told by no event.
+            continue;
+        }
         const HANDLE watched[2] = {room.get(), stopRequest::wakeHandle()};
         const DWORD count = stopping || watched[1] == invalidNativeHandle() ? 1 : 2;
         const DWORD ready = WaitForMultipleObjects(count, watched, FALSE,
@@ -154,7 +164,8 @@ DescriptorWrite writeToSocket(SOCKET socket, const ChunkRun &run, int timeoutMs)
             return failedWith(outcome, events.iErrorCode[FD_CLOSE_BIT]);
     }
     // The socket stays non-blocking; the event it would set goes with this call.
-    WSAEventSelect(socket, nullptr, 0);
+    if (room.isValid())
+        WSAEventSelect(socket, nullptr, 0);
     if (stopping)
         outcome.result = DescriptorWrite::stopped;
     return outcome;

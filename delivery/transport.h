@@ -4,19 +4,10 @@
 // The way the send list travels to the printer: whole chunks, in job order, a run of
 // them at a time.
 
+#include "chunkBlocks.h"
 #include "outcome.h"
 
-#include <QtCore/QByteArray>
-#include <QtCore/QVector>
-
 namespace velkora {
-
-// Chunks of the job, one after another in bytes; ends holds where each ends in bytes.
-struct ChunkRun
-{
-    QByteArray bytes;
-    QVector<int> ends;
-};
 
 class Transport
 {

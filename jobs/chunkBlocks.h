@@ -56,6 +56,29 @@ Outcome<Done> takeEachBlock(ChunkBlocks &blocks, Take take)
     }
 }
 
+// Chunks of the job, one after another in bytes; ends holds where each ends in bytes.
+struct ChunkRun
+{
+    QByteArray bytes;
+    QVector<int> ends;
+};
+
+// What the delivery writes at a time: runs of whole chunks of up to this much, a system
+// call each (a longer chunk is a run of its own), not one for every 76-byte dot line.
+const int runBytes = 64 * 1024;
+
+// A job handed on as runs of whole chunks, for a source that holds the job's bytes
+// anyway: the chunks are where the run's ends say, with no QByteArray cut for each.
+class ChunkRuns
+{
+public:
+    virtual ~ChunkRuns() = default;
+
+    // The next run in job order, of up to runBytes but where one chunk is longer; an
+    // empty run once the job is all given. Runs end between printed lines.
+    virtual Outcome<ChunkRun> next() = 0;
+};
+
 // What the job comes to, counted before it is sent.
 struct JobSize
 {

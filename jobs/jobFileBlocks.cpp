@@ -14,9 +14,6 @@ namespace velkora {
 
 namespace {
 
-// Enough chunks that a block is worth handing on, few enough that it stays small.
-const int blockChunks = 1000;
-const qint64 blockBytesWanted = 64 * 1024;
 const qint64 pieceBytes = 64 * 1024;
 // What the stream keeps of bytes already cut before it moves the rest down.
 const qint64 mostSkippedBytes = 256 * 1024;
@@ -42,17 +39,21 @@ public:
     // The next read gives the job's bytes from offset on, which is kept.
     void rewindTo(qint64 offset) { position = offset; }
 
-    // The bytes [from, to), kept; those before to are no longer needed.
-    QByteArray cut(qint64 from, qint64 to)
+    // The bytes [from, to), kept, appended to bytes.
+    void copy(qint64 from, qint64 to, QByteArray &bytes) const
     {
-        const QByteArray bytes = kept.mid(int(skipped + from - keptStart), int(to - from));
+        bytes.append(kept.constData() + skipped + (from - keptStart), int(to - from));
+    }
+
+    // The bytes before to are no longer needed.
+    void release(qint64 to)
+    {
         skipped += to - keptStart;
         keptStart = to;
         if (skipped > mostSkippedBytes) {
             kept.remove(0, int(skipped));
             skipped = 0;
         }
-        return bytes;
     }
 
     qint64 end() const { return keptStart + kept.size() - skipped; }
@@ -142,6 +143,7 @@ JobFileBlocks::JobFileBlocks(const QVector<RereadableInput *> &inputs, double ma
     , sendAnyway(asItIs)
 {
     reader.item = [this](const PaperItem &item) { return take(item); };
+    reader.withoutDots = true;
     if (reading == RefusingUnreadable)
         reader.warning = [this](const DecodeWarning &warning) {
             if (problems++ == 0)
@@ -151,26 +153,28 @@ JobFileBlocks::JobFileBlocks(const QVector<RereadableInput *> &inputs, double ma
 
 JobFileBlocks::~JobFileBlocks() = default;
 
-Outcome<QVector<QByteArray>> JobFileBlocks::next()
+Outcome<ChunkRun> JobFileBlocks::next()
 {
-    block.clear();
-    blockBytes = 0;
+    run = ChunkRun();
+    run.bytes.reserve(runBytes);
     if (ended)
-        return block;
+        return run;
     stopped = false;
     stream->rewindTo(chunkStart);
     // The reader fails only where the stream did, which says why.
     if (!readJob(*stream, chunkStart, reader))
         return *stream->failure();
     if (stopped)
-        return block;
+        return run;
     ended = true;
     // Whatever no item took still goes, so that nothing of the job is lost.
-    if (stream->end() > chunkStart)
-        block.append(stream->cut(chunkStart, stream->end()));
+    if (stream->end() > chunkStart) {
+        stream->copy(chunkStart, stream->end(), run.bytes);
+        run.ends.append(run.bytes.size());
+    }
     if (problems > 0)
         return unreadable();
-    return block;
+    return run;
 }
 
 bool JobFileBlocks::take(const PaperItem &item)
@@ -178,19 +182,21 @@ bool JobFileBlocks::take(const PaperItem &item)
     const qint64 end = item.offset + item.size;
     if (end <= chunkStart)
         return true;
-    const QByteArray chunk = stream->cut(chunkStart, end);
+    // A job that is refused is only read on, for its problems to be counted.
+    if (problems == 0) {
+        // A chunk that would take the run past its size waits for the next: the reader
+        // starts again where the last item taken ends, as if it had read on. Nothing
+        // is warned of twice, since any warning refuses the job.
+        if (!run.ends.isEmpty() && run.bytes.size() + (end - chunkStart) > runBytes) {
+            stopped = true;
+            return false;
+        }
+        stream->copy(chunkStart, end, run.bytes);
+        run.ends.append(run.bytes.size());
+    }
+    stream->release(end);
     chunkStart = end;
     dots += paperRowsOf(item, 1);
-    // A job that is refused is only read on, for its problems to be counted.
-    if (problems > 0)
-        return true;
-    block.append(chunk);
-    blockBytes += chunk.size();
-    // The reader starts again where an item ends as if it had read on.
-    if (block.size() >= blockChunks || blockBytes >= blockBytesWanted) {
-        stopped = true;
-        return false;
-    }
     return true;
 }
 

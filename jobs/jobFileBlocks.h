@@ -5,7 +5,9 @@
 // sees no seam between them), in pieces, and cut into chunks where the printer's
 // commands end: a raster row, a text line with its line break, a line break, a run of
 // bytes it does not read. Sent in this order they are the job byte for byte. No more
-// is held than a piece, a block of chunks and a run of unreadable bytes.
+// is held than a piece, a run of chunks and a run of unreadable bytes. The chunks are
+// copied from the pieces into their run, a raster row 76 bytes: nothing is allocated
+// for one (a few allocations a row were most of a job's time under Wine's heap).
 
 #include "chunkBlocks.h"
 #include "outcome.h"
@@ -24,7 +26,7 @@ namespace velkora {
 
 class JobStream;
 
-class JobFileBlocks : public ChunkBlocks
+class JobFileBlocks : public ChunkRuns
 {
 public:
     enum Reading {
@@ -41,7 +43,7 @@ public:
                   const QString &sendAnyway = QString());
     ~JobFileBlocks() override;
 
-    Outcome<QVector<QByteArray>> next() override;
+    Outcome<ChunkRun> next() override;
 
     // The paper the printer's reading of the blocks so far takes.
     qint64 paperDots() const { return dots; }
@@ -55,8 +57,7 @@ private:
     QString sendAnyway;
     JobReading reader;
     qint64 chunkStart = 0;
-    QVector<QByteArray> block;
-    qint64 blockBytes = 0;
+    ChunkRun run;
     qint64 dots = 0;
     bool stopped = false;
     bool ended = false;

@@ -77,18 +77,18 @@ Outcome<QString> JobCount::paperWithin(double maxPaperMetres) const
     return paperWithinLimit(paper.dots(), maxPaperMetres);
 }
 
-Outcome<JobSize> countBlocks(ChunkBlocks &blocks)
+Outcome<JobSize> countRuns(ChunkRuns &runs)
 {
     JobSize size;
-    const Outcome<Done> counted = takeEachBlock(blocks, [&](const QVector<QByteArray> &block) -> Outcome<Done> {
-        size.chunks += block.size();
-        for (const QByteArray &chunk : block)
-            size.bytes += chunk.size();
-        return done;
-    });
-    if (counted.failed())
-        return counted.failure();
-    return size;
+    for (;;) {
+        const Outcome<ChunkRun> run = runs.next();
+        if (run.failed())
+            return run.failure();
+        if (run.value().ends.isEmpty())
+            return size;
+        size.chunks += run.value().ends.size();
+        size.bytes += run.value().bytes.size();
+    }
 }
 
 Outcome<QVector<QByteArray>> wholeSendList(ChunkBlocks &blocks, double maxPaperMetres)
@@ -106,6 +106,34 @@ Outcome<QVector<QByteArray>> wholeSendList(ChunkBlocks &blocks, double maxPaperM
     if (taken.failed())
         return taken.failure();
     return sendList;
+}
+
+Outcome<QVector<QByteArray>> wholeSendList(ChunkRuns &runs, double maxPaperMetres)
+{
+    // Each run as the block of its chunks.
+    class RunBlocks : public ChunkBlocks
+    {
+    public:
+        explicit RunBlocks(ChunkRuns &chunkRuns) : runs(chunkRuns) {}
+
+        Outcome<QVector<QByteArray>> next() override
+        {
+            const Outcome<ChunkRun> run = runs.next();
+            if (run.failed())
+                return run.failure();
+            QVector<QByteArray> block;
+            int start = 0;
+            for (const int end : run.value().ends) {
+                block.append(run.value().bytes.mid(start, end - start));
+                start = end;
+            }
+            return block;
+        }
+
+    private:
+        ChunkRuns &runs;
+    } blocks(runs);
+    return wholeSendList(blocks, maxPaperMetres);
 }
 
 } // namespace velkora

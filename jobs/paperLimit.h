@@ -44,13 +44,15 @@ private:
     PaperRows paper;
 };
 
-// The size of all of a job's blocks, read; the first failure among them stops it.
-Outcome<JobSize> countBlocks(ChunkBlocks &blocks);
+// The size of all of a job's runs, read; the first failure among them stops it.
+Outcome<JobSize> countRuns(ChunkRuns &runs);
 
 // All of a job's blocks in one send list, for a host that sends a job made whole: its
 // paper is held to maxPaperMetres as it grows, so that a job far too long is refused
 // before it is held.
 Outcome<QVector<QByteArray>> wholeSendList(ChunkBlocks &blocks, double maxPaperMetres);
+// The same of runs, cut into their chunks.
+Outcome<QVector<QByteArray>> wholeSendList(ChunkRuns &runs, double maxPaperMetres);
 
 } // namespace velkora
 

@@ -1,6 +1,5 @@
 #include "standardStreams.h"
 
-#include "fileSystem.h"
 #include "terminalInput.h"
 
 #include <cstdio>
@@ -19,10 +18,10 @@ bool openInput(QFile &file, const QString &path)
     return path == standardStreamName ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
 }
 
-Outcome<qint64> readInputPiece(QFile &input, const QString &path, char *data, qint64 size)
+Outcome<qint64> readInputPiece(QFile &input, const QString &path, bool regularFile, char *data, qint64 size)
 {
     const int descriptor = input.handle();
-    if (descriptor < 0 || regularFileState(descriptor)) {
+    if (descriptor < 0 || regularFile) {
         const qint64 got = input.read(data, size);
         if (got < 0)
             return Failure(ExitStatus::Input,

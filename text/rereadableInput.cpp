@@ -53,12 +53,13 @@ Outcome<QString> SpooledInputs::path(const QString &file, qint64 maxBytes,
     if (!openInput(input, file))
         return unreadableInput(file, input);
 
+    const bool regular = bool(regularFileState(input.handle()));
     auto spool = std::make_unique<InputSpool>();
     QByteArray piece(int(pieceBytes), Qt::Uninitialized);
     for (;;) {
         // One byte past the limit tells a copy of maxBytes from a longer one.
         const qint64 room = maxBytes - spool->size();
-        const Outcome<qint64> got = readInputPiece(input, file, piece.data(),
+        const Outcome<qint64> got = readInputPiece(input, file, regular, piece.data(),
                                                    room < pieceBytes ? room + 1 : pieceBytes);
         if (got.failed())
             return got.failure();
@@ -108,6 +109,7 @@ Outcome<Done> RereadableInput::start()
         return unreadable();
     // A file that kept its identity, size and times holds what it held.
     const std::optional<FileState> now = regularFileState(input.handle());
+    regular = bool(now);
     if (readings == 1) {
         // Standard input's read position is shared with whoever started the program.
         spooled = file == standardStreamName || !now;
@@ -130,7 +132,7 @@ Outcome<qint64> RereadableInput::read(char *data, qint64 size)
         position += got.value();
         return got;
     }
-    const Outcome<qint64> got = readInputPiece(input, file, data, size);
+    const Outcome<qint64> got = readInputPiece(input, file, regular, data, size);
     if (got.failed() || !spooled || readings > 1)
         return got;
     const Outcome<Done> kept = spool.append(data, got.value());

@@ -75,6 +75,8 @@ private:
     // Where the copy is read from: spool, or the one SpooledInputs made.
     const InputSpool *copy = nullptr;
     QFile input;
+    // Whether the input open is a regular file, once it is open.
+    bool regular = false;
     int readings = 0;
     bool spooled = false;
     // Where it lies in the spool, once spooled to its end.

@@ -9,9 +9,6 @@ namespace velkora {
 
 namespace {
 
-// A job file is written as the delivery writes: in runs of whole chunks.
-const int runBytes = 64 * 1024;
-
 struct Printing
 {
     std::unique_ptr<Transport> transport;
@@ -30,7 +27,8 @@ Outcome<Done> prepare(const PrintOptions &options, Printing &printing)
 
 // A job file is written as the job is made, into the temporary file beside it that is
 // put in its place only once all of the job is made and takes no more paper than
-// allowed; else it is removed.
+// allowed; else it is removed. It is written as the delivery writes: in runs of whole
+// chunks.
 Outcome<Done> makeIntoJobFile(ChunkBlocks &made, Transport &jobFile, double maxPaperMetres)
 {
     stopRequest::defer();

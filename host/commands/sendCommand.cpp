@@ -66,7 +66,7 @@ Outcome<Done> sendJobs(const SendOptions &options)
     RereadableInputs inputs(options.jobs);
     const std::unique_ptr<JobFileBlocks> checked =
         jobBlocks(options, inputs, options.raw ? JobFileBlocks::AsItIs : JobFileBlocks::RefusingUnreadable);
-    const Outcome<JobSize> size = countBlocks(*checked);
+    const Outcome<JobSize> size = countRuns(*checked);
     if (size.failed())
         return size.failure();
     const Outcome<QString> metres = paperWithinLimit(checked->paperDots(), options.print.maxPaperMetres);

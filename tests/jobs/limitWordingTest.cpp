@@ -69,10 +69,10 @@ const LimitCase limitCases[] = {
          RereadableInputs inputs({file});
          JobFileBlocks blocks(inputs.all(), 0.001, JobFileBlocks::AsItIs);
          for (;;) {
-             const Outcome<QVector<QByteArray>> block = blocks.next();
-             if (block.failed())
-                 return block.failure().about(QStringLiteral("job.bin"));
-             if (block.value().isEmpty())
+             const Outcome<ChunkRun> run = blocks.next();
+             if (run.failed())
+                 return run.failure().about(QStringLiteral("job.bin"));
+             if (run.value().ends.isEmpty())
                  return done;
          }
      },
