@@ -16,7 +16,7 @@ import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "printer-app"))
 from printerAppTest import (HUNG_SECONDS, TAG_KEYWORD, TAG_MIME, VALIDATE_JOB, ReceiptServer, check,  # noqa: E402
-                            fail, idle_connection_ended, ipp_request, parse_ipp, processes_ended, read)
+                            fail, idle_connection_ended, ipp_request, parse_ipp, processes_ended)
 
 GET_PRINTER_ATTRIBUTES = 0x000B
 
@@ -59,10 +59,7 @@ def stopped_between_requests(tools, folder):
             check(sock is None or sock.recv(1) == b"", "the connection went on after its Connection: close")
         finally:
             connection.close()
-        app.process.wait(timeout=HUNG_SECONDS)
-        errors = read(app.errors).decode(errors="replace")
-        check(app.process.returncode == 0 and "Sanitizer" not in errors and "runtime error" not in errors,
-              "the stopping server ended with status %d:\n%s" % (app.process.returncode, errors[-3000:]))
+        app.ended("the stopping server")
     return 0
 
 
