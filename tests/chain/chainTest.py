@@ -615,12 +615,17 @@ def test_chain(tools, options, folder):
         print("cut-off parts at a killed shop's printer: %d; jobs sent again and answered by the shop: %d"
               % (partials, sum(repeats_answered(shop) for shop in shops)))
     finally:
-        if centre:
-            centre.stop()
-        for shop in shops:
-            shop.stop()
-        network.tear_down()
+        tear_down(network, shops, centre)
     return 0
+
+
+def tear_down(network, shops, centre):
+    """Ends the centre (None when it was not made) and the shops, and tears the network down."""
+    if centre:
+        centre.stop()
+    for shop in shops:
+        shop.stop()
+    network.tear_down()
 
 
 def main():

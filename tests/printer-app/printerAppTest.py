@@ -172,6 +172,13 @@ class App:
     def alive(self):
         return self.process is not None and self.process.poll() is None
 
+    def ended(self, what):
+        """Waits for a server that stops by itself, and checks that it ended well."""
+        self.process.wait(timeout=HUNG_SECONDS)
+        errors = read(self.errors).decode(errors="replace")
+        check(self.process.returncode == 0 and "Sanitizer" not in errors and "runtime error" not in errors,
+              "%s ended with status %d:\n%s" % (what, self.process.returncode, errors[-3000:]))
+
     def stop(self, subcommand=False):
         """By SIGTERM, which PAPPL takes at once; the shutdown subcommand is seen only when
         the server's poll next wakes, up to 30 s later."""
@@ -872,10 +879,7 @@ def created_as_it_stops(tools, folder):
             check(status < 0x0400, "Send-Document as the server stops: status 0x%04x" % status)
         finally:
             connection.close()
-        app.process.wait(timeout=HUNG_SECONDS)
-        errors = read(app.errors).decode(errors="replace")
-        check(app.process.returncode == 0 and "Sanitizer" not in errors and "runtime error" not in errors,
-              "the stopping server ended with status %d:\n%s" % (app.process.returncode, errors[-3000:]))
+        app.ended("the stopping server")
 
         server.restart()
         state, message = wait_for_job(server.app, "receipt", job_id)
