@@ -135,7 +135,8 @@ Outcome<Done> readUsers(const char *value, PrintAccess &read)
             return badSetting("print-users", path,
                               where + QStringLiteral("give NAME:HASH, the name letters, digits, '.', '-' and '_'"));
         if (read.users.contains(name))
-            return badSetting("print-users", path, where + QStringLiteral("%1 is given twice").arg(QLatin1String(name)));
+            return badSetting("print-users", path,
+                              where + QStringLiteral("%1 is given twice").arg(QLatin1String(name)));
         if (!isSlowHash(hash) || hashed(QByteArray(), hash).isEmpty())
             return badSetting("print-users", path,
                               where
