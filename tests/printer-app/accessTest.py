@@ -212,26 +212,19 @@ def wait_for_end(app, job_id):
     check(state() == 9, "job %d ended in state %d" % (job_id, state()))
 
 
-GROUPS = {"Access": test_access}
-
-
 def main():
     parser = argparse.ArgumentParser()
-    for tool in ("app", "print", "filter", "samples"):
+    for tool in ("app", "print"):
         parser.add_argument("--" + tool, default="")
-    parser.add_argument("group", choices=sorted(GROUPS))
+    parser.add_argument("group", choices=["Access"])
     tools = parser.parse_args()
     into_namespace()
     if not shutil.which("openssl"):
         print("skipped: the test makes its certificates with openssl")
         sys.exit(SKIPPED)
-    folder = tempfile.mkdtemp(prefix="velkora-printer-app-access-")
-    try:
-        with processes_ended():
-            status = GROUPS[tools.group](tools, folder)
-    finally:
-        shutil.rmtree(folder, ignore_errors=True)
-    sys.exit(status)
+    with tempfile.TemporaryDirectory(prefix="velkora-printer-app-access-", ignore_cleanup_errors=True) as folder, \
+            processes_ended():
+        sys.exit(test_access(tools, folder))
 
 
 if __name__ == "__main__":
