@@ -111,12 +111,12 @@ def option_refusals(tools, folder, credentials, name, users):
         (tls + ["print-users=" + weak + "-twice"], "line 2: centre is given twice"),
     ]
     for number, (options, expected) in enumerate(cases):
-        home = os.path.join(folder, "refused%d" % number)
-        os.makedirs(home)
-        command = [tools.app, "--home", home, "server", "-o", "server-port=%d" % free_port_away()]
+        refused = App(tools, os.path.join(folder, "refused%d" % number))
+        os.makedirs(refused.home)
+        arguments = ["server", "-o", "server-port=%d" % free_port_away()]
         for option in options:
-            command += ["-o", option]
-        done = subprocess.run(command, capture_output=True, text=True, timeout=HUNG_SECONDS)
+            arguments += ["-o", option]
+        done = refused.run(*arguments, check_status=False)
         # PAPPL's mainloop adds its own "Failed to create a system." after the reason.
         lines = done.stderr.strip().splitlines()
         check(done.returncode == 1 and lines and lines[0].startswith("velkora-printer-app: -o ")
