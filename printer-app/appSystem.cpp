@@ -2,6 +2,7 @@
 
 #include "appLimits.h"
 #include "jobFilters.h"
+#include "printAccess.h"
 #include "receiptDriver.h"
 #include "deviceSending.h"
 
@@ -87,6 +88,11 @@ pappl_system_t *createAppSystem(int optionCount, cups_option_t *options, void *h
         sayFailure(loaded.failure().message());
         return nullptr;
     }
+    const Outcome<PrintAccess> access = printAccessFrom(optionCount, options);
+    if (access.failed()) {
+        sayFailure(access.failure().message());
+        return nullptr;
+    }
     const Outcome<QString> spool = spoolFolder(home,
                                                QFile::decodeName(option("spool-directory", optionCount, options)));
     if (spool.failed()) {
@@ -110,13 +116,15 @@ pappl_system_t *createAppSystem(int optionCount, cups_option_t *options, void *h
     const QByteArray spoolPath = QFile::encodeName(spool.value());
     pappl_soptions_t systemOptions = PAPPL_SOPTIONS_MULTI_QUEUE | PAPPL_SOPTIONS_WEB_INTERFACE | PAPPL_SOPTIONS_WEB_LOG
                                      | PAPPL_SOPTIONS_WEB_SECURITY;
-    // On loopback nothing leaves the machine, and a client there is offered no ipps URI.
-    if (isLoopback(listen))
+    // On loopback nothing leaves the machine, and a client there is offered no ipps URI,
+    // unless the server is given a certificate of its own.
+    if (isLoopback(listen) && !access.value().tls())
         systemOptions |= PAPPL_SOPTIONS_NO_TLS;
     pappl_system_t *system = papplSystemCreate(systemOptions, appName, port, "_print,_universal",
                                                spoolPath.isEmpty() ? nullptr : spoolPath.constData(),
                                                option("log-file", optionCount, options),
-                                               logLevel(option("log-level", optionCount, options)), authService, false);
+                                               logLevel(option("log-level", optionCount, options)), authService,
+                                               access.value().tls());
     if (!system) {
         sayFailure(QStringLiteral("cannot create the printer system"));
         return nullptr;
@@ -131,6 +139,7 @@ pappl_system_t *createAppSystem(int optionCount, cups_option_t *options, void *h
         papplSystemAddListeners(system, "::1");
     if (const char *group = option("admin-group", optionCount, options))
         papplSystemSetAdminGroup(system, group);
+    applyPrintAccess(system, access.value());
     papplSystemSetFooterHTML(system, appFooterHtml);
     papplSystemSetMaxImageSize(system, size_t(limits.value().maxPixels), readerMostDots, readerMostDots);
     papplSystemSetPrinterDrivers(system, 1, receiptDrivers, receiptDriverFor, nullptr, setUpReceiptDriver, nullptr);

@@ -16,7 +16,8 @@
 namespace velkora {
 
 // The -o options of server: PAPPL's own (server-port, listen-hostname, spool-directory,
-// log-file, log-level, auth-service, admin-group) and the limits (see appLimits.h).
+// log-file, log-level, auth-service, admin-group), the limits (see appLimits.h) and who
+// may print (see printAccess.h).
 // Null, with one line on standard error, when they are wrong or the module is missing.
 pappl_system_t *createAppSystem(int optionCount, cups_option_t *options, void *home);
 

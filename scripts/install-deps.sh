@@ -22,6 +22,8 @@ packages=(
   libgnutls28-dev libjpeg62-turbo-dev libavahi-client-dev libpam0g-dev libusb-1.0-0-dev
   # the chain of shops over namespaces (tests/chain/): links, cuts, round trips
   iproute2 vde2 nftables iputils-ping
+  # the printer application's users (crypt(3)); the chain's CA and secrets, its probes
+  libcrypt-dev openssl curl
 )
 
 missing=()

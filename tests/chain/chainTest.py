@@ -7,6 +7,13 @@ cuts a line. Jobs (pictures, receipts, PDF, each marked with its number) go in w
 the centre while the faults happen; then every job must have arrived at its shop exactly
 once, byte for byte, in the order the centre sent it there, and none wait at the centre.
 
+The centre reaches each shop over ipps with certificates of the chain's own CA
+(chain-pki.sh), which it trusts with trust on first use off; each shop takes jobs from
+another machine only as the user "centre" with its own secret, which the centre's queue
+carries. Before the jobs go: a stranger's job (the centre's namespace without the secret, or
+with a wrong one) is refused and plain ipp refused; a shop whose certificate the chain CA
+did not sign is refused by the centre, its job waiting, until it serves the right one.
+
 Faults (--faults, a comma-separated list, each on a shop of its own):
   kill     the shop's application killed (SIGKILL) while its printer receives a job, and
            started again
@@ -21,7 +28,9 @@ also when a run fails or is stopped. Needs root and network namespaces: exits 77
 (skipped), saying why, without them. Traffic stays inside its namespaces and loopback."""
 
 import argparse
+import grp
 import os
+import pwd
 import re
 import shutil
 import signal
@@ -34,10 +43,14 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "printer-app"))
-from printerAppTest import (DRIVER, HUNG_SECONDS, check, cupsd_folders, fail, give_back_repaired_ppd,  # noqa: E402
-                            job_identity, marked_png, print_reference, read, run_tool, wait_until, write_pdf)
+from printerAppTest import (DRIVER, HUNG_SECONDS, PRINT_JOB, TAG_MIME, check, cupsd_folders,  # noqa: E402
+                            fail, give_back_repaired_ppd, ipp_request, job_identity, marked_png, print_reference,
+                            read, run_tool, wait_until, write_pdf)
 
 SKIPPED = 77
+PKI = os.path.join(os.path.dirname(os.path.abspath(__file__)), "chain-pki.sh")
+# The user the centre's queues print as; each shop has its own secret for it.
+CENTRE_USER = "centre"
 IPP_PORT = 8631
 PRINTER_PORT = 9100
 CENTRE_ADDRESS = "10.77.0.1"
@@ -59,7 +72,8 @@ def tool_lacking():
     """Why the chain cannot be made here, or None."""
     if os.geteuid() != 0:
         return "the chain needs root (network namespaces, taps, nftables)"
-    for tool in ("ip", "nft", "vde_switch", "wirefilter", "ping", "ss", "lpadmin", "lp", "lpstat", "cupsenable"):
+    for tool in ("ip", "nft", "vde_switch", "wirefilter", "ping", "ss", "lpadmin", "lp", "lpstat", "cupsenable",
+                 "openssl", "curl"):
         if not shutil.which(tool):
             return "the chain needs %s (scripts/install-deps.sh installs it)" % tool
     probe = "vkcprobe%d" % os.getpid()
@@ -77,6 +91,40 @@ def run(arguments, what=None, stdin=None):
     if done.returncode != 0:
         fail("%s: status %d: %s" % (what or " ".join(arguments), done.returncode, done.stderr.strip()))
     return done.stdout
+
+
+class Pki:
+    """The chain's CA and, for each shop, its certificate (for its address) and the secret
+    of the centre's user; a second CA of no one's, for a certificate the centre must refuse."""
+
+    def __init__(self, folder):
+        self.folder = folder
+        self.ca = os.path.join(folder, "ca")
+        self.pki("ca", self.ca)
+
+    def pki(self, *arguments):
+        return run([PKI] + list(arguments), "chain-pki.sh " + arguments[0]).strip()
+
+    def ca_certificate(self):
+        return os.path.join(self.ca, "ca.crt")
+
+    def shop(self, number):
+        """(credentials folder, tls name, users file, secret) of a shop."""
+        name = shop_address(number)
+        folder = os.path.join(self.folder, "shop%d" % number)
+        self.pki("shop", self.ca, name, folder)
+        users = os.path.join(folder, "print-users")
+        return folder, name, users, self.pki("secret", CENTRE_USER, users)
+
+    def stranger_signed(self, number):
+        """The credentials folder of a certificate for the shop's address signed by a CA of
+        no one's, the same in all but its signer."""
+        stranger = os.path.join(self.folder, "stranger-ca")
+        if not os.path.isdir(stranger):
+            self.pki("ca", stranger)
+        folder = os.path.join(self.folder, "shop%d-stranger" % number)
+        self.pki("shop", stranger, shop_address(number), folder)
+        return folder
 
 
 class Network:
@@ -206,13 +254,23 @@ class Shop:
     """A shop: its printer application on the shop's address and a velkora-print serve on
     the shop's loopback as its printer."""
 
-    def __init__(self, tools, network, number, folder):
+    def __init__(self, tools, network, number, folder, pki=None):
         self.tools, self.network, self.number = tools, network, number
         self.namespace = network.shops[number]
         self.home = os.path.join(folder, "home")
         self.received = os.path.join(folder, "received")
         os.makedirs(self.home)
         self.app = self.printer = None
+        # Its certificate and the centre's secret; without a Pki, plain ipp open to all.
+        self.credentials = self.tls_name = self.users = self.secret = None
+        if pki:
+            self.credentials, self.tls_name, self.users, self.secret = pki.shop(number)
+
+    def tls_options(self):
+        if not self.credentials:
+            return []
+        return ["-o", "tls-credentials=" + self.credentials, "-o", "tls-name=" + self.tls_name,
+                "-o", "print-users=" + self.users]
 
     def start_printer(self):
         log = open(os.path.join(self.home, "serve.log"), "a")
@@ -228,7 +286,8 @@ class Shop:
         errors = open(os.path.join(self.home, "stderr"), "a")
         self.app = subprocess.Popen(self.network.inside(
             self.namespace, self.tools.app, "--home", self.home, "server", "-o", "server-port=%d" % IPP_PORT,
-            "-o", "listen-hostname=*", "-o", "log-file=" + os.path.join(self.home, "log"), "-o", "log-level=info"),
+            "-o", "listen-hostname=*", "-o", "log-file=" + os.path.join(self.home, "log"), "-o", "log-level=info",
+            *self.tls_options()),
             stdout=subprocess.DEVNULL, stderr=errors)
         errors.close()
         wait_until(lambda: self.app.poll() is not None or self.network.listens(self.namespace, IPP_PORT),
@@ -247,7 +306,13 @@ class Shop:
              "socket://127.0.0.1:%d" % PRINTER_PORT], "add the printer of shop %d" % self.number)
 
     def uri(self):
-        return "ipp://%s:%d/ipp/print/receipt" % (shop_address(self.number), IPP_PORT)
+        """The queue's device URI: ipps with the centre's user and secret where the shop
+        has them (CUPS keeps the URI in printers.conf, 0600 root, and shows it without
+        them)."""
+        if not self.secret:
+            return "ipp://%s:%d/ipp/print/receipt" % (shop_address(self.number), IPP_PORT)
+        return "ipps://%s:%s@%s:%d/ipp/print/receipt" % (CENTRE_USER, self.secret, shop_address(self.number),
+                                                         IPP_PORT)
 
     def jobs(self):
         """The whole jobs its printer received, in order, and the cut-off ones."""
@@ -288,9 +353,14 @@ class Centre:
     """The throwaway cupsd in the centre's namespace, its folders in root, reached by its
     tools through a local socket in root."""
 
-    def __init__(self, tools, network, root):
+    def __init__(self, tools, network, root, site_ca=None):
         files_config = cupsd_folders(root)
         self.root = root
+        # What the backends read (CUPS_SERVERROOT/client.conf): a shop's certificate must
+        # be for the address in its URI and signed by the site CA; none is trusted for
+        # being the first seen.
+        with open(os.path.join(root, "client.conf"), "w") as file:
+            file.write("TrustOnFirstUse No\nValidateCerts Yes\n")
         self.socket = os.path.join(root, "cupsd.sock")
         config = os.path.join(root, "cupsd.conf")
         with open(config, "w") as file:
@@ -305,6 +375,20 @@ class Centre:
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_until(lambda: self.process.poll() is not None or self.answers(), "cupsd to answer")
         check(self.process.poll() is None, "cupsd ended at start (its log: %s)" % os.path.join(root, "log"))
+        if site_ca:
+            self.trust(site_ca)
+
+    def trust(self, site_ca):
+        """The site CA where CUPS's backends, run as lp with HOME the scheduler's TempDir,
+        look for it: ~/.cups/ssl/site.crt. Made once cupsd has started, as it empties its
+        TempDir at its start. The folder is lp's, so that the backend also keeps there the
+        certificate it first took from each shop and refuses another one later."""
+        ssl = os.path.join(self.root, "spool", "tmp", ".cups", "ssl")
+        os.makedirs(ssl, mode=0o700)
+        shutil.copy(site_ca, os.path.join(ssl, "site.crt"))
+        uid, gid = pwd.getpwnam("lp").pw_uid, grp.getgrnam("lp").gr_gid
+        for path in (os.path.dirname(ssl), ssl, os.path.join(ssl, "site.crt")):
+            os.chown(path, uid, gid)
 
     def answers(self):
         # lpstat -r ends with status 0 either way; it says which.
@@ -337,8 +421,12 @@ class Centre:
         check(found is not None, "lp said: %s" % said)
         return int(found.group(1))
 
-    def not_completed(self):
-        return [line for line in self.run("lpstat", "-o").splitlines() if line.strip()]
+    def not_completed(self, queue=None):
+        return [line for line in self.run("lpstat", "-o", *([queue] if queue else [])).splitlines() if line.strip()]
+
+    def state_reasons(self, queue):
+        """The queue's printer-state-reasons and message, as lpstat -l -p shows them."""
+        return self.run("lpstat", "-l", "-p", queue)
 
     def completed(self):
         """job id: the queue, for every job the centre shows completed."""
@@ -526,6 +614,53 @@ class Faults:
             self.centre.run("cupsenable", queue)
 
 
+def stranger_refused(network, shop, pki, folder):
+    """A stranger's Print-Job to the shop from the centre's namespace, with curl: no user,
+    a wrong secret (401, over TLS with the shop's certificate checked by the chain CA),
+    plain ipp (426, refused before any user is looked at). None reaches the printer: the
+    check at the end finds nothing there but the centre's jobs."""
+    address = "%s:%d" % (shop_address(shop.number), IPP_PORT)
+    body = os.path.join(folder, "stranger.ipp")
+    with open(body, "wb") as file:
+        file.write(ipp_request(PRINT_JOB, "ipps://%s/ipp/print/receipt" % address,
+                               [(TAG_MIME, "document-format", "text/plain")]) + b"A stranger's order\n")
+    wrong = "%s:%s" % (CENTRE_USER, "0" * len(shop.secret))
+    for what, scheme, pair, expected in (("no user", "https", None, "401"), ("a wrong secret", "https", wrong, "401"),
+                                         ("plain ipp", "http", None, "426")):
+        said = run(network.inside(network.centre, "curl", "-sS", "-o", "/dev/null", "-w", "%{http_code}", "--max-time",
+                                  str(HUNG_SECONDS), "--cacert", pki.ca_certificate(), "-H",
+                                  "Content-Type: application/ipp", "--data-binary", "@" + body,
+                                  *(["-u", pair] if pair else []),
+                                  "%s://%s/ipp/print/receipt" % (scheme, address)), "curl, " + what).strip()
+        check(said == expected, "a stranger's job to shop %d, %s: HTTP %s, expected %s"
+              % (shop.number, what, said, expected))
+    check("A stranger" not in shop.listed_jobs(), "shop %d took a stranger's job" % shop.number)
+
+
+def certificate_refused(centre, shop, pki, job):
+    """The shop serves a certificate the chain's CA did not sign: the centre's backend
+    refuses it, stops the queue (cups-pki-invalid) and the job waits, nothing printed; with
+    its own certificate back and the queue enabled, the job goes. job: (document, lp
+    options); returns its id at the centre."""
+    queue = "shop%d" % shop.number
+    own = shop.credentials
+    shop.stop_app(signal.SIGTERM)
+    shop.credentials = pki.stranger_signed(shop.number)
+    shop.start_app()
+    job_id = centre.submit(queue, job[0], *job[1])
+    wait_until(lambda: "cups-pki-invalid" in centre.state_reasons(queue),
+               "the centre to refuse shop %d's certificate" % shop.number)
+    check("Credentials do not validate against site CA certificate" in centre.error_log(),
+          "the centre's log does not say why it refused shop %d's certificate" % shop.number)
+    check(len(centre.not_completed(queue)) == 1 and not shop.jobs()[0],
+          "shop %d's job did not wait at the centre when its certificate was refused" % shop.number)
+    shop.stop_app(signal.SIGTERM)
+    shop.credentials = own
+    shop.start_app()
+    centre.run("cupsenable", queue)
+    return job_id
+
+
 def repeats_answered(shop):
     """How many times the shop answered a job sent again with the job it had. The log
     turns at 1 MB, its older part kept as log.O: a run's shop writes about that much."""
@@ -539,14 +674,15 @@ def test_chain(tools, options, folder):
     shops, centre = [], None
     try:
         network.make()
+        pki = Pki(os.path.join(folder, "pki"))
         for number in range(options.shops):
-            shop = Shop(tools, network, number, os.path.join(folder, "shop%d" % number))
+            shop = Shop(tools, network, number, os.path.join(folder, "shop%d" % number), pki)
             shop.start()
             shop.add_printer()
             shops.append(shop)
         idle = [network.round_trip(number) for number in range(options.shops)]
         check(None not in idle, "no answer to ping from shop %d" % idle.index(None) if None in idle else "")
-        centre = Centre(tools, network, os.path.join(folder, "centre"))
+        centre = Centre(tools, network, os.path.join(folder, "centre"), pki.ca_certificate())
         for shop in shops:
             centre.add_queue("shop%d" % shop.number, shop.uri())
 
@@ -561,10 +697,16 @@ def test_chain(tools, options, folder):
             # The killed shop's first job, while its printer is paused.
             jobs.insert(0, (killed, tall, ["-o", "raw"], reference))
 
+        # Shop 0, which has no fault: strangers refused, and a certificate of another CA
+        # refused by the centre while the first of its jobs waits.
+        stranger_refused(network, shops[0], pki, folder)
+        first = next(index for index, job in enumerate(jobs) if job[0] == 0)
+        _, document, lp_options, expected = jobs.pop(first)
+        sent = {certificate_refused(centre, shops[0], pki, (document, lp_options)): (0, expected)}
+
         faults.prepare()
         started = time.monotonic()
         faults.start()
-        sent = {}
         for shop, document, lp_options, expected in jobs:
             job_id = centre.submit("shop%d" % shop, document, *lp_options)
             sent[job_id] = (shop, expected)
@@ -611,6 +753,8 @@ def test_chain(tools, options, folder):
         print("round trip centre-shop, median/slowest ms: idle %s, under load %s"
               % (" ".join("%.0f/%.0f" % pair for pair in idle),
                  " ".join("%.0f/%.0f" % pair if pair else "cut" for pair in loaded)))
+        print("over ipps with the chain's certificates: a stranger's job refused (no user, a wrong secret: 401; "
+              "plain ipp: 426); a certificate of another CA refused by the centre, its job held until the right one")
         partials = sum(len(shop.jobs()[1]) for shop in shops)
         print("cut-off parts at a killed shop's printer: %d; jobs sent again and answered by the shop: %d"
               % (partials, sum(repeats_answered(shop) for shop in shops)))
