@@ -63,6 +63,13 @@ FAULTS = ("kill", "cut", "reboot", "repeat")
 # printing.
 TALL_NAME, TALL_ROWS = "tall.png", 60000
 
+# How long the repeat fault holds the shop's answers on their way to the centre: long
+# enough for the test to see the job made and break the centre's connection before the
+# answer is there (40 times the line's round trip), short enough that the TCP and TLS
+# handshakes and the 401 before CUPS's backend sends its secret, each held as long, do
+# not stretch the run (a 4 s hold took a run of 150 jobs from 117 s to 264 s).
+REPEAT_HOLD_MS = 2000
+
 
 def shop_address(number):
     return "10.77.%d.%d" % (1 + number // 250, 1 + number % 250)
@@ -592,7 +599,7 @@ class Faults:
         wait_until(lambda: len(shop.jobs()[0]) >= 3, "shop %d to print its first jobs" % shop.number,
                    HUNG_SECONDS * 5)
         wirefilter = self.network.filters[shop.number]
-        wirefilter.stdin.write(b"delay RL 4000\n")
+        wirefilter.stdin.write(b"delay RL %d\n" % REPEAT_HOLD_MS)
         wirefilter.stdin.flush()
         wait_until(lambda: "pending-held" in shop.listed_jobs(), "shop %d to make a job" % shop.number,
                    HUNG_SECONDS * 5)
@@ -749,7 +756,7 @@ def test_chain(tools, options, folder):
                   "shop %d was never sent a job again after its connection broke" % repeat)
 
         print("%d jobs through %d shops in %.0f s (%.0f s to submit), faults: %s"
-              % (len(jobs), options.shops, elapsed, submitted, "; ".join(faults.notes) or "none"))
+              % (len(sent), options.shops, elapsed, submitted, "; ".join(faults.notes) or "none"))
         print("round trip centre-shop, median/slowest ms: idle %s, under load %s"
               % (" ".join("%.0f/%.0f" % pair for pair in idle),
                  " ".join("%.0f/%.0f" % pair if pair else "cut" for pair in loaded)))
