@@ -34,6 +34,7 @@ import pwd
 import re
 import shutil
 import signal
+import socket
 import struct
 import subprocess
 import sys
@@ -43,7 +44,7 @@ import time
 import zlib
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "printer-app"))
-from printerAppTest import (DRIVER, HUNG_SECONDS, PRINT_JOB, TAG_MIME, check, cupsd_folders,  # noqa: E402
+from printerAppTest import (DRIVER, HUNG_SECONDS, PRINT_JOB, TAG_KEYWORD, TAG_MIME, check, cupsd_folders,  # noqa: E402
                             fail, give_back_repaired_ppd, ipp_request, job_identity, marked_png, print_reference,
                             read, run_tool, wait_until, write_pdf)
 
@@ -69,6 +70,9 @@ TALL_NAME, TALL_ROWS = "tall.png", 60000
 # handshakes and the 401 before CUPS's backend sends its secret, each held as long, do
 # not stretch the run (a 4 s hold took a run of 150 jobs from 117 s to 264 s).
 REPEAT_HOLD_MS = 2000
+GET_JOBS = 0x000A
+# A job-state attribute of a job made and waiting for its document, as IPP encodes it.
+JOB_STATE_PENDING_HELD = struct.pack(">BH", 0x23, 9) + b"job-state" + struct.pack(">Hi", 4, 4)
 
 
 def shop_address(number):
@@ -338,6 +342,26 @@ class Shop:
         return subprocess.run([self.tools.app, "--home", self.home, "jobs"], capture_output=True, text=True,
                               timeout=HUNG_SECONDS).stdout
 
+    def holds_made_job(self):
+        """Whether the application holds a job made with Create-Job whose document has not
+        come (pending-held): Get-Jobs over its local socket, a few milliseconds where the
+        `jobs` subcommand's process takes a large part of a second on a loaded machine."""
+        request = ipp_request(GET_JOBS, "ipp://localhost/ipp/print/receipt",
+                              [(TAG_KEYWORD, "requested-attributes", "job-state")])
+        with socket.socket(socket.AF_UNIX) as connection:
+            connection.settimeout(HUNG_SECONDS)
+            connection.connect(os.path.join(self.home, "velkora-printer-app.sock"))
+            connection.sendall(b"POST /ipp/print/receipt HTTP/1.1\r\nHost: localhost\r\n"
+                               b"Content-Type: application/ipp\r\nContent-Length: %d\r\n"
+                               b"Connection: close\r\n\r\n" % len(request) + request)
+            answer = b""
+            while True:
+                piece = connection.recv(65536)
+                if not piece:
+                    break
+                answer += piece
+        return JOB_STATE_PENDING_HELD in answer
+
     def receiving(self):
         return os.path.isdir(self.received) and any(name.endswith(".receiving") for name in os.listdir(self.received))
 
@@ -601,10 +625,10 @@ class Faults:
         wirefilter = self.network.filters[shop.number]
         wirefilter.stdin.write(b"delay RL %d\n" % REPEAT_HOLD_MS)
         wirefilter.stdin.flush()
-        wait_until(lambda: "pending-held" in shop.listed_jobs(), "shop %d to make a job" % shop.number,
-                   HUNG_SECONDS * 5)
-        self.network.cut(shop.number)
+        wait_until(shop.holds_made_job, "shop %d to make a job" % shop.number, HUNG_SECONDS * 5)
+        # The centre's connection first: the answer held on the line must find it gone.
         self.network.break_centre_connections(shop.number)
+        self.network.cut(shop.number)
         wirefilter.stdin.write(("delay RL %d+%d\n" % (self.network.delay, self.network.jitter)).encode())
         wirefilter.stdin.flush()
         self.notes.append("shop %d: the centre's connection broken after the shop made a job" % shop.number)
