@@ -90,7 +90,7 @@ Failure changedJob(const JobSize &size)
                        .arg(counted(size.chunks, "chunk", "chunks"), counted(size.bytes, "byte", "bytes")));
 }
 
-// The chunks of blocks, gathered into runs of up to runBytes as they come.
+// The chunks of blocks, gathered into runs of up to runLimit() as they come.
 class GatheredRuns : public ChunkRuns
 {
 public:
@@ -99,7 +99,7 @@ public:
     Outcome<ChunkRun> next() override
     {
         ChunkRun run;
-        run.bytes.reserve(runBytes);
+        run.bytes.reserve(runLimit());
         for (;;) {
             if (taken == block.size()) {
                 if (ended)
@@ -113,7 +113,7 @@ public:
                 continue;
             }
             const QByteArray &chunk = block.at(taken);
-            if (!run.ends.isEmpty() && run.bytes.size() + chunk.size() > runBytes)
+            if (!run.ends.isEmpty() && run.bytes.size() + chunk.size() > runLimit())
                 return run;
             run.bytes += chunk;
             run.ends.append(run.bytes.size());
@@ -134,6 +134,7 @@ Outcome<Done> deliver(ChunkRuns &runs, const JobSize &size, Transport &transport
                       const QString &paper, DeliveredCount count)
 {
     const Delivered job{count, size};
+    runs.limitRunsTo(transport.longestRun());
     // A job file is begun on the disk as it opens, and must then be cleaned away;
     // opening a printer sends nothing, so until it is open a stop may end all at once.
     if (!transport.printsAsItGoes())

@@ -29,6 +29,10 @@ qint64 acknowledged(qintptr socket, qint64 written, bool sendingShut);
 // The handle writeWithin writes the socket through.
 NativeHandle writeHandle(qintptr socket);
 
+// The most bytes of whole chunks the socket is given a run (a longer chunk alone). A
+// stop waits no longer for a longer run: the write ends where the chunk under way ends.
+int longestRun();
+
 enum class Drain { acknowledged, timedOut, reset, unknown };
 // Waits until the printer's system has acknowledged every written byte, the printer
 // resets the connection or the deadline passes; unknown at once where the system

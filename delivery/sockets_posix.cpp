@@ -1,5 +1,7 @@
 #include "sockets.h"
 
+#include "chunkBlocks.h"
+
 #include "fileSystem.h"
 #include "processControl.h"
 
@@ -51,6 +53,12 @@ Drain awaitAcknowledged(qintptr socket, qint64 written, bool sendingShut, const 
 NativeHandle writeHandle(qintptr socket)
 {
     return int(socket);
+}
+
+// Longer runs gain nothing on Linux, whose send() is one system call whatever it carries.
+int longestRun()
+{
+    return runBytes;
 }
 
 int shutDownSending(qintptr socket)

@@ -6,6 +6,8 @@
 
 #include "sockets.h"
 
+#include "chunkBlocks.h"
+
 #include "fileSystem.h"
 #include "processControl.h"
 
@@ -70,6 +72,13 @@ Drain awaitAcknowledged(qintptr socket, qint64 written, bool, const QDeadlineTim
 NativeHandle writeHandle(qintptr socket)
 {
     return reinterpret_cast<HANDLE>(socket);
+}
+
+// Under Wine each call on a socket is a few round trips to its server, whatever it
+// carries: with runs of 64 KiB those were most of a network job's time.
+int longestRun()
+{
+    return 4 * runBytes;
 }
 
 int shutDownSending(qintptr socket)

@@ -21,10 +21,10 @@ const unsigned long pausesMs[] = {500, 1000, 2000, 4000, 8000};
 
 // What the system may hold of the job: all of it goes on to the printer after a stop,
 // which waits for it, and a printer takes this in a second or two. The system would
-// otherwise let it grow to megabytes for a printer that reads slowly. Twice a run, at
-// least: a queue that holds one run's segment alone waits out the receiver's delayed
-// acknowledgement (40 ms) for each run on a loopback or jumbo-frame link, whose
-// segments are 64 KiB (a 21 MB job took 14 s on 127.0.0.1 with 32 KiB).
+// otherwise let it grow to megabytes for a printer that reads slowly. Two segments of a
+// loopback or jumbo-frame link (64 KiB), at least: a queue that holds one alone waits
+// out the receiver's delayed acknowledgement (40 ms) for each (a 21 MB job took 14 s on
+// 127.0.0.1 with 32 KiB).
 const int sendQueueBytes = 128 * 1024;
 
 unsigned long pauseAfterAttempt(int attempt)
@@ -90,6 +90,11 @@ Outcome<Done> TcpTransport::write(const ChunkRun &run)
     return unfinishedWrite(
         outcome, QStringLiteral("the printer at %1 took no data for %2 ms").arg(address()).arg(settings.writeTimeoutMs),
         QStringLiteral("the connection to %1 broke: %2").arg(address(), outcome.reason()));
+}
+
+int TcpTransport::longestRun() const
+{
+    return tcpSocket::longestRun();
 }
 
 // A printer that cannot take the job resets the connection; one that has it closes

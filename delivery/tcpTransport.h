@@ -35,6 +35,7 @@ public:
 
     Outcome<Done> open() override;
     Outcome<Done> write(const ChunkRun &run) override;
+    int longestRun() const override;
     Outcome<Done> finish() override;
     // Lets what the system holds go to the printer, within the write timeout.
     Outcome<Done> endAfterStop() override;

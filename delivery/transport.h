@@ -20,6 +20,8 @@ public:
     // ends it at the end of a chunk, the one under way finished within the write
     // timeout: a printer would read the next job's first bytes as the rest of it.
     virtual Outcome<Done> write(const ChunkRun &run) = 0;
+    // The most bytes a run given to write() holds, but where one chunk is longer.
+    virtual int longestRun() const { return runBytes; }
     // Ends the job; for a file, puts it in place.
     virtual Outcome<Done> finish() = 0;
     // Whether chunks written before a failure have already reached the printer,

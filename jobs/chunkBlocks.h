@@ -64,7 +64,8 @@ struct ChunkRun
 };
 
 // What the delivery writes at a time: runs of whole chunks of up to this much, a system
-// call each (a longer chunk is a run of its own), not one for every 76-byte dot line.
+// call each (a longer chunk is a run of its own), not one for every 76-byte dot line. A
+// transport may take longer runs (Transport::longestRun).
 const int runBytes = 64 * 1024;
 
 // A job handed on as runs of whole chunks, for a source that holds the job's bytes
@@ -74,9 +75,16 @@ class ChunkRuns
 public:
     virtual ~ChunkRuns() = default;
 
-    // The next run in job order, of up to runBytes but where one chunk is longer; an
-    // empty run once the job is all given. Runs end between printed lines.
+    // The next run in job order, of up to runLimit() bytes but where one chunk is
+    // longer; an empty run once the job is all given. Runs end between printed lines.
     virtual Outcome<ChunkRun> next() = 0;
+
+    // Runs of up to bytes from the next on, for a transport that takes more at a call.
+    void limitRunsTo(int bytes) { limit = bytes; }
+    int runLimit() const { return limit; }
+
+private:
+    int limit = runBytes;
 };
 
 // What the job comes to, counted before it is sent.

@@ -156,7 +156,7 @@ JobFileBlocks::~JobFileBlocks() = default;
 Outcome<ChunkRun> JobFileBlocks::next()
 {
     run = ChunkRun();
-    run.bytes.reserve(runBytes);
+    run.bytes.reserve(runLimit());
     if (ended)
         return run;
     stopped = false;
@@ -187,7 +187,7 @@ bool JobFileBlocks::take(const PaperItem &item)
         // A chunk that would take the run past its size waits for the next: the reader
         // starts again where the last item taken ends, as if it had read on. Nothing
         // is warned of twice, since any warning refuses the job.
-        if (!run.ends.isEmpty() && run.bytes.size() + (end - chunkStart) > runBytes) {
+        if (!run.ends.isEmpty() && run.bytes.size() + (end - chunkStart) > runLimit()) {
             stopped = true;
             return false;
         }

@@ -49,6 +49,7 @@ public:
         runs.append(run.ends);
         return done;
     }
+    int longestRun() const override { return longest; }
     Outcome<Done> finish() override
     {
         finished = true;
@@ -60,6 +61,7 @@ public:
     QByteArray written;
     QVector<QVector<int>> runs;
     bool finished = false;
+    int longest = runBytes;
 };
 
 GivenBlocks threeChunks()
@@ -129,21 +131,32 @@ TEST(BlockDelivery, AFailedBlockEndsTheJobWithTheCount)
     EXPECT_FALSE(printer.finished);
 }
 
+// As long as the transport takes them: 64 KiB, unless it takes more at a call (a socket).
 TEST(BlockDelivery, ChunksGoOutInRunsOfWholeChunks)
 {
-    RecordingTransport printer;
-    const QByteArray line(76, 'x');
-    const int lines = 2000;
-    GivenBlocks blocks({QVector<QByteArray>(lines / 2, line), QVector<QByteArray>(lines / 2, line)});
+    const struct
+    {
+        int longest;
+        int lines;
+    } cases[] = {{runBytes, 2000}, {256 * 1024, 8000}};
+    for (const auto &runs : cases) {
+        SCOPED_TRACE(runs.longest);
+        RecordingTransport printer;
+        printer.longest = runs.longest;
+        const QByteArray line(76, 'x');
+        const int lines = runs.lines;
+        GivenBlocks blocks({QVector<QByteArray>(lines / 2, line), QVector<QByteArray>(lines / 2, line)});
 
-    const Outcome<Done> delivered = deliver(blocks, {lines, lines * 76}, printer, false, QStringLiteral("0.01 m"));
+        const Outcome<Done> delivered = deliver(blocks, {lines, lines * 76}, printer, false, QStringLiteral("0.01 m"));
 
-    ASSERT_FALSE(delivered.failed()) << delivered.failure().message().toStdString();
-    EXPECT_TRUE(printer.written == line.repeated(lines));
-    const int perRun = 64 * 1024 / 76;
-    ASSERT_EQ(printer.runs.size(), (lines + perRun - 1) / perRun);
-    EXPECT_EQ(printer.runs.first().size(), perRun);
-    EXPECT_EQ(printer.runs.first().last(), perRun * 76);
+        ASSERT_FALSE(delivered.failed()) << delivered.failure().message().toStdString();
+        EXPECT_TRUE(printer.written == line.repeated(lines));
+        const int perRun = runs.longest / 76;
+        ASSERT_EQ(printer.runs.size(), (lines + perRun - 1) / perRun);
+        EXPECT_EQ(printer.runs.first().size(), perRun);
+        EXPECT_EQ(printer.runs.first().last(), perRun * 76);
+        EXPECT_EQ(printer.runs.last().last(), (lines % perRun) * 76);
+    }
 }
 
 // A library's sentence ends in a full stop, and the count goes on after it.

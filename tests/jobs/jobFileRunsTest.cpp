@@ -1,6 +1,7 @@
 // A job file cut into runs of whole chunks for the delivery, read from a real file:
 // the runs are the job byte for byte, each chunk ends where the printer's reading of
-// an item ends, a run holds up to 64 KiB unless its one chunk is longer, and the
+// an item ends, a run holds up to 64 KiB (or the limit a transport asks) unless its
+// one chunk is longer, and the
 // count and paper are those of the printer's reading of the whole job.
 
 #include "rasterCommands.h"
@@ -49,6 +50,8 @@ protected:
 
 const int runBytes = 64 * 1024;
 
+// As the delivery takes them, and four times as long, as a socket takes them: a run
+// ends only before the chunk that would take it past its limit.
 TEST_P(JobFileRuns, AreTheJobInRunsOfWholeChunks)
 {
     const QByteArray &job = GetParam().job;
@@ -59,27 +62,38 @@ TEST_P(JobFileRuns, AreTheJobInRunsOfWholeChunks)
         itemEnds.append(item.offset + item.size);
         paper += paperRowsOf(item, 1);
     }
-    RereadableInputs inputs({file()});
-    JobFileBlocks blocks(inputs.all(), 1000, JobFileBlocks::AsItIs);
+    const QString path = file();
+    for (const int limit : {runBytes, 4 * runBytes}) {
+        SCOPED_TRACE(limit);
+        RereadableInputs inputs({path});
+        JobFileBlocks blocks(inputs.all(), 1000, JobFileBlocks::AsItIs);
+        if (limit != runBytes)
+            blocks.limitRunsTo(limit);
 
-    QByteArray sent;
-    QVector<qint64> chunkEnds;
-    for (;;) {
-        const Outcome<ChunkRun> run = blocks.next();
-        ASSERT_FALSE(run.failed()) << run.failure().message().toStdString();
-        const ChunkRun &chunks = run.value();
-        if (chunks.ends.isEmpty())
-            break;
-        EXPECT_EQ(chunks.ends.last(), chunks.bytes.size());
-        EXPECT_TRUE(chunks.bytes.size() <= runBytes || chunks.ends.size() == 1) << chunks.bytes.size();
-        for (const int end : chunks.ends)
-            chunkEnds.append(sent.size() + end);
-        sent += chunks.bytes;
+        QByteArray sent;
+        QVector<qint64> chunkEnds;
+        int lastRunBytes = 0;
+        for (;;) {
+            const Outcome<ChunkRun> run = blocks.next();
+            ASSERT_FALSE(run.failed()) << run.failure().message().toStdString();
+            const ChunkRun &chunks = run.value();
+            if (chunks.ends.isEmpty())
+                break;
+            EXPECT_EQ(chunks.ends.last(), chunks.bytes.size());
+            EXPECT_TRUE(chunks.bytes.size() <= limit || chunks.ends.size() == 1) << chunks.bytes.size();
+            if (lastRunBytes > 0) {
+                EXPECT_GT(lastRunBytes + chunks.ends.first(), limit);
+            }
+            lastRunBytes = chunks.bytes.size();
+            for (const int end : chunks.ends)
+                chunkEnds.append(sent.size() + end);
+            sent += chunks.bytes;
+        }
+
+        EXPECT_TRUE(sent == job);
+        EXPECT_EQ(chunkEnds, itemEnds);
+        EXPECT_EQ(blocks.paperDots(), paper);
     }
-
-    EXPECT_TRUE(sent == job);
-    EXPECT_EQ(chunkEnds, itemEnds);
-    EXPECT_EQ(blocks.paperDots(), paper);
 }
 
 TEST_P(JobFileRuns, CountAsTheyAreSent)
