@@ -29,6 +29,7 @@ also when a run fails or is stopped. Needs root and network namespaces: exits 77
 
 import argparse
 import grp
+import http.client
 import os
 import pwd
 import re
@@ -73,6 +74,19 @@ REPEAT_HOLD_MS = 2000
 GET_JOBS = 0x000A
 # A job-state attribute of a job made and waiting for its document, as IPP encodes it.
 JOB_STATE_PENDING_HELD = struct.pack(">BH", 0x23, 9) + b"job-state" + struct.pack(">Hi", 4, 4)
+
+
+class LocalConnection(http.client.HTTPConnection):
+    """HTTP over an application's local socket."""
+
+    def __init__(self, path):
+        super().__init__("localhost", timeout=HUNG_SECONDS)
+        self.socket_path = path
+
+    def connect(self):
+        self.sock = socket.socket(socket.AF_UNIX)
+        self.sock.settimeout(self.timeout)
+        self.sock.connect(self.socket_path)
 
 
 def shop_address(number):
@@ -348,18 +362,12 @@ class Shop:
         `jobs` subcommand's process takes a large part of a second on a loaded machine."""
         request = ipp_request(GET_JOBS, "ipp://localhost/ipp/print/receipt",
                               [(TAG_KEYWORD, "requested-attributes", "job-state")])
-        with socket.socket(socket.AF_UNIX) as connection:
-            connection.settimeout(HUNG_SECONDS)
-            connection.connect(os.path.join(self.home, "velkora-printer-app.sock"))
-            connection.sendall(b"POST /ipp/print/receipt HTTP/1.1\r\nHost: localhost\r\n"
-                               b"Content-Type: application/ipp\r\nContent-Length: %d\r\n"
-                               b"Connection: close\r\n\r\n" % len(request) + request)
-            answer = b""
-            while True:
-                piece = connection.recv(65536)
-                if not piece:
-                    break
-                answer += piece
+        connection = LocalConnection(os.path.join(self.home, "velkora-printer-app.sock"))
+        try:
+            connection.request("POST", "/ipp/print/receipt", request, {"Content-Type": "application/ipp"})
+            answer = connection.getresponse().read()
+        finally:
+            connection.close()
         return JOB_STATE_PENDING_HELD in answer
 
     def receiving(self):
