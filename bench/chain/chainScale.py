@@ -342,7 +342,8 @@ def main():
     if lacking:
         print("skipped: " + lacking)
         sys.exit(chain.SKIPPED)
-    print("cores %s; every shop, its printer and the centre share them; over ipps; delay %d ± %d ms and loss %g %% each way"
+    print("cores %s; every shop, its printer and the centre share them; over ipps; delay %d ± %d ms and loss %g %% "
+          "each way"
           % (",".join(str(core) for core in sorted(os.sched_getaffinity(0))), options.delay, options.jitter,
              options.loss), flush=True)
     folder = tempfile.mkdtemp(prefix="velkora-chain-scale-")
