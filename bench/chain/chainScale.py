@@ -2,8 +2,10 @@
 """The chain at scale: one central cupsd and N shops, each a network namespace with its
 velkora-printer-app and a velkora-print serve as its printer, every line through a
 wirefilter (delay ± jitter and loss each way), made and torn down by the chain test's own
-classes (tests/chain/chainTest.py). For each number of shops, receipts go in with lp at
-the centre in two phases, spread over the queues in turn:
+classes (tests/chain/chainTest.py) as the test makes it: the centre reaches each shop over
+ipps, the shop's certificate signed by the chain's CA, which the centre trusts with trust on
+first use off, as the user "centre" with the shop's own secret. For each number of shops,
+receipts go in with lp at the centre in two phases, spread over the queues in turn:
 
   offered   at a stated rate below the queues' capacity (--offered jobs a second a queue)
   saturated all at once, as fast as lp takes them
@@ -44,6 +46,9 @@ from printerAppTest import HUNG_SECONDS, check, print_reference, read, wait_unti
 # How often the centre's processes are sampled: often enough for a backend's life, little
 # beside the centre's own work.
 SAMPLE_SECONDS = 0.25
+# lp sends a job's document after it has made the job: of two jobs of one queue sent at
+# once, the later one may be whole first and print first. Each submitter sends the jobs
+# of its own queues, one at a time, so that a queue's jobs go in the order they were sent.
 SUBMITTERS = 8
 TICKS = os.sysconf("SC_CLK_TCK")
 PAGE_KILOBYTES = os.sysconf("SC_PAGE_SIZE") // 1024
@@ -196,13 +201,15 @@ def run_phase(network, centre, shops, jobs, rate, loaded):
     """Sends the jobs (rate jobs a second in all, or as fast as lp takes them when None),
     waits for every one at its printer, and returns its figures."""
     before = [len(whole_jobs(shop)) for shop in shops]
-    sent, lock, following = {}, threading.Lock(), iter(range(len(jobs)))
+    sent, lock = {}, threading.Lock()
+    submitters = min(SUBMITTERS, len(shops))
     with CentreLoad(network, centre) as load:
         started = time.time()
 
-        def submit():
-            for index in following:
-                shop, document, expected = jobs[index]
+        def submit(submitter):
+            for index, (shop, document, expected) in enumerate(jobs):
+                if shop % submitters != submitter:
+                    continue
                 if rate:
                     # The benchmark's own schedule: job index goes out at its time.
                     time.sleep(max(0.0, started + index / rate - time.time()))
@@ -211,13 +218,14 @@ def run_phase(network, centre, shops, jobs, rate, loaded):
                 with lock:
                     sent[job_id] = (shop, at, expected)
 
-        submitters = [threading.Thread(target=submit, daemon=True) for _ in range(SUBMITTERS)]
-        for thread in submitters:
+        threads = [threading.Thread(target=submit, args=(submitter,), daemon=True)
+                   for submitter in range(submitters)]
+        for thread in threads:
             thread.start()
         # The round trip under load, once half the jobs are in.
         wait_until(lambda: len(sent) >= len(jobs) // 2, "half the jobs to go in", HUNG_SECONDS * 10)
         loaded.extend(round_trips(network, len(shops))[0])
-        for thread in submitters:
+        for thread in threads:
             thread.join()
         submitted = time.time() - started
 
@@ -265,13 +273,14 @@ def run_size(tools, options, count, jobs, folder):
     shops, centre, figures = [], None, {}
     try:
         network.make()
+        pki = chain.Pki(os.path.join(folder, "pki"))
         for number in range(count):
-            shop = chain.Shop(tools, network, number, os.path.join(folder, "shop%d" % number))
+            shop = chain.Shop(tools, network, number, os.path.join(folder, "shop%d" % number), pki)
             shop.start()
             shop.add_printer()
             shops.append(shop)
         idle = round_trips(network, count)
-        centre = chain.Centre(tools, network, os.path.join(folder, "centre"))
+        centre = chain.Centre(tools, network, os.path.join(folder, "centre"), pki.ca_certificate())
         for shop in shops:
             centre.add_queue("shop%d" % shop.number, shop.uri())
         offered_jobs = max(count, int(jobs * options.offered_share) // count * count)
@@ -333,7 +342,8 @@ def main():
     if lacking:
         print("skipped: " + lacking)
         sys.exit(chain.SKIPPED)
-    print("cores %s; every shop, its printer and the centre share them; delay %d ± %d ms and loss %g %% each way"
+    print("cores %s; every shop, its printer and the centre share them; over ipps; delay %d ± %d ms and loss %g %% "
+          "each way"
           % (",".join(str(core) for core in sorted(os.sched_getaffinity(0))), options.delay, options.jitter,
              options.loss), flush=True)
     folder = tempfile.mkdtemp(prefix="velkora-chain-scale-")
